@@ -1,0 +1,100 @@
+// CString: UTF-16 text with value semantics, the string type of the plug-in
+// interface. A copy never changes with its source. Lengths and indices are in
+// UTF-16 code units.
+#pragma once
+
+#include <compare>
+#include <string>
+#include <string_view>
+
+#include "platform/export.h"
+
+class LUMORA_EXPORT CString {
+ public:
+  CString() = default;
+  CString(const char16_t* text);  // NOLINT: implicit, as text arguments are
+  CString(const char16_t* text, int length);
+  CString(char16_t ch, int repeat = 1);
+  CString(std::u16string_view text) : text_(text) {}
+  CString(std::u16string text) : text_(std::move(text)) {}
+
+  static CString FromUtf8(std::string_view utf8);
+  std::string ToUtf8() const;
+
+  int GetLength() const { return static_cast<int>(text_.size()); }
+  bool IsEmpty() const { return text_.empty(); }
+  void Empty() { text_.clear(); }
+
+  const char16_t* GetString() const { return text_.c_str(); }
+  operator const char16_t*() const { return text_.c_str(); }  // NOLINT
+  const std::u16string& str() const { return text_; }
+  std::u16string_view view() const { return text_; }
+
+  char16_t GetAt(int index) const { return text_[static_cast<size_t>(index)]; }
+  char16_t operator[](int index) const { return GetAt(index); }
+  void SetAt(int index, char16_t ch) { text_[static_cast<size_t>(index)] = ch; }
+
+  CString& operator+=(const CString& other) { text_ += other.text_; return *this; }
+  CString& operator+=(const char16_t* text);
+  CString& operator+=(char16_t ch) { text_ += ch; return *this; }
+  void Append(std::u16string_view text) { text_.append(text); }
+  void AppendChar(char16_t ch) { text_ += ch; }
+
+  friend CString operator+(const CString& a, const CString& b) { return CString(a.text_ + b.text_); }
+  friend CString operator+(const CString& a, const char16_t* b);
+  friend CString operator+(const char16_t* a, const CString& b);
+  friend CString operator+(const CString& a, char16_t b) { return CString(a.text_ + b); }
+  friend CString operator+(char16_t a, const CString& b) { return CString(a + b.text_); }
+
+  friend bool operator==(const CString& a, const CString& b) { return a.text_ == b.text_; }
+  friend bool operator==(const CString& a, const char16_t* b);
+  friend std::strong_ordering operator<=>(const CString& a, const CString& b) {
+    return a.text_ <=> b.text_;
+  }
+
+  // Exact comparison; negative, zero or positive as the text sorts before,
+  // with or after the argument.
+  int Compare(const char16_t* other) const;
+  int CompareNoCase(const char16_t* other) const;
+
+  // Formats with the conversions the object uses: %d, %i, %u, %lu, %x, %X,
+  // %c, %s (a const char16_t*), %f, with flags "-" and "0", a width and a
+  // precision, and %% for a percent sign.
+  void Format(const char16_t* format, ...);
+  void AppendFormat(const char16_t* format, ...);
+
+  // Case mapping for Latin, Greek and Cyrillic letters; other text unchanged.
+  CString& MakeLower();
+  CString& MakeUpper();
+
+  // Index of the first match at or after start, -1 when absent.
+  int Find(char16_t ch, int start = 0) const;
+  int Find(const char16_t* sub, int start = 0) const;
+  int ReverseFind(char16_t ch) const;
+
+  // Replaces every non-overlapping occurrence, left to right; returns the count.
+  int Replace(const char16_t* old_text, const char16_t* new_text);
+  int Replace(char16_t old_ch, char16_t new_ch);
+  int Remove(char16_t ch);
+  int Insert(int index, const char16_t* text);
+  int Delete(int index, int count = 1);
+
+  // Without an argument these remove white space; with one, every leading or
+  // trailing occurrence of that character.
+  CString& TrimLeft();
+  CString& TrimLeft(char16_t ch);
+  CString& TrimRight();
+  CString& TrimRight(char16_t ch);
+  CString& Trim() { return TrimLeft().TrimRight(); }
+
+  CString Left(int count) const;
+  CString Right(int count) const;
+  CString Mid(int first) const;
+  CString Mid(int first, int count) const;
+
+ private:
+  std::u16string text_;
+};
+
+// White space as the class library's trimming sees it.
+bool IsWhiteSpace(char16_t ch);

@@ -1,0 +1,90 @@
+#include "platform/text_helpers.h"
+
+#include <cstdio>
+
+#include "platform/collections.h"
+
+CString IntToString(int value) {
+  CString text;
+  AppendInt(text, value);
+  return text;
+}
+
+void AppendInt(CString& text, int value) {
+  char16_t digits[12];
+  int n = 0;
+  // Work in unsigned arithmetic so that INT_MIN has a magnitude.
+  unsigned int magnitude = value < 0 ? 0u - static_cast<unsigned int>(value)
+                                     : static_cast<unsigned int>(value);
+  do {
+    digits[n++] = static_cast<char16_t>(u'0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (value < 0) text.AppendChar(u'-');
+  while (n > 0) text.AppendChar(digits[--n]);
+}
+
+CString ColorToHex(COLORREF color) {
+  CString text;
+  text.Format(u"#%02X%02X%02X", GetRValue(color), GetGValue(color), GetBValue(color));
+  return text;
+}
+
+CString ColorToRgba(COLORREF color, int alpha) {
+  const float kOneOver255 = 1.0f / 255.0f;
+  CString text;
+  text.Format(u"rgba(%d,%d,%d,%0.2f)", GetRValue(color), GetGValue(color), GetBValue(color),
+              static_cast<double>(static_cast<float>(alpha) * kOneOver255));
+  return text;
+}
+
+CString ExtractField(const CString& text, int n, char16_t separator) {
+  CString field;
+  AfxExtractSubString(field, text, n, separator);
+  return field;
+}
+
+CString FileNameOf(const CString& path) {
+  int slash = path.ReverseFind(u'/');
+  int backslash = path.ReverseFind(u'\\');
+  int last = slash > backslash ? slash : backslash;
+  return last < 0 ? path : path.Mid(last + 1);
+}
+
+bool IsUrl(const CString& text) {
+  if (text.IsEmpty()) return false;
+  CString lower(text);
+  lower.MakeLower();
+  return lower.Find(u"http:") >= 0 || lower.Find(u"https:") >= 0;
+}
+
+CString HtmlEscape(const CString& text) {
+  std::u16string out;
+  out.reserve(static_cast<size_t>(text.GetLength()));
+  for (char16_t c : text.view()) {
+    switch (c) {
+      case u'&': out += u"&amp;"; break;
+      case u'<': out += u"&lt;"; break;
+      case u'>': out += u"&gt;"; break;
+      case u'"': out += u"&quot;"; break;
+      case u'\'': out += u"&#39;"; break;
+      default: out += c; break;
+    }
+  }
+  return CString(std::move(out));
+}
+
+int ParseLeadingInt(const CString& text) {
+  const char16_t* p = text.GetString();
+  while (*p == u' ' || (*p >= u'\t' && *p <= u'\r')) ++p;
+  bool negative = false;
+  if (*p == u'+' || *p == u'-') negative = *p++ == u'-';
+  long long value = 0;
+  for (; *p >= u'0' && *p <= u'9'; ++p) {
+    value = value * 10 + (*p - u'0');
+    if (value > 2147483648LL) value = 2147483648LL;
+  }
+  if (negative) value = -value;
+  if (value > 2147483647LL) value = 2147483647LL;
+  return static_cast<int>(value);
+}

@@ -1,0 +1,38 @@
+// Small text helpers shared by every subsystem of the object.
+#pragma once
+
+#include "platform/cstring.h"
+#include "platform/win_types.h"
+
+// Decimal text of a signed 32-bit integer: a minus sign when negative, no
+// leading zeros, spaces or grouping.
+CString IntToString(int value);
+// Appends the decimal text of value; the fast path for generated text.
+void AppendInt(CString& text, int value);
+
+// "#RRGGBB" in upper-case hexadecimal.
+CString ColorToHex(COLORREF color);
+
+// "rgba(r,g,b,a)" with the alpha as alpha times the single-precision value of
+// 1/255, two decimals. The alpha is not limited.
+CString ColorToRgba(COLORREF color, int alpha);
+
+// The n-th piece (from 0) of the text cut at every separator; empty when the
+// text has fewer pieces. Separators are never escaped.
+CString ExtractField(const CString& text, int n, char16_t separator);
+
+// The text after the last path separator. Both "\" and "/" separate, so a
+// path written on either platform yields its file name.
+CString FileNameOf(const CString& path);
+
+// True when a lower-case copy holds "http:" or "https:" anywhere.
+bool IsUrl(const CString& text);
+
+// "&", "<", ">", the double quote and the apostrophe as entities; the result
+// serves as element text and inside double-quoted attribute values.
+CString HtmlEscape(const CString& text);
+
+// The leading decimal integer of a text, as C's atoi reads it: leading white
+// space and one sign allowed, reading stops at the first other character, no
+// digits give 0. Values beyond 32 bits saturate.
+int ParseLeadingInt(const CString& text);
