@@ -1,0 +1,65 @@
+// Shared pieces of the browser tests and the benchmark: the browser, test
+// audio made with sox, published sites and the static server.
+import { execFileSync, spawnSync } from 'node:child_process';
+import { existsSync, mkdtempSync, writeFileSync } from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+
+export const repoRoot = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
+export { startServer } from '../../tools/serve.mjs';
+
+export function findChromium() {
+  for (const dir of (process.env.PATH || '').split(path.delimiter)) {
+    for (const name of ['chromium', 'chromium-browser']) {
+      const candidate = path.join(dir, name);
+      if (dir && existsSync(candidate)) return candidate;
+    }
+  }
+  return null;
+}
+
+// A headless browser. Playwright gives every launch a fresh temporary
+// profile (its own --user-data-dir) and removes it on close.
+export async function launchBrowser(extraArgs = []) {
+  const executablePath = findChromium();
+  if (!executablePath) throw new Error('chromium is not on PATH');
+  const args = [
+    '--disable-background-networking',
+    '--disable-component-update',
+    '--no-first-run',
+    '--disable-gpu',
+    '--disable-quic',
+    '--disable-sync',
+    ...extraArgs,
+  ];
+  if (process.getuid?.() === 0) args.push('--no-sandbox');
+  return chromium.launch({ executablePath, headless: true, args });
+}
+
+export function tempDir(prefix) {
+  return mkdtempSync(path.join(os.tmpdir(), `lumora-${prefix}-`));
+}
+
+// Writes a mono sine tone of the given length in seconds. Louder, lower
+// tones make the visualiser's bars easy to see move.
+export function makeTone(file, seconds, frequency = 440) {
+  execFileSync('sox', ['-n', '-r', '22050', '-c', '1', file, 'synth', String(seconds), 'sine', String(frequency)]);
+  return file;
+}
+
+// A square cover image of one colour.
+export function makeCover(file, colour = '#3b82f6') {
+  writeFileSync(
+    file,
+    `<svg xmlns="http://www.w3.org/2000/svg" width="120" height="120"><rect width="120" height="120" fill="${colour}"/></svg>\n`,
+  );
+  return file;
+}
+
+// Waits until fn() (run in the page) returns a truthy value; returns it.
+export async function waitFor(page, fn, arg, timeout = 15000) {
+  const handle = await page.waitForFunction(fn, arg, { timeout, polling: 50 });
+  return handle.jsonValue();
+}
