@@ -89,6 +89,8 @@ async function handle(root, options, request, response) {
   };
   if (request.method !== 'GET' && request.method !== 'HEAD') return finish(405, 'method not allowed');
   const urlPath = new URL(request.url, 'http://localhost').pathname;
+  const wait = options.delay ? options.delay(urlPath) : 0;
+  if (wait > 0) await new Promise((resolve) => setTimeout(resolve, wait));
   const found = await resolveFile(root, urlPath);
   if (!found) return finish(404, 'not found');
 
@@ -122,12 +124,14 @@ async function handle(root, options, request, response) {
   stream.pipe(response);
 }
 
-// Serves the folder root on 127.0.0.1. port 0 picks a free port. Resolves to
+// Serves the folder root on 127.0.0.1. port 0 picks a free port; cors adds
+// an allow-all CORS header; delay(path) gives milliseconds to hold a request
+// back (tests use it to watch what the page shows meanwhile). Resolves to
 // { url, port, close() }; url ends with "/".
-export async function startServer(root, { port = 0, cors = false } = {}) {
+export async function startServer(root, { port = 0, cors = false, delay = null } = {}) {
   const base = path.resolve(root);
   const server = createServer((request, response) => {
-    handle(base, { cors }, request, response).catch(() => {
+    handle(base, { cors, delay }, request, response).catch(() => {
       if (!response.headersSent) response.writeHead(500);
       response.end();
     });

@@ -1,0 +1,121 @@
+// Reading and driving one player on a page. Clicks go through Playwright's
+// input (a real user gesture); range inputs are set in the page and their
+// input and change events dispatched, as a drag does.
+import { waitFor } from './harness.mjs';
+
+export class PlayerPage {
+  constructor(page, id) {
+    this.page = page;
+    this.id = id;
+  }
+
+  element(innerId) {
+    return this.page.locator(`#${this.id} #${innerId}`);
+  }
+
+  // Media elements hold back the load event, so start-up is awaited by its
+  // bars rather than by the page's load.
+  async open(url) {
+    await this.page.goto(url, { waitUntil: 'domcontentloaded' });
+    await waitFor(this.page, (id) => document.querySelectorAll(`#${id} .bar`).length === 64, this.id);
+  }
+
+  click(innerId) {
+    return this.element(innerId).click();
+  }
+
+  // Everything a test looks at, read in one go.
+  state() {
+    return this.page.evaluate((id) => {
+      const root = document.querySelector(`#${id}`);
+      const q = (inner) => root.querySelector(`#${inner}`);
+      const audio = q('audio');
+      return {
+        playing: root.classList.contains('is-playing'),
+        playLabel: q('playBtn').getAttribute('aria-label'),
+        paused: audio.paused,
+        currentTime: audio.currentTime,
+        volume: audio.volume,
+        muted: audio.muted,
+        src: audio.getAttribute('src'),
+        title: q('songTitle').textContent,
+        artist: q('songArtist').textContent,
+        cover: q('cover').getAttribute('src'),
+        coverAlt: q('cover').getAttribute('alt'),
+        elapsed: q('currentTime').textContent,
+        duration: q('duration').textContent,
+        seekValue: q('seek').value,
+        seekMax: q('seek').max,
+        volumeValue: q('volume').value,
+        volumeIconMuted: q('volumeIcon').classList.contains('is-muted'),
+        volumeIconLabel: q('volumeIcon').getAttribute('aria-label'),
+        rows: [...q('queueList').querySelectorAll('.queue-row')].map((row) => ({
+          num: row.querySelector('.queue-num').textContent,
+          song: row.querySelector('.queue-song').textContent,
+          artist: row.querySelector('.queue-artist').textContent,
+          time: row.querySelector('.queue-time').textContent,
+          active: row.classList.contains('is-active'),
+        })),
+        empty: [...q('queueList').querySelectorAll('.queue-empty')].map((e) => e.textContent),
+      };
+    }, this.id);
+  }
+
+  // Sets a range input's value and dispatches input, then change unless
+  // the drag is to stay open.
+  setRange(innerId, value, { release = true } = {}) {
+    return this.page.evaluate(
+      ({ id, innerId, value, release }) => {
+        const input = document.querySelector(`#${id} #${innerId}`);
+        input.value = String(value);
+        input.dispatchEvent(new Event('input', { bubbles: true }));
+        if (release) input.dispatchEvent(new Event('change', { bubbles: true }));
+      },
+      { id: this.id, innerId, value, release },
+    );
+  }
+
+  // Moves the playing element to a position, waiting until it got there.
+  seekTo(seconds) {
+    return this.page.evaluate(
+      ({ id, seconds }) =>
+        new Promise((resolve) => {
+          const audio = document.querySelector(`#${id} #audio`);
+          audio.addEventListener('seeked', () => resolve(), { once: true });
+          audio.currentTime = seconds;
+        }),
+      { id: this.id, seconds },
+    );
+  }
+
+  waitUntil(fn, timeout) {
+    return waitFor(
+      this.page,
+      ({ id, source }) => {
+        const root = document.querySelector(`#${id}`);
+        return new Function('root', 'audio', `return (${source})(root, audio);`)(root, root.querySelector('#audio'));
+      },
+      { id: this.id, source: fn.toString() },
+      timeout,
+    );
+  }
+
+  waitForPlaying() {
+    return this.waitUntil((root, audio) => root.classList.contains('is-playing') && !audio.paused && audio.currentTime > 0);
+  }
+
+  waitForTitle(title) {
+    return waitFor(
+      this.page,
+      ({ id, title }) => document.querySelector(`#${id} #songTitle`).textContent === title,
+      { id: this.id, title },
+    );
+  }
+
+  waitForLengths() {
+    return this.waitUntil((root) => {
+      const times = [...root.querySelectorAll('.queue-time')];
+      return times.length > 0 && times.every((t) => t.textContent !== '--:--');
+    });
+  }
+}

@@ -1,0 +1,199 @@
+// Start-up of published players: what a visitor sees before touching
+// anything, lengths arriving, an empty playlist, a large playlist and two
+// players on one page.
+import assert from 'node:assert/strict';
+import path from 'node:path';
+import { after, before, describe, it } from 'node:test';
+import { launchBrowser, makeTone, startServer, tempDir } from './harness.mjs';
+import { PlayerPage } from './player_page.mjs';
+import { kPlayerId, kPlaylist, makeSampleSite } from './sample_site.mjs';
+import { publishSite } from './site.mjs';
+
+describe('start-up', () => {
+  let browser;
+  let site;
+  before(async () => {
+    browser = await launchBrowser();
+    site = await makeSampleSite();
+  });
+  after(async () => {
+    await browser?.close();
+    await site?.close();
+  });
+
+  it('loads the first track without playing and lists every track', async () => {
+    const page = await browser.newPage();
+    const player = new PlayerPage(page, kPlayerId);
+    await player.open(site.url('index.html'));
+    await player.waitForLengths();
+    const s = await player.state();
+    assert.equal(s.title, 'Dawn');
+    assert.equal(s.artist, 'Sox Ensemble \u00B7 Focus');
+    assert.match(s.cover, /dawn\.svg$/);
+    assert.equal(s.playing, false);
+    assert.equal(s.paused, true);
+    assert.equal(s.playLabel, 'Play');
+    assert.deepEqual(
+      s.rows.map((r) => [r.num, r.song, r.artist, r.time, r.active]),
+      kPlaylist.map((t, i) => [`0${i + 1}`, t.title, `${t.artist} \u00B7 ${t.genre}`, t.time, i === 0]),
+    );
+    // The playing element reports the first track's length as well.
+    assert.equal(s.duration, '0:06');
+    assert.equal(Number(s.seekMax), 6);
+    const disabled = await page.evaluate(
+      (id) => [...document.querySelectorAll(`#${id} button, #${id} input`)].filter((e) => e.disabled).length,
+      kPlayerId,
+    );
+    assert.equal(disabled, 0);
+    await page.close();
+  });
+
+  it('builds 64 bars with their heights and delays', async () => {
+    const page = await browser.newPage();
+    const player = new PlayerPage(page, kPlayerId);
+    await player.open(site.url('index.html'));
+    const bars = await page.evaluate(
+      (id) =>
+        [...document.querySelectorAll(`#${id} #waveform .bar`)].map((bar) => ({
+          tag: bar.tagName,
+          height: bar.style.getPropertyValue('--height'),
+          delay: bar.style.getPropertyValue('--delay'),
+          inline: bar.style.height,
+        })),
+      kPlayerId,
+    );
+    assert.equal(bars.length, 64);
+    bars.forEach((bar, i) => {
+      assert.equal(bar.tag, 'SPAN');
+      const h = Number(bar.height.replace('%', ''));
+      assert.ok(Number.isInteger(h) && h >= 18 && h <= 100, `bar ${i} height ${bar.height}`);
+      const base = 18 + Math.round(Math.abs(Math.sin(0.55 * i)) * 66);
+      assert.ok(h >= base && h <= base + 16, `bar ${i} height ${h} outside its range`);
+      assert.equal(bar.delay, `${(i % 12) * 0.045}s`);
+      // The style object rounds what it stores; compare the number.
+      assert.match(bar.inline, /%$/);
+      assert.ok(Math.abs(parseFloat(bar.inline) - Math.max(12, h * 0.45)) < 1e-4, `bar ${i} inline ${bar.inline}`);
+    });
+    await page.close();
+  });
+
+  it('shows --:-- until each length arrives', async (t) => {
+    // Media answers are held back so that the page can be read before them.
+    const held = await startServer(site.dir, {
+      delay: (p) => (p.endsWith('.wav') ? 1500 : 0),
+    });
+    t.after(() => held.close());
+    const page = await browser.newPage();
+    const player = new PlayerPage(page, kPlayerId);
+    await player.open(held.url + 'index.html');
+    const before = await player.state();
+    assert.deepEqual(
+      before.rows.map((r) => r.time),
+      kPlaylist.map(() => '--:--'),
+    );
+    assert.equal(before.duration, '0:00');
+    await player.waitForLengths();
+    const arrived = await player.state();
+    assert.deepEqual(
+      arrived.rows.map((r) => r.time),
+      kPlaylist.map((t) => t.time),
+    );
+    // Rows updated in place hold exactly what a rebuild gives.
+    const inPlace = await page.evaluate((id) => document.querySelector(`#${id} #queueList`).innerHTML, kPlayerId);
+    await page.locator(`#${kPlayerId} .chip[data-mood="all"]`).dispatchEvent('click');
+    const rebuilt = await page.evaluate((id) => document.querySelector(`#${id} #queueList`).innerHTML, kPlayerId);
+    assert.equal(inPlace, rebuilt);
+    await page.close();
+  });
+
+  it('disables the controls of an empty playlist', async () => {
+    const page = await browser.newPage();
+    const player = new PlayerPage(page, kPlayerId);
+    await player.open(site.url('empty.html'));
+    const s = await player.state();
+    const disabled = await page.evaluate(
+      (id) =>
+        ['playBtn', 'prevBtn', 'nextBtn', 'seek', 'shuffleBtn', 'loopBtn', 'volume', 'volumeIcon'].filter(
+          (inner) => !document.querySelector(`#${id} #${inner}`).disabled,
+        ),
+      kPlayerId,
+    );
+    assert.deepEqual(disabled, [], 'controls left enabled');
+    assert.equal(s.title, 'Your queue is empty');
+    assert.equal(s.artist, '');
+    assert.equal(s.cover, null);
+    assert.equal(s.coverAlt, '');
+    assert.equal(s.src, null);
+    assert.deepEqual(s.rows, []);
+    assert.deepEqual(s.empty, ['Your queue is empty']);
+    assert.equal(await page.locator(`#${kPlayerId} .bar`).count(), 64);
+    await page.close();
+  });
+
+  it('keeps two players on one page independent', async () => {
+    const page = await browser.newPage();
+    const first = new PlayerPage(page, 'first');
+    const second = new PlayerPage(page, 'second');
+    await first.open(site.url('two.html'));
+    await second.waitForLengths();
+    await first.waitForLengths();
+    assert.equal((await first.state()).title, 'Dawn');
+    assert.equal((await second.state()).title, 'Ember');
+    assert.deepEqual(
+      (await second.state()).rows.map((r) => [r.song, r.time]),
+      [
+        ['Ember', '1:05'],
+        ['Fog', '0:05'],
+      ],
+    );
+    assert.equal(await page.locator('#second .bar').count(), 64);
+
+    await second.click('playBtn');
+    await second.waitForPlaying();
+    await second.click('shuffleBtn');
+    await second.click('queueToggle');
+    const a = await first.state();
+    assert.equal(a.playing, false);
+    assert.equal(a.paused, true);
+    assert.equal(await first.element('shuffleBtn').getAttribute('aria-pressed'), 'false');
+    assert.equal(await first.element('queueDrawer').getAttribute('class'), 'queue-drawer is-hidden');
+    assert.equal(await second.element('shuffleBtn').getAttribute('aria-pressed'), 'true');
+
+    await first.click('nextBtn');
+    await first.waitForPlaying();
+    assert.equal((await first.state()).title, 'Dusk');
+    assert.equal((await second.state()).title, 'Ember');
+    await page.close();
+  });
+
+  it('learns the length of every track of a playlist past a thousand tracks', async (t) => {
+    // Probing every track at once would exceed the browser's limit of media
+    // players per page and leave the last tracks without a length.
+    const sourceDir = tempDir('many');
+    const dir = tempDir('many-site');
+    const tone = makeTone(path.join(sourceDir, 'tick.wav'), 2, 440);
+    const count = 1010;
+    const tracks = Array.from({ length: count }, (_, i) => ({
+      media: tone,
+      cover: '',
+      title: `Tick ${i + 1}`,
+      artist: 'Metronome',
+      genre: 'Focus',
+    }));
+    publishSite(dir, [{ id: kPlayerId, tracks }]);
+    const server = await startServer(dir);
+    t.after(() => server.close());
+    const page = await browser.newPage();
+    const player = new PlayerPage(page, kPlayerId);
+    await player.open(server.url + 'index.html');
+    await player.waitUntil((root) => {
+      const times = root.querySelectorAll('.queue-time');
+      return times.length === 1010 && [...times].every((t) => t.textContent === '0:02');
+    }, 120000);
+    const rows = (await player.state()).rows;
+    assert.equal(rows[9].num, '10');
+    assert.equal(rows[1009].num, '1010');
+    await page.close();
+  });
+});
+
