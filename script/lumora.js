@@ -24,6 +24,8 @@
   // A probe that has not answered after this long gives up its pool slot to
   // the next track but keeps listening, so a slow server delays no one.
   var PROBE_PATIENCE_MS = 8000;
+  // Arriving lengths are written into the queue in batches this far apart.
+  var TIME_TEXT_BATCH_MS = 100;
 
   function formatTime(seconds) {
     if (typeof seconds !== 'number' || !isFinite(seconds)) return '0:00';
@@ -126,6 +128,8 @@
     // The queue row of each visible track by track index, so that an
     // arriving length updates one row instead of rebuilding the queue.
     var rowTimes = new Map();
+    var pendingTimes = new Set();
+    var timesFlush = 0;
 
     function setText(element, text) {
       if (element) element.textContent = text;
@@ -184,10 +188,22 @@
       var text = formatTime(seconds);
       if (text === track.duration) return;
       track.duration = text;
-      // Only this track's time text changed: a full rebuild per arriving
-      // length would cost O(n^2) over the playlist.
-      var timeCell = rowTimes.get(index);
-      if (timeCell) timeCell.textContent = text;
+      // Only this track's time text changed: rather than rebuild the queue
+      // (O(n^2) over a playlist whose lengths arrive one by one), its row's
+      // text is updated in place, and such updates are written together a
+      // moment later so that the page lays out once per batch, not once
+      // per arriving length.
+      pendingTimes.add(index);
+      if (!timesFlush) timesFlush = window.setTimeout(writePendingTimes, TIME_TEXT_BATCH_MS);
+    }
+
+    function writePendingTimes() {
+      timesFlush = 0;
+      pendingTimes.forEach(function (index) {
+        var cell = rowTimes.get(index);
+        if (cell) cell.textContent = tracks[index].duration;
+      });
+      pendingTimes.clear();
     }
 
     function loadPlaylistDurations() {
@@ -252,6 +268,7 @@
       if (!queueList) return;
       queueList.textContent = '';
       rowTimes.clear();
+      pendingTimes.clear(); // a rebuild writes every current length
       var visible = filteredTracks();
       if (!visible.length) {
         queueList.appendChild(makeDiv('queue-empty', queueList.getAttribute('data-empty') || NO_TRACKS_TEXT));
