@@ -6,10 +6,10 @@
 //   node tools/serve.mjs FOLDER [--port N]
 //
 // startServer() is the same server for tests and benchmarks.
-import { createServer } from 'node:http';
-import { createReadStream, promises as fs } from 'node:fs';
+import {createServer} from 'node:http';
+import {createReadStream, promises as fs} from 'node:fs';
 import path from 'node:path';
-import { fileURLToPath } from 'node:url';
+import {fileURLToPath} from 'node:url';
 
 const kTypes = {
   '.html': 'text/html; charset=utf-8',
@@ -53,7 +53,7 @@ export function parseRange(header, size) {
     end = last === '' ? size - 1 : Math.min(Number(last), size - 1);
   }
   if (start >= size || start > end) return 'invalid';
-  return { start, end };
+  return {start, end};
 }
 
 async function resolveFile(root, urlPath) {
@@ -74,20 +74,21 @@ async function resolveFile(root, urlPath) {
   if (stat.isDirectory()) {
     const index = path.join(file, 'index.html');
     try {
-      return { file: index, stat: await fs.stat(index) };
+      return {file: index, stat: await fs.stat(index)};
     } catch {
       return null;
     }
   }
-  return stat.isFile() ? { file, stat } : null;
+  return stat.isFile() ? {file, stat} : null;
 }
 
 async function handle(root, options, request, response) {
   const finish = (status, text) => {
-    response.writeHead(status, { 'Content-Type': 'text/plain; charset=utf-8' });
+    response.writeHead(status, {'Content-Type': 'text/plain; charset=utf-8'});
     response.end(text + '\n');
   };
-  if (request.method !== 'GET' && request.method !== 'HEAD') return finish(405, 'method not allowed');
+  if (request.method !== 'GET' && request.method !== 'HEAD')
+    return finish(405, 'method not allowed');
   const urlPath = new URL(request.url, 'http://localhost').pathname;
   const wait = options.delay ? options.delay(urlPath) : 0;
   if (wait > 0) await new Promise((resolve) => setTimeout(resolve, wait));
@@ -108,18 +109,18 @@ async function handle(root, options, request, response) {
   let end = size - 1;
   const range = request.headers.range ? parseRange(request.headers.range, size) : null;
   if (range === 'invalid') {
-    response.writeHead(416, { 'Content-Range': `bytes */${size}` });
+    response.writeHead(416, {'Content-Range': `bytes */${size}`});
     return response.end();
   }
   if (range) {
     status = 206;
-    ({ start, end } = range);
+    ({start, end} = range);
     headers['Content-Range'] = `bytes ${start}-${end}/${size}`;
   }
   headers['Content-Length'] = String(size === 0 ? 0 : end - start + 1);
   response.writeHead(status, headers);
   if (request.method === 'HEAD' || size === 0) return response.end();
-  const stream = createReadStream(found.file, { start, end });
+  const stream = createReadStream(found.file, {start, end});
   stream.on('error', () => response.destroy());
   stream.pipe(response);
 }
@@ -128,10 +129,10 @@ async function handle(root, options, request, response) {
 // an allow-all CORS header; delay(path) gives milliseconds to hold a request
 // back (tests use it to watch what the page shows meanwhile). Resolves to
 // { url, port, close() }; url ends with "/".
-export async function startServer(root, { port = 0, cors = false, delay = null } = {}) {
+export async function startServer(root, {port = 0, cors = false, delay = null} = {}) {
   const base = path.resolve(root);
   const server = createServer((request, response) => {
-    handle(base, { cors, delay }, request, response).catch(() => {
+    handle(base, {cors, delay}, request, response).catch(() => {
       if (!response.headersSent) response.writeHead(500);
       response.end();
     });
@@ -144,18 +145,18 @@ export async function startServer(root, { port = 0, cors = false, delay = null }
   return {
     url: `http://127.0.0.1:${actual}/`,
     port: actual,
-    close: () =>
-      new Promise((resolve) => {
-        server.closeAllConnections();
-        server.close(() => resolve());
-      }),
+    close: () => new Promise((resolve) => {
+      server.closeAllConnections();
+      server.close(() => resolve());
+    }),
   };
 }
 
 async function main(argv) {
   const args = argv.slice(2);
   if (args.includes('--help') || args.includes('-h')) {
-    console.log('usage: node tools/serve.mjs FOLDER [--port N]\nServes FOLDER on http://127.0.0.1 (Range requests answered).');
+    console.log(
+        'usage: node tools/serve.mjs FOLDER [--port N]\nServes FOLDER on http://127.0.0.1 (Range requests answered).');
     return 0;
   }
   let port = 8080;
@@ -181,19 +182,20 @@ async function main(argv) {
     console.error(`serve: ${rest[0]} is not a folder`);
     return 1;
   }
-  const server = await startServer(rest[0], { port });
+  const server = await startServer(rest[0], {port});
   console.log(`Serving ${path.resolve(rest[0])} at ${server.url} (Ctrl-C to stop)`);
   return null;
 }
 
 if (process.argv[1] && path.resolve(process.argv[1]) === fileURLToPath(import.meta.url)) {
-  main(process.argv).then(
-    (code) => {
-      if (code !== null) process.exit(code);
-    },
-    (err) => {
-      console.error(`serve: ${err.message}`);
-      process.exit(1);
-    },
-  );
+  main(process.argv)
+      .then(
+          (code) => {
+            if (code !== null) process.exit(code);
+          },
+          (err) => {
+            console.error(`serve: ${err.message}`);
+            process.exit(1);
+          },
+      );
 }

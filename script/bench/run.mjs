@@ -3,10 +3,11 @@
 // loads: the renderer main thread's busy time, its longest task after the
 // start-up task, the start-up task itself, and the wall time from navigation
 // until the last length shows. Run by ./run bench.
-import { copyFileSync } from 'node:fs';
+import {copyFileSync} from 'node:fs';
 import path from 'node:path';
-import { launchBrowser, makeTone, startServer, tempDir } from '../test/harness.mjs';
-import { publishSite } from '../test/site.mjs';
+
+import {launchBrowser, makeTone, startServer, tempDir} from '../test/harness.mjs';
+import {publishSite} from '../test/site.mjs';
 
 const kSizes = [100, 1000];
 const kRepetitions = Number(process.env.LUMORA_BENCH_REPETITIONS || 5);
@@ -18,25 +19,32 @@ function buildSite(count) {
   const tone = makeTone(path.join(sourceDir, 'tone.wav'), 3, 440);
   // Distinct files, as in a real playlist, so that no answer comes from a
   // cache of another track.
-  const tracks = Array.from({ length: count }, (_, i) => {
+  const tracks = Array.from({length: count}, (_, i) => {
     const media = path.join(sourceDir, `track-${String(i + 1).padStart(4, '0')}.wav`);
     copyFileSync(tone, media);
-    return { media, cover: '', title: `Track ${i + 1}`, artist: 'Bench Ensemble', genre: ['Focus', 'Night', 'Chill'][i % 3] };
+    return {
+      media,
+      cover: '',
+      title: `Track ${i + 1}`,
+      artist: 'Bench Ensemble',
+      genre: ['Focus', 'Night', 'Chill'][i % 3]
+    };
   });
-  publishSite(dir, [{ id: kPlayerId, tracks }]);
+  publishSite(dir, [{id: kPlayerId, tracks}]);
   return dir;
 }
 
 // Top-level tasks of the page's renderer main thread, from a trace.
 function mainThreadTasks(traceEvents) {
-  const threads = traceEvents.filter((e) => e.ph === 'M' && e.name === 'thread_name' && e.args?.name === 'CrRendererMain');
+  const threads = traceEvents.filter(
+      (e) => e.ph === 'M' && e.name === 'thread_name' && e.args?.name === 'CrRendererMain');
   const busiest = new Map();
   for (const e of traceEvents) {
     if (e.ph !== 'X' || e.name !== 'RunTask') continue;
     if (!threads.some((t) => t.pid === e.pid && t.tid === e.tid)) continue;
     const key = `${e.pid}:${e.tid}`;
     if (!busiest.has(key)) busiest.set(key, []);
-    busiest.get(key).push({ start: e.ts / 1000, duration: (e.dur || 0) / 1000 });
+    busiest.get(key).push({start: e.ts / 1000, duration: (e.dur || 0) / 1000});
   }
   // The page's thread is the one that worked the most.
   let tasks = [];
@@ -53,19 +61,21 @@ async function measure(browser, url, count) {
   await page.addInitScript(() => {
     window.addEventListener('DOMContentLoaded', () => {
       window.startupBegan = performance.now();
-    }, { once: true, capture: true });
+    }, {once: true, capture: true});
   });
-  await browser.startTracing(page, { categories: ['devtools.timeline', 'disabled-by-default-devtools.timeline'] });
-  await page.goto(url, { waitUntil: 'commit' });
+  await browser.startTracing(
+      page, {categories: ['devtools.timeline', 'disabled-by-default-devtools.timeline']});
+  await page.goto(url, {waitUntil: 'commit'});
   const done = await page.waitForFunction(
-    (count) => {
-      const times = document.querySelectorAll('.queue-time');
-      if (times.length !== count) return false;
-      for (const t of times) if (t.textContent === '--:--') return false;
-      return performance.now();
-    },
-    count,
-    { polling: 50, timeout: 300000 },
+      (count) => {
+        const times = document.querySelectorAll('.queue-time');
+        if (times.length !== count) return false;
+        for (const t of times)
+          if (t.textContent === '--:--') return false;
+        return performance.now();
+      },
+      count,
+      {polling: 50, timeout: 300000},
   );
   const wall = await done.jsonValue();
   const trace = JSON.parse((await browser.stopTracing()).toString('utf8'));
@@ -73,13 +83,15 @@ async function measure(browser, url, count) {
 
   const events = trace.traceEvents || trace;
   const tasks = mainThreadTasks(events);
-  const startupTask = tasks.reduce((a, b) => (b.duration > a.duration ? b : a), { duration: 0, start: 0 });
+  if (!tasks.length) throw new Error('the trace holds no tasks of the page main thread');
+  const startupTask =
+      tasks.reduce((a, b) => (b.duration > a.duration ? b : a), {duration: 0, start: 0});
   // The start-up task runs the player's entry function; it is the longest
   // task before the first length arrives and is reported apart.
   const busy = tasks.reduce((s, t) => s + t.duration, 0);
   const after = tasks.filter((t) => t.start > startupTask.start);
   const longestAfter = after.reduce((m, t) => Math.max(m, t.duration), 0);
-  return { busy, startup: startupTask.duration, longestAfter, wall };
+  return {busy, startup: startupTask.duration, longestAfter, wall};
 }
 
 function median(values) {
@@ -94,10 +106,15 @@ try {
   for (const count of kSizes) {
     const server = await startServer(buildSite(count));
     const runs = [];
-    await measure(browser, server.url + 'index.html', count); // warm-up
-    for (let i = 0; i < kRepetitions; i++) runs.push(await measure(browser, server.url + 'index.html', count));
+    await measure(browser, server.url + 'index.html', count);  // warm-up
+    for (let i = 0; i < kRepetitions; i++)
+      runs.push(await measure(browser, server.url + 'index.html', count));
     await server.close();
-    rows.push({ count, ...Object.fromEntries(['busy', 'startup', 'longestAfter', 'wall'].map((k) => [k, median(runs.map((r) => r[k]))])) });
+    rows.push({
+      count,
+      ...Object.fromEntries(['busy', 'startup', 'longestAfter', 'wall'].map(
+          (k) => [k, median(runs.map((r) => r[k]))]))
+    });
   }
 } finally {
   await browser.close();
@@ -107,10 +124,14 @@ const ms = (v) => `${v.toFixed(0)} ms`.padStart(9);
 console.log(`player start-up until every length is known (medians of ${kRepetitions} page loads)`);
 console.log('  tracks   main-thread busy   start-up task   longest task after   wall time');
 for (const r of rows) {
-  console.log(`  ${String(r.count).padStart(6)}   ${ms(r.busy)}          ${ms(r.startup)}       ${ms(r.longestAfter)}            ${ms(r.wall)}`);
+  console.log(`  ${String(r.count).padStart(6)}   ${ms(r.busy)}          ${ms(r.startup)}       ${
+      ms(r.longestAfter)}            ${ms(r.wall)}`);
 }
 const big = rows.find((r) => r.count === 1000);
 if (big && rows[0]) {
-  console.log(`  1,000 / 100 tracks: busy x${(big.busy / rows[0].busy).toFixed(1)}, wall x${(big.wall / rows[0].wall).toFixed(1)}`);
-  console.log(`  targets for 1,000 tracks: main-thread busy < 1500 ms (${big.busy < 1500 ? 'met' : 'missed'}), no task after start-up > 200 ms (${big.longestAfter <= 200 ? 'met' : 'missed'})`);
+  console.log(`  1,000 / 100 tracks: busy x${(big.busy / rows[0].busy).toFixed(1)}, wall x${
+      (big.wall / rows[0].wall).toFixed(1)}`);
+  console.log(`  targets for 1,000 tracks: main-thread busy < 1500 ms (${
+      big.busy < 1500 ? 'met' : 'missed'}), no task after start-up > 200 ms (${
+      big.longestAfter <= 200 ? 'met' : 'missed'})`);
 }

@@ -2,34 +2,36 @@
 // browser after start-up, with the drawer shut and open and while playing.
 // The duplicate-id rules, off by default in axe, are turned on.
 import assert from 'node:assert/strict';
-import { createRequire } from 'node:module';
-import { after, before, describe, it } from 'node:test';
-import { launchBrowser } from './harness.mjs';
-import { PlayerPage } from './player_page.mjs';
-import { kPlayerId, makeSampleSite } from './sample_site.mjs';
+import {createRequire} from 'node:module';
+import {after, before, describe, it} from 'node:test';
+
+import {launchBrowser} from './harness.mjs';
+import {PlayerPage} from './player_page.mjs';
+import {kPlayerId, makeSampleSite} from './sample_site.mjs';
 
 const axePath = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
 const kRules = {
-  'duplicate-id': { enabled: true },
-  'duplicate-id-active': { enabled: true },
-  'duplicate-id-aria': { enabled: true },
+  'duplicate-id': {enabled: true},
+  'duplicate-id-active': {enabled: true},
+  'duplicate-id-aria': {enabled: true},
 };
 
 async function audit(page) {
-  await page.addScriptTag({ path: axePath });
+  await page.addScriptTag({path: axePath});
   const results = await page.evaluate(
-    (rules) => window.axe.run(document, { rules, resultTypes: ['violations'] }),
-    kRules,
+      (rules) => window.axe.run(document, {rules, resultTypes: ['violations']}),
+      kRules,
   );
   return results.violations.map((v) => ({
-    id: v.id,
-    impact: v.impact,
-    help: v.help,
-    targets: v.nodes.map((n) => n.target.join(' ')).slice(0, 5),
-  }));
+                                  id: v.id,
+                                  impact: v.impact,
+                                  help: v.help,
+                                  targets: v.nodes.map((n) => n.target.join(' ')).slice(0, 5),
+                                }));
 }
 
-const severe = (violations) => violations.filter((v) => v.impact === 'critical' || v.impact === 'serious');
+const severe = (violations) =>
+    violations.filter((v) => v.impact === 'critical' || v.impact === 'serious');
 
 describe('accessibility', () => {
   let browser;
@@ -44,7 +46,7 @@ describe('accessibility', () => {
   });
 
   const states = [
-    { name: 'after start-up', page: 'index.html', act: async () => {} },
+    {name: 'after start-up', page: 'index.html', act: async () => {}},
     {
       name: 'with the drawer open, playing, filtered and muted',
       page: 'index.html',
@@ -57,7 +59,7 @@ describe('accessibility', () => {
         await player.click('volumeIcon');
       },
     },
-    { name: 'with an empty playlist', page: 'empty.html', act: async () => {} },
+    {name: 'with an empty playlist', page: 'empty.html', act: async () => {}},
   ];
   for (const s of states) {
     it(`has no serious or critical violations ${s.name}`, async (t) => {
@@ -69,7 +71,8 @@ describe('accessibility', () => {
       await player.waitUntil((root) => root.querySelector('.queue-row, .queue-empty'));
       await s.act(player, page);
       const violations = await audit(page);
-      for (const v of violations) t.diagnostic(`${v.impact} ${v.id}: ${v.help} (${v.targets.join(', ')})`);
+      for (const v of violations)
+        t.diagnostic(`${v.impact} ${v.id}: ${v.help} (${v.targets.join(', ')})`);
       assert.deepEqual(severe(violations), []);
     });
   }
@@ -83,7 +86,8 @@ describe('accessibility', () => {
     const player = new PlayerPage(page, 'first');
     await player.open(site.url('two.html'));
     const violations = await audit(page);
-    for (const v of violations) t.diagnostic(`${v.impact} ${v.id}: ${v.help} (${v.targets.join(', ')})`);
+    for (const v of violations)
+      t.diagnostic(`${v.impact} ${v.id}: ${v.help} (${v.targets.join(', ')})`);
     const fromScript = severe(violations).filter((v) => !v.id.startsWith('duplicate-id'));
     assert.deepEqual(fromScript, []);
   });

@@ -1,14 +1,14 @@
 // Shared pieces of the browser tests and the benchmark: the browser, test
 // audio made with sox, published sites and the static server.
-import { execFileSync, spawnSync } from 'node:child_process';
-import { existsSync, mkdtempSync, writeFileSync } from 'node:fs';
+import {execFileSync, spawnSync} from 'node:child_process';
+import {existsSync, mkdtempSync, writeFileSync} from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { fileURLToPath } from 'node:url';
-import { chromium } from 'playwright-core';
+import {fileURLToPath} from 'node:url';
+import {chromium} from 'playwright-core';
 
 export const repoRoot = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
-export { startServer } from '../../tools/serve.mjs';
+export {startServer} from '../../tools/serve.mjs';
 
 export function findChromium() {
   for (const dir of (process.env.PATH || '').split(path.delimiter)) {
@@ -35,7 +35,7 @@ export async function launchBrowser(extraArgs = []) {
     ...extraArgs,
   ];
   if (process.getuid?.() === 0) args.push('--no-sandbox');
-  return chromium.launch({ executablePath, headless: true, args });
+  return chromium.launch({executablePath, headless: true, args});
 }
 
 export function tempDir(prefix) {
@@ -45,21 +45,24 @@ export function tempDir(prefix) {
 // Writes a mono sine tone of the given length in seconds. Louder, lower
 // tones make the visualiser's bars easy to see move.
 export function makeTone(file, seconds, frequency = 440) {
-  execFileSync('sox', ['-n', '-r', '22050', '-c', '1', file, 'synth', String(seconds), 'sine', String(frequency)]);
+  execFileSync(
+      'sox',
+      ['-n', '-r', '22050', '-c', '1', file, 'synth', String(seconds), 'sine', String(frequency)]);
   return file;
 }
 
 // A square cover image of one colour.
 export function makeCover(file, colour = '#3b82f6') {
   writeFileSync(
-    file,
-    `<svg xmlns="http://www.w3.org/2000/svg" width="120" height="120"><rect width="120" height="120" fill="${colour}"/></svg>\n`,
+      file,
+      `<svg xmlns="http://www.w3.org/2000/svg" width="120" height="120"><rect width="120" height="120" fill="${
+          colour}"/></svg>\n`,
   );
   return file;
 }
 
 // Waits until fn() (run in the page) returns a truthy value; returns it.
 export async function waitFor(page, fn, arg, timeout = 15000) {
-  const handle = await page.waitForFunction(fn, arg, { timeout, polling: 50 });
+  const handle = await page.waitForFunction(fn, arg, {timeout, polling: 50});
   return handle.jsonValue();
 }

@@ -2,10 +2,11 @@
 // input: play and pause, next and previous, shuffle, loop, the end of a
 // track, seeking, volume and mute, the drawer, the mood filter and the queue.
 import assert from 'node:assert/strict';
-import { after, afterEach, before, beforeEach, describe, it } from 'node:test';
-import { launchBrowser } from './harness.mjs';
-import { PlayerPage } from './player_page.mjs';
-import { kPlayerId, makeSampleSite } from './sample_site.mjs';
+import {after, afterEach, before, beforeEach, describe, it} from 'node:test';
+
+import {launchBrowser} from './harness.mjs';
+import {PlayerPage} from './player_page.mjs';
+import {kPlayerId, makeSampleSite} from './sample_site.mjs';
 
 describe('playback', () => {
   let browser;
@@ -55,8 +56,8 @@ describe('playback', () => {
     await player.waitForPlaying();
     let s = await player.state();
     assert.deepEqual(
-      s.rows.filter((r) => r.active).map((r) => r.song),
-      ['Fog'],
+        s.rows.filter((r) => r.active).map((r) => r.song),
+        ['Fog'],
     );
     assert.equal(s.artist, 'Sine Quartet \u00B7 focus');
     await player.click('nextBtn');
@@ -68,8 +69,8 @@ describe('playback', () => {
   });
 
   const previousCases = [
-    { position: 4.0, title: 'Dawn', why: 'at 4.0 s goes to the previous track' },
-    { position: 4.1, title: 'Dusk', why: 'past 4 s restarts the current track' },
+    {position: 4.0, title: 'Dawn', why: 'at 4.0 s goes to the previous track'},
+    {position: 4.1, title: 'Dusk', why: 'past 4 s restarts the current track'},
   ];
   for (const c of previousCases) {
     it(`previous ${c.why}`, async () => {
@@ -101,7 +102,7 @@ describe('playback', () => {
     for (let i = 0; i < 12; i++) {
       await player.click('nextBtn');
       await player.waitUntil((root) => root.querySelectorAll('.queue-row.is-active').length === 1);
-      const { title } = await player.state();
+      const {title} = await player.state();
       assert.notEqual(title, previous, `draw ${i} repeated ${title}`);
       seen.add(title);
       previous = title;
@@ -135,7 +136,8 @@ describe('playback', () => {
     await player.waitForPlaying();
     await player.seekTo(5.6);
     await page.waitForFunction(() => window.endings === 1);
-    await player.waitUntil((root, audio) => !audio.paused && audio.currentTime > 0 && audio.currentTime < 5);
+    await player.waitUntil(
+        (root, audio) => !audio.paused && audio.currentTime > 0 && audio.currentTime < 5);
     const s = await player.state();
     assert.equal(s.title, 'Dawn');
     assert.equal(s.playing, true);
@@ -147,9 +149,9 @@ describe('playback', () => {
     await player.seekTo(5.6);
     await player.waitForTitle('Dusk');
     await player.waitForPlaying();
-    await player.click('prevBtn'); // within 4 s: back to Dawn
+    await player.click('prevBtn');  // within 4 s: back to Dawn
     await player.waitForTitle('Dawn');
-    await player.click('prevBtn'); // to the last track
+    await player.click('prevBtn');  // to the last track
     await player.waitForTitle('Fog');
     await player.waitForPlaying();
     await player.seekTo(4.6);
@@ -160,7 +162,7 @@ describe('playback', () => {
   it('seeks by dragging: input shows the time, change jumps there', async () => {
     await player.click('playBtn');
     await player.waitForPlaying();
-    await player.setRange('seek', 3, { release: false });
+    await player.setRange('seek', 3, {release: false});
     let s = await player.state();
     assert.equal(s.elapsed, '0:03');
     // While the bar is held, playback does not move it.
@@ -187,13 +189,17 @@ describe('playback', () => {
     assert.deepEqual([s.volume, s.volumeIconMuted, s.volumeIconLabel], [0, true, 'Unmute']);
     await player.click('volumeIcon');
     s = await player.state();
-    assert.deepEqual([s.volume, s.muted, s.volumeValue, s.volumeIconMuted, s.volumeIconLabel], [0.8, false, '0.8', false, 'Mute']);
+    assert.deepEqual(
+        [s.volume, s.muted, s.volumeValue, s.volumeIconMuted, s.volumeIconLabel],
+        [0.8, false, '0.8', false, 'Mute']);
 
     // Muting by the button leaves the range where it is.
     await player.setRange('volume', 0.5);
     await player.click('volumeIcon');
     s = await player.state();
-    assert.deepEqual([s.muted, s.volume, s.volumeValue, s.volumeIconMuted, s.volumeIconLabel], [true, 0.5, '0.5', true, 'Unmute']);
+    assert.deepEqual(
+        [s.muted, s.volume, s.volumeValue, s.volumeIconMuted, s.volumeIconLabel],
+        [true, 0.5, '0.5', true, 'Unmute']);
     await player.click('volumeIcon');
     s = await player.state();
     assert.deepEqual([s.muted, s.volume, s.volumeIconMuted], [false, 0.5, false]);
@@ -202,7 +208,8 @@ describe('playback', () => {
     await player.click('volumeIcon');
     await player.setRange('volume', 0.3);
     s = await player.state();
-    assert.deepEqual([s.muted, s.volume, s.volumeIconMuted, s.volumeIconLabel], [false, 0.3, false, 'Mute']);
+    assert.deepEqual(
+        [s.muted, s.volume, s.volumeIconMuted, s.volumeIconLabel], [false, 0.3, false, 'Mute']);
 
     // Range to 0 after that: the button brings back 0.3, not 0.8.
     await player.setRange('volume', 0);
@@ -231,17 +238,20 @@ describe('playback', () => {
     await chip('night').click();
     let s = await player.state();
     assert.deepEqual(
-      s.rows.map((r) => [r.num, r.song, r.active]),
-      [
-        ['01', 'Dusk', false],
-        ['02', 'Ember', false],
-      ],
+        s.rows.map((r) => [r.num, r.song, r.active]),
+        [
+          ['01', 'Dusk', false],
+          ['02', 'Ember', false],
+        ],
     );
     assert.equal(s.title, 'Dawn');
     assert.equal(s.paused, true);
     const pressed = await page.evaluate(
-      (id) => [...document.querySelectorAll(`#${id} .chip`)].map((c) => [c.dataset.mood, c.getAttribute('aria-pressed'), c.classList.contains('is-active')]),
-      kPlayerId,
+        (id) => [...document.querySelectorAll(`#${id} .chip`)].map(
+            (c) =>
+                [c.dataset.mood, c.getAttribute('aria-pressed'),
+                 c.classList.contains('is-active')]),
+        kPlayerId,
     );
     assert.deepEqual(pressed, [
       ['all', 'false', false],
@@ -257,19 +267,19 @@ describe('playback', () => {
     await player.waitForTitle('Drift');
     s = await player.state();
     assert.deepEqual(
-      s.rows.map((r) => r.active),
-      [false, false],
+        s.rows.map((r) => r.active),
+        [false, false],
     );
 
     // Genres that differ only in case share one chip.
     await chip('focus').click();
     s = await player.state();
     assert.deepEqual(
-      s.rows.map((r) => [r.num, r.song]),
-      [
-        ['01', 'Dawn'],
-        ['02', 'Fog'],
-      ],
+        s.rows.map((r) => [r.num, r.song]),
+        [
+          ['01', 'Dawn'],
+          ['02', 'Fog'],
+        ],
     );
     await chip('all').click();
     assert.equal((await player.state()).rows.length, 5);
@@ -293,8 +303,8 @@ describe('playback', () => {
     await player.waitForPlaying();
     assert.equal(await page.evaluate(() => window.loads), 1);
     assert.deepEqual(
-      (await player.state()).rows.map((r) => r.active),
-      [false, false, false, true, false],
+        (await player.state()).rows.map((r) => r.active),
+        [false, false, false, true, false],
     );
   });
 });

@@ -1,7 +1,7 @@
 // Reading and driving one player on a page. Clicks go through Playwright's
 // input (a real user gesture); range inputs are set in the page and their
 // input and change events dispatched, as a drag does.
-import { waitFor } from './harness.mjs';
+import {waitFor} from './harness.mjs';
 
 export class PlayerPage {
   constructor(page, id) {
@@ -16,8 +16,9 @@ export class PlayerPage {
   // Media elements hold back the load event, so start-up is awaited by its
   // bars rather than by the page's load.
   async open(url) {
-    await this.page.goto(url, { waitUntil: 'domcontentloaded' });
-    await waitFor(this.page, (id) => document.querySelectorAll(`#${id} .bar`).length === 64, this.id);
+    await this.page.goto(url, {waitUntil: 'domcontentloaded'});
+    await waitFor(
+        this.page, (id) => document.querySelectorAll(`#${id} .bar`).length === 64, this.id);
   }
 
   click(innerId) {
@@ -49,13 +50,14 @@ export class PlayerPage {
         volumeValue: q('volume').value,
         volumeIconMuted: q('volumeIcon').classList.contains('is-muted'),
         volumeIconLabel: q('volumeIcon').getAttribute('aria-label'),
-        rows: [...q('queueList').querySelectorAll('.queue-row')].map((row) => ({
-          num: row.querySelector('.queue-num').textContent,
-          song: row.querySelector('.queue-song').textContent,
-          artist: row.querySelector('.queue-artist').textContent,
-          time: row.querySelector('.queue-time').textContent,
-          active: row.classList.contains('is-active'),
-        })),
+        rows: [...q('queueList').querySelectorAll('.queue-row')].map(
+            (row) => ({
+              num: row.querySelector('.queue-num').textContent,
+              song: row.querySelector('.queue-song').textContent,
+              artist: row.querySelector('.queue-artist').textContent,
+              time: row.querySelector('.queue-time').textContent,
+              active: row.classList.contains('is-active'),
+            })),
         empty: [...q('queueList').querySelectorAll('.queue-empty')].map((e) => e.textContent),
       };
     }, this.id);
@@ -63,52 +65,54 @@ export class PlayerPage {
 
   // Sets a range input's value and dispatches input, then change unless
   // the drag is to stay open.
-  setRange(innerId, value, { release = true } = {}) {
+  setRange(innerId, value, {release = true} = {}) {
     return this.page.evaluate(
-      ({ id, innerId, value, release }) => {
-        const input = document.querySelector(`#${id} #${innerId}`);
-        input.value = String(value);
-        input.dispatchEvent(new Event('input', { bubbles: true }));
-        if (release) input.dispatchEvent(new Event('change', { bubbles: true }));
-      },
-      { id: this.id, innerId, value, release },
+        ({id, innerId, value, release}) => {
+          const input = document.querySelector(`#${id} #${innerId}`);
+          input.value = String(value);
+          input.dispatchEvent(new Event('input', {bubbles: true}));
+          if (release) input.dispatchEvent(new Event('change', {bubbles: true}));
+        },
+        {id: this.id, innerId, value, release},
     );
   }
 
   // Moves the playing element to a position, waiting until it got there.
   seekTo(seconds) {
     return this.page.evaluate(
-      ({ id, seconds }) =>
-        new Promise((resolve) => {
+        ({id, seconds}) => new Promise((resolve) => {
           const audio = document.querySelector(`#${id} #audio`);
-          audio.addEventListener('seeked', () => resolve(), { once: true });
+          audio.addEventListener('seeked', () => resolve(), {once: true});
           audio.currentTime = seconds;
         }),
-      { id: this.id, seconds },
+        {id: this.id, seconds},
     );
   }
 
   waitUntil(fn, timeout) {
     return waitFor(
-      this.page,
-      ({ id, source }) => {
-        const root = document.querySelector(`#${id}`);
-        return new Function('root', 'audio', `return (${source})(root, audio);`)(root, root.querySelector('#audio'));
-      },
-      { id: this.id, source: fn.toString() },
-      timeout,
+        this.page,
+        ({id, source}) => {
+          const root = document.querySelector(`#${id}`);
+          return new Function('root', 'audio', `return (${source})(root, audio);`)(
+              root, root.querySelector('#audio'));
+        },
+        {id: this.id, source: fn.toString()},
+        timeout,
     );
   }
 
   waitForPlaying() {
-    return this.waitUntil((root, audio) => root.classList.contains('is-playing') && !audio.paused && audio.currentTime > 0);
+    return this.waitUntil(
+        (root, audio) =>
+            root.classList.contains('is-playing') && !audio.paused && audio.currentTime > 0);
   }
 
   waitForTitle(title) {
     return waitFor(
-      this.page,
-      ({ id, title }) => document.querySelector(`#${id} #songTitle`).textContent === title,
-      { id: this.id, title },
+        this.page,
+        ({id, title}) => document.querySelector(`#${id} #songTitle`).textContent === title,
+        {id: this.id, title},
     );
   }
 

@@ -1,16 +1,18 @@
 // Runs the browser tests under node's test runner. Exits 77 (a skip for
 // CTest) when no chromium is installed, and fails with a clear message when
 // the npm packages are missing.
-import { spawnSync } from 'node:child_process';
-import { existsSync, readdirSync } from 'node:fs';
+import {spawnSync} from 'node:child_process';
+import {existsSync, readdirSync} from 'node:fs';
 import path from 'node:path';
-import { fileURLToPath } from 'node:url';
+import {fileURLToPath} from 'node:url';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const repoRoot = path.resolve(here, '..', '..');
 
 function onPath(names) {
-  return (process.env.PATH || '').split(path.delimiter).some((dir) => dir && names.some((n) => existsSync(path.join(dir, n))));
+  return (process.env.PATH || '')
+      .split(path.delimiter)
+      .some((dir) => dir && names.some((n) => existsSync(path.join(dir, n))));
 }
 
 if (!onPath(['chromium', 'chromium-browser'])) {
@@ -18,13 +20,13 @@ if (!onPath(['chromium', 'chromium-browser'])) {
   process.exit(77);
 }
 if (!existsSync(path.join(repoRoot, 'node_modules', 'playwright-core'))) {
-  console.error('browser tests: node_modules/playwright-core is missing; run ./run setup (or npm ci) first');
+  console.error(
+      'browser tests: node_modules/playwright-core is missing; run ./run setup (or npm ci) first');
   process.exit(1);
 }
 
-const files = readdirSync(here)
-  .filter((f) => f.endsWith('.test.mjs'))
-  .sort()
-  .map((f) => path.join(here, f));
-const result = spawnSync(process.execPath, ['--test', '--test-concurrency=2', ...files], { stdio: 'inherit' });
+const files =
+    readdirSync(here).filter((f) => f.endsWith('.test.mjs')).sort().map((f) => path.join(here, f));
+const result =
+    spawnSync(process.execPath, ['--test', '--test-concurrency=2', ...files], {stdio: 'inherit'});
 process.exit(result.status ?? 1);

@@ -2,20 +2,21 @@
 // playing with the drawer open, and on a phone-wide window. The folder is
 // $LUMORA_SCREENSHOT_DIR, else build/screenshots.
 import assert from 'node:assert/strict';
-import { mkdirSync, statSync } from 'node:fs';
+import {mkdirSync, statSync} from 'node:fs';
 import path from 'node:path';
-import { after, before, describe, it } from 'node:test';
-import { launchBrowser, repoRoot } from './harness.mjs';
-import { PlayerPage } from './player_page.mjs';
-import { kPlayerId, makeSampleSite } from './sample_site.mjs';
+import {after, before, describe, it} from 'node:test';
+
+import {launchBrowser, repoRoot} from './harness.mjs';
+import {PlayerPage} from './player_page.mjs';
+import {kPlayerId, makeSampleSite} from './sample_site.mjs';
 
 const folder = process.env.LUMORA_SCREENSHOT_DIR || path.join(repoRoot, 'build', 'screenshots');
 
 const shots = [
-  { file: 'paused.png', viewport: { width: 1280, height: 720 }, act: async () => {} },
+  {file: 'paused.png', viewport: {width: 1280, height: 720}, act: async () => {}},
   {
     file: 'playing-drawer-open.png',
-    viewport: { width: 1280, height: 800 },
+    viewport: {width: 1280, height: 800},
     act: async (player) => {
       await player.click('queueToggle');
       await player.click('playBtn');
@@ -26,7 +27,7 @@ const shots = [
   },
   {
     file: 'phone.png',
-    viewport: { width: 390, height: 844 },
+    viewport: {width: 390, height: 844},
     act: async (player) => {
       await player.click('queueToggle');
     },
@@ -39,7 +40,7 @@ describe('screenshots', () => {
   before(async () => {
     browser = await launchBrowser();
     site = await makeSampleSite();
-    mkdirSync(folder, { recursive: true });
+    mkdirSync(folder, {recursive: true});
   });
   after(async () => {
     await browser?.close();
@@ -48,7 +49,7 @@ describe('screenshots', () => {
 
   for (const shot of shots) {
     it(`saves ${shot.file}`, async (t) => {
-      const context = await browser.newContext({ viewport: shot.viewport });
+      const context = await browser.newContext({viewport: shot.viewport});
       t.after(() => context.close());
       const page = await context.newPage();
       const player = new PlayerPage(page, kPlayerId);
@@ -58,7 +59,7 @@ describe('screenshots', () => {
       // Let the drawer's transition finish before the picture.
       await page.waitForTimeout(500);
       const file = path.join(folder, shot.file);
-      await page.screenshot({ path: file });
+      await page.screenshot({path: file});
       assert.ok(statSync(file).size > 0);
       t.diagnostic(`saved ${file}`);
     });

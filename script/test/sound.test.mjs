@@ -3,10 +3,11 @@
 // another origin or a page opened from disk, and a play request that the
 // browser refuses.
 import assert from 'node:assert/strict';
-import { after, before, describe, it } from 'node:test';
-import { launchBrowser } from './harness.mjs';
-import { PlayerPage } from './player_page.mjs';
-import { kPlayerId, makeSampleSite } from './sample_site.mjs';
+import {after, before, describe, it} from 'node:test';
+
+import {launchBrowser} from './harness.mjs';
+import {PlayerPage} from './player_page.mjs';
+import {kPlayerId, makeSampleSite} from './sample_site.mjs';
 
 // Counts the audio contexts a page creates, before any page script runs.
 function countAudioContexts() {
@@ -22,8 +23,9 @@ function countAudioContexts() {
 
 function barHeights(page) {
   return page.evaluate(
-    (id) => [...document.querySelectorAll(`#${id} .bar`)].map((bar) => parseFloat(bar.style.height)),
-    kPlayerId,
+      (id) => [...document.querySelectorAll(`#${id} .bar`)].map(
+          (bar) => parseFloat(bar.style.height)),
+      kPlayerId,
   );
 }
 
@@ -50,15 +52,17 @@ describe('sound', () => {
     await page.addInitScript(countAudioContexts);
     const player = new PlayerPage(page, kPlayerId);
     await player.open(url);
-    return { page, player, warnings };
+    return {page, player, warnings};
   }
 
   it('moves the bars with the signal of a tone served by the page itself', async (t) => {
-    const { page, player, warnings } = await openPage(site.url('index.html'), t);
+    const {page, player, warnings} = await openPage(site.url('index.html'), t);
     await player.click('playBtn');
     await player.waitForPlaying();
     // Built bars stand at most at 45 %; only the analyser lifts them higher.
-    await player.waitUntil((root) => [...root.querySelectorAll('.bar')].some((bar) => parseFloat(bar.style.height) > 60));
+    await player.waitUntil(
+        (root) => [...root.querySelectorAll('.bar')].some(
+            (bar) => parseFloat(bar.style.height) > 60));
     const playing = await barHeights(page);
     // A pure low tone fills the lowest bins and leaves the top ones at rest.
     assert.ok(Math.max(...playing.slice(0, 3)) > 60, `low bars ${playing.slice(0, 3)}`);
@@ -67,20 +71,22 @@ describe('sound', () => {
 
     // Paused, the loop keeps running and the bars fall back as the signal fades.
     await player.click('playBtn');
-    await player.waitUntil((root) => [...root.querySelectorAll('.bar')].every((bar) => bar.style.height === '12%'));
+    await player.waitUntil(
+        (root) => [...root.querySelectorAll('.bar')].every((bar) => bar.style.height === '12%'));
     await player.click('playBtn');
     await player.waitForPlaying();
-    assert.equal(await page.evaluate(() => window.audioContextsMade), 1, 'a second context was made');
+    assert.equal(
+        await page.evaluate(() => window.audioContextsMade), 1, 'a second context was made');
     assert.deepEqual(warnings, []);
   });
 
   const unrouted = [
-    { name: 'media from another origin', url: () => site.url('cross.html') },
-    { name: 'a page opened from disk', url: () => site.fileUrl('index.html') },
+    {name: 'media from another origin', url: () => site.url('cross.html')},
+    {name: 'a page opened from disk', url: () => site.fileUrl('index.html')},
   ];
   for (const c of unrouted) {
     it(`plays ${c.name} without an analysis chain`, async (t) => {
-      const { page, player, warnings } = await openPage(c.url(), t);
+      const {page, player, warnings} = await openPage(c.url(), t);
       await player.waitForLengths();
       const built = await barHeights(page);
       await player.click('playBtn');
@@ -89,7 +95,9 @@ describe('sound', () => {
       const s = await player.state();
       assert.equal(s.playing, true, 'the bars pulse by the stylesheet while the root is playing');
       assert.deepEqual([s.muted, s.volume], [false, 0.8]);
-      assert.equal(await page.evaluate(() => window.audioContextsMade), 0, 'the element was routed into Web Audio');
+      assert.equal(
+          await page.evaluate(() => window.audioContextsMade), 0,
+          'the element was routed into Web Audio');
       assert.deepEqual(await barHeights(page), built);
       assert.deepEqual(warnings, []);
       assert.equal(s.rows[3].time, '1:05');
@@ -104,14 +112,16 @@ describe('sound', () => {
     // user gesture: nothing from the test touches it until the refusal.
     await page.addInitScript(countAudioContexts);
     await page.addInitScript((id) => {
-      document.addEventListener('DOMContentLoaded', () =>
-        setTimeout(() => document.querySelector(`#${id} #playBtn`).click(), 0),
+      document.addEventListener(
+          'DOMContentLoaded',
+          () => setTimeout(() => document.querySelector(`#${id} #playBtn`).click(), 0),
       );
     }, kPlayerId);
     const refusal = page.waitForEvent('console', {
-      predicate: (m) => m.type() === 'warning' && m.text().startsWith('Playback was blocked or failed:'),
+      predicate: (m) =>
+          m.type() === 'warning' && m.text().startsWith('Playback was blocked or failed:'),
     });
-    await page.goto(site.url('index.html'), { waitUntil: 'commit' });
+    await page.goto(site.url('index.html'), {waitUntil: 'commit'});
     const message = await refusal;
     assert.match(message.text(), /NotAllowedError/);
     const player = new PlayerPage(page, kPlayerId);
@@ -132,13 +142,14 @@ describe('sound', () => {
   it('reports a track that cannot be played and keeps its length unknown', async (t) => {
     const context = await browser.newContext();
     t.after(() => context.close());
-    await context.route('**/media/dusk.wav', (route) => route.fulfill({ status: 404, body: 'gone' }));
+    await context.route('**/media/dusk.wav', (route) => route.fulfill({status: 404, body: 'gone'}));
     const page = await context.newPage();
     const warnings = [];
     page.on('console', (m) => m.type() === 'warning' && warnings.push(m.text()));
     const player = new PlayerPage(page, kPlayerId);
     await player.open(site.url('index.html'));
-    await player.waitUntil((root) => root.querySelectorAll('.queue-time')[4].textContent === '0:05');
+    await player.waitUntil(
+        (root) => root.querySelectorAll('.queue-time')[4].textContent === '0:05');
     await player.click('nextBtn');
     await player.waitForTitle('Dusk');
     await waitForWarning(warnings);
@@ -146,18 +157,19 @@ describe('sound', () => {
     assert.equal(s.playLabel, 'Play');
     assert.equal(s.playing, false);
     assert.deepEqual(
-      s.rows.map((r) => r.time),
-      ['0:06', '--:--', '0:08', '1:05', '0:05'],
+        s.rows.map((r) => r.time),
+        ['0:06', '--:--', '0:08', '1:05', '0:05'],
     );
   });
 });
 
 async function waitForWarning(warnings) {
-  for (let i = 0; i < 100 && !warnings.some((w) => w.startsWith('Playback was blocked or failed:')); i++) {
+  for (let i = 0; i < 100 && !warnings.some((w) => w.startsWith('Playback was blocked or failed:'));
+       i++) {
     await new Promise((resolve) => setTimeout(resolve, 50));
   }
   assert.ok(
-    warnings.some((w) => w.startsWith('Playback was blocked or failed:')),
-    `no playback warning in ${JSON.stringify(warnings)}`,
+      warnings.some((w) => w.startsWith('Playback was blocked or failed:')),
+      `no playback warning in ${JSON.stringify(warnings)}`,
   );
 }

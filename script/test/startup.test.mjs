@@ -3,11 +3,12 @@
 // players on one page.
 import assert from 'node:assert/strict';
 import path from 'node:path';
-import { after, before, describe, it } from 'node:test';
-import { launchBrowser, makeTone, startServer, tempDir } from './harness.mjs';
-import { PlayerPage } from './player_page.mjs';
-import { kPlayerId, kPlaylist, makeSampleSite } from './sample_site.mjs';
-import { publishSite } from './site.mjs';
+import {after, before, describe, it} from 'node:test';
+
+import {launchBrowser, makeTone, startServer, tempDir} from './harness.mjs';
+import {PlayerPage} from './player_page.mjs';
+import {kPlayerId, kPlaylist, makeSampleSite} from './sample_site.mjs';
+import {publishSite} from './site.mjs';
 
 describe('start-up', () => {
   let browser;
@@ -34,15 +35,18 @@ describe('start-up', () => {
     assert.equal(s.paused, true);
     assert.equal(s.playLabel, 'Play');
     assert.deepEqual(
-      s.rows.map((r) => [r.num, r.song, r.artist, r.time, r.active]),
-      kPlaylist.map((t, i) => [`0${i + 1}`, t.title, `${t.artist} \u00B7 ${t.genre}`, t.time, i === 0]),
+        s.rows.map((r) => [r.num, r.song, r.artist, r.time, r.active]),
+        kPlaylist.map(
+            (t, i) => [`0${i + 1}`, t.title, `${t.artist} \u00B7 ${t.genre}`, t.time, i === 0]),
     );
     // The playing element reports the first track's length as well.
     assert.equal(s.duration, '0:06');
     assert.equal(Number(s.seekMax), 6);
     const disabled = await page.evaluate(
-      (id) => [...document.querySelectorAll(`#${id} button, #${id} input`)].filter((e) => e.disabled).length,
-      kPlayerId,
+        (id) => [...document.querySelectorAll(`#${id} button, #${id} input`)]
+                    .filter((e) => e.disabled)
+                    .length,
+        kPlayerId,
     );
     assert.equal(disabled, 0);
     await page.close();
@@ -53,14 +57,14 @@ describe('start-up', () => {
     const player = new PlayerPage(page, kPlayerId);
     await player.open(site.url('index.html'));
     const bars = await page.evaluate(
-      (id) =>
-        [...document.querySelectorAll(`#${id} #waveform .bar`)].map((bar) => ({
-          tag: bar.tagName,
-          height: bar.style.getPropertyValue('--height'),
-          delay: bar.style.getPropertyValue('--delay'),
-          inline: bar.style.height,
-        })),
-      kPlayerId,
+        (id) => [...document.querySelectorAll(`#${id} #waveform .bar`)].map(
+            (bar) => ({
+              tag: bar.tagName,
+              height: bar.style.getPropertyValue('--height'),
+              delay: bar.style.getPropertyValue('--delay'),
+              inline: bar.style.height,
+            })),
+        kPlayerId,
     );
     assert.equal(bars.length, 64);
     bars.forEach((bar, i) => {
@@ -72,7 +76,9 @@ describe('start-up', () => {
       assert.equal(bar.delay, `${(i % 12) * 0.045}s`);
       // The style object rounds what it stores; compare the number.
       assert.match(bar.inline, /%$/);
-      assert.ok(Math.abs(parseFloat(bar.inline) - Math.max(12, h * 0.45)) < 1e-4, `bar ${i} inline ${bar.inline}`);
+      assert.ok(
+          Math.abs(parseFloat(bar.inline) - Math.max(12, h * 0.45)) < 1e-4,
+          `bar ${i} inline ${bar.inline}`);
     });
     await page.close();
   });
@@ -88,20 +94,22 @@ describe('start-up', () => {
     await player.open(held.url + 'index.html');
     const before = await player.state();
     assert.deepEqual(
-      before.rows.map((r) => r.time),
-      kPlaylist.map(() => '--:--'),
+        before.rows.map((r) => r.time),
+        kPlaylist.map(() => '--:--'),
     );
     assert.equal(before.duration, '0:00');
     await player.waitForLengths();
     const arrived = await player.state();
     assert.deepEqual(
-      arrived.rows.map((r) => r.time),
-      kPlaylist.map((t) => t.time),
+        arrived.rows.map((r) => r.time),
+        kPlaylist.map((t) => t.time),
     );
     // Rows updated in place hold exactly what a rebuild gives.
-    const inPlace = await page.evaluate((id) => document.querySelector(`#${id} #queueList`).innerHTML, kPlayerId);
+    const inPlace = await page.evaluate(
+        (id) => document.querySelector(`#${id} #queueList`).innerHTML, kPlayerId);
     await page.locator(`#${kPlayerId} .chip[data-mood="all"]`).dispatchEvent('click');
-    const rebuilt = await page.evaluate((id) => document.querySelector(`#${id} #queueList`).innerHTML, kPlayerId);
+    const rebuilt = await page.evaluate(
+        (id) => document.querySelector(`#${id} #queueList`).innerHTML, kPlayerId);
     assert.equal(inPlace, rebuilt);
     await page.close();
   });
@@ -112,11 +120,12 @@ describe('start-up', () => {
     await player.open(site.url('empty.html'));
     const s = await player.state();
     const disabled = await page.evaluate(
-      (id) =>
-        ['playBtn', 'prevBtn', 'nextBtn', 'seek', 'shuffleBtn', 'loopBtn', 'volume', 'volumeIcon'].filter(
-          (inner) => !document.querySelector(`#${id} #${inner}`).disabled,
-        ),
-      kPlayerId,
+        (id) => ['playBtn', 'prevBtn', 'nextBtn', 'seek', 'shuffleBtn', 'loopBtn', 'volume',
+                 'volumeIcon']
+                    .filter(
+                        (inner) => !document.querySelector(`#${id} #${inner}`).disabled,
+                        ),
+        kPlayerId,
     );
     assert.deepEqual(disabled, [], 'controls left enabled');
     assert.equal(s.title, 'Your queue is empty');
@@ -140,11 +149,11 @@ describe('start-up', () => {
     assert.equal((await first.state()).title, 'Dawn');
     assert.equal((await second.state()).title, 'Ember');
     assert.deepEqual(
-      (await second.state()).rows.map((r) => [r.song, r.time]),
-      [
-        ['Ember', '1:05'],
-        ['Fog', '0:05'],
-      ],
+        (await second.state()).rows.map((r) => [r.song, r.time]),
+        [
+          ['Ember', '1:05'],
+          ['Fog', '0:05'],
+        ],
     );
     assert.equal(await page.locator('#second .bar').count(), 64);
 
@@ -156,7 +165,8 @@ describe('start-up', () => {
     assert.equal(a.playing, false);
     assert.equal(a.paused, true);
     assert.equal(await first.element('shuffleBtn').getAttribute('aria-pressed'), 'false');
-    assert.equal(await first.element('queueDrawer').getAttribute('class'), 'queue-drawer is-hidden');
+    assert.equal(
+        await first.element('queueDrawer').getAttribute('class'), 'queue-drawer is-hidden');
     assert.equal(await second.element('shuffleBtn').getAttribute('aria-pressed'), 'true');
 
     await first.click('nextBtn');
@@ -173,14 +183,14 @@ describe('start-up', () => {
     const dir = tempDir('many-site');
     const tone = makeTone(path.join(sourceDir, 'tick.wav'), 2, 440);
     const count = 1010;
-    const tracks = Array.from({ length: count }, (_, i) => ({
-      media: tone,
-      cover: '',
-      title: `Tick ${i + 1}`,
-      artist: 'Metronome',
-      genre: 'Focus',
-    }));
-    publishSite(dir, [{ id: kPlayerId, tracks }]);
+    const tracks = Array.from({length: count}, (_, i) => ({
+                                                 media: tone,
+                                                 cover: '',
+                                                 title: `Tick ${i + 1}`,
+                                                 artist: 'Metronome',
+                                                 genre: 'Focus',
+                                               }));
+    publishSite(dir, [{id: kPlayerId, tracks}]);
     const server = await startServer(dir);
     t.after(() => server.close());
     const page = await browser.newPage();
@@ -196,4 +206,3 @@ describe('start-up', () => {
     await page.close();
   });
 });
-
