@@ -6,6 +6,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <memory>
 #include <mutex>
 
 #include "platform/cstring.h"
@@ -23,5 +24,6 @@ class CFreeTypeFace {
 
  private:
   std::unique_lock<std::mutex> lock_;
+  std::unique_ptr<FT_Byte[]> bytes_;  // the file, for as long as the face lives
   FT_Face face_ = nullptr;
 };
