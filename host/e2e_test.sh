@@ -160,6 +160,11 @@ set)
   run 0 set p.lum dockPadding=30
   "$lumora" show p.lum >out
   has out "    -1     10|30|0|0|28|0  (base layout)"
+  ln -s p.lum link.lum
+  run 0 set link.lum glassBlur=7
+  [ -L link.lum ] || fail "set replaced the symbolic link instead of its file"
+  "$lumora" show p.lum >out
+  has out "    glassBlur          7"
   unchanged_by 1 set p.lum glassBlur=5 bogusField=1
   has err "unknown field 'bogusField'"
   unchanged_by 1 set p.lum iconSize=12px
