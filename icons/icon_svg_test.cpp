@@ -1,8 +1,12 @@
+#include <ft2build.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -92,24 +96,76 @@ TEST_F(IconSvgTest, IconsDifferFromEachOther) {
   EXPECT_EQ(Svg("inr"), Svg("rupee"));
 }
 
-TEST_F(IconSvgTest, OutlineIsExactToWellUnderAUnit) {
-  // The play glyph's tip and corners lie on whole font units; scaled to the
-  // em they must come out the same whichever way the engine rounds.
-  CGlyphOutline outline;
-  ASSERT_TRUE(LoadGlyphOutline(CString::FromUtf8(fontFile_), 0xF04B, kGlyphBox, outline));
-  ASSERT_FALSE(outline.points.empty());
-  EXPECT_EQ(outline.types.front(), kPathStart);
-  EXPECT_NE(outline.types.back() & kPathClose, 0);
-  double minX = 1e9, maxX = -1e9;
-  for (const CPathPointF& p : outline.points) {
-    minX = std::min(minX, p.x);
-    maxX = std::max(maxX, p.x);
+// The end points of every segment of the glyph as FreeType itself scales it
+// to 1024 pixels (unhinted, in 1/64 pixel), y flipped; the closing line back
+// to a contour's start is left out, as the engine leaves it out.
+std::vector<CPathPointF> ReferenceEndPoints(const std::string& fontFile, FT_ULong codePoint) {
+  struct Collector {
+    std::vector<CPathPointF> points;
+    FT_Vector start{};
+    void Add(const FT_Vector* v) { points.push_back({v->x / 64.0, -v->y / 64.0}); }
+  } collector;
+  FT_Library library = nullptr;
+  FT_Face face = nullptr;
+  if (FT_Init_FreeType(&library) != 0) return {};
+  if (FT_New_Face(library, fontFile.c_str(), 0, &face) == 0 &&
+      FT_Set_Pixel_Sizes(face, 1024, 1024) == 0 &&
+      FT_Load_Char(face, codePoint, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) == 0) {
+    FT_Outline_Funcs funcs{};
+    funcs.move_to = [](const FT_Vector* to, void* user) {
+      auto* c = static_cast<Collector*>(user);
+      c->start = *to;
+      c->Add(to);
+      return 0;
+    };
+    funcs.line_to = [](const FT_Vector* to, void* user) {
+      auto* c = static_cast<Collector*>(user);
+      if (to->x != c->start.x || to->y != c->start.y) c->Add(to);
+      return 0;
+    };
+    funcs.conic_to = [](const FT_Vector*, const FT_Vector* to, void* user) {
+      static_cast<Collector*>(user)->Add(to);
+      return 0;
+    };
+    funcs.cubic_to = [](const FT_Vector*, const FT_Vector*, const FT_Vector* to, void* user) {
+      static_cast<Collector*>(user)->Add(to);
+      return 0;
+    };
+    FT_Outline_Decompose(&face->glyph->outline, &funcs, &collector);
   }
-  CGlyphPath path;
-  ASSERT_TRUE(BuildGlyphPath(outline, path));
-  int width = 0;
-  for (const CPathPoint& p : path.points) width = std::max(width, p.x);
-  EXPECT_NEAR(width, maxX - minX, 1.0);
+  if (face != nullptr) FT_Done_Face(face);
+  FT_Done_FreeType(library);
+  return collector.points;
+}
+
+TEST_F(IconSvgTest, OutlineIsExactToWellUnderAUnit) {
+  // Decomposing an unscaled outline without a shift would put the on-curve
+  // points FreeType adds between two off-curve points up to a third of a
+  // unit off; compared with FreeType's own scaling every end point must
+  // agree to its 1/64 grid.
+  for (FT_ULong codePoint : {0xF04Bul, 0xF028ul, 0xF074ul, 0xF01Eul}) {
+    CGlyphOutline outline;
+    ASSERT_TRUE(LoadGlyphOutline(CString::FromUtf8(fontFile_), static_cast<char32_t>(codePoint),
+                                 kGlyphBox, outline));
+    std::vector<CPathPointF> ends;
+    for (size_t i = 0; i < outline.points.size(); ++i) {
+      std::uint8_t kind = outline.types[i] & 0x0F;
+      if (kind == kPathBezier) i += 2;
+      ends.push_back(outline.points[i]);
+    }
+    std::vector<CPathPointF> reference = ReferenceEndPoints(fontFile_, codePoint);
+    ASSERT_EQ(ends.size(), reference.size()) << std::hex << codePoint;
+    double worst = 0;
+    for (size_t i = 0; i < ends.size(); ++i) {
+      // Both lists start at the glyph's first point; only the layout origin
+      // differs.
+      worst =
+          std::max(worst, std::abs((ends[i].x - ends[0].x) - (reference[i].x - reference[0].x)));
+      worst =
+          std::max(worst, std::abs((ends[i].y - ends[0].y) - (reference[i].y - reference[0].y)));
+    }
+    EXPECT_LT(worst, 0.05) << std::hex << codePoint;
+  }
 }
 
 class MissingFontTest : public testing::Test {
