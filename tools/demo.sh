@@ -17,3 +17,8 @@ step "lumora new demo-project/demo.lumora --force"
 "$bin/lumora" new "$project" --force
 step "lumora show demo-project/demo.lumora"
 "$bin/lumora" show "$project"
+step "lumora icon play"
+"$bin/lumora" icon play
+step "lumora icon volume-up --svg demo-project/volume-up.svg"
+"$bin/lumora" icon volume-up --svg "$project_dir/volume-up.svg"
+echo "wrote $project_dir/volume-up.svg"
