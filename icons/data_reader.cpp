@@ -30,9 +30,10 @@ CString TokenText(const CString& text, const CJsonToken& token) {
 }
 
 // Reads the whole regular file; false when it cannot be opened or read, is
-// not a regular file or is too large.
+// not a regular file or is too large. Opening does not block, so a FIFO
+// under a map file's name is refused rather than waited on.
 bool ReadFileBytes(const std::string& path, std::string& bytes) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return false;
   struct stat info;
   bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= kMaxFileSize;

@@ -1,6 +1,7 @@
 #include "icons/data_reader.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -187,6 +188,11 @@ TEST_F(LoadFileTest, UnreadableFileIsInvalid) {
   EXPECT_EQ(reader_.LoadFile(u"/nonexistent/map.json"), -2);
   EXPECT_EQ(reader_.LoadFile(CString::FromUtf8(fs::temp_directory_path().string())), -2);
   EXPECT_EQ(reader_.LoadFile(nullptr), -2);
+  fs::path fifo = file_;
+  fifo += ".fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_EQ(reader_.LoadFile(CString::FromUtf8(fifo.string())), -2);
+  fs::remove(fifo);
   EXPECT_EQ(Load("{\"a\": ["), -3);
 }
 

@@ -28,27 +28,34 @@ FT_Library Library() {
 // less than letting FreeType map the file; larger ones are mapped.
 constexpr off_t kReadWholeLimit = 16 << 20;
 
-// The whole file, or null (with size 0) when it cannot be read in one piece.
-std::unique_ptr<FT_Byte[]> ReadSmallFile(const std::string& path, FT_Long& size) {
+enum class FileRead { kRead, kTooLarge, kUnusable };
+
+// Reads a regular file whole. Opening does not block, so a FIFO or device
+// under the font's name is refused rather than waited on.
+FileRead ReadSmallFile(const std::string& path, std::unique_ptr<FT_Byte[]>& bytes, FT_Long& size) {
   size = 0;
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return nullptr;
-  std::unique_ptr<FT_Byte[]> bytes;
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return FileRead::kUnusable;
+  FileRead result = FileRead::kUnusable;
   struct stat info;
-  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0 &&
-      info.st_size <= kReadWholeLimit) {
-    bytes.reset(new FT_Byte[static_cast<size_t>(info.st_size)]);
-    off_t done = 0;
-    while (done < info.st_size) {
-      ssize_t n = ::read(fd, bytes.get() + done, static_cast<size_t>(info.st_size - done));
-      if (n <= 0) break;
-      done += n;
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
+    if (info.st_size > kReadWholeLimit) {
+      result = FileRead::kTooLarge;
+    } else {
+      bytes.reset(new FT_Byte[static_cast<size_t>(info.st_size)]);
+      off_t done = 0;
+      while (done < info.st_size) {
+        ssize_t n = ::read(fd, bytes.get() + done, static_cast<size_t>(info.st_size - done));
+        if (n <= 0) break;
+        done += n;
+      }
+      size = static_cast<FT_Long>(done);
+      result = size > 0 ? FileRead::kRead : FileRead::kUnusable;
     }
-    size = static_cast<FT_Long>(done);
   }
   ::close(fd);
-  if (size == 0) bytes.reset();
-  return bytes;
+  if (result != FileRead::kRead) bytes.reset();
+  return result;
 }
 
 }  // namespace
@@ -58,9 +65,17 @@ CFreeTypeFace::CFreeTypeFace(const CString& fontFile) : lock_(FreeTypeMutex()) {
   if (library == nullptr || fontFile.IsEmpty()) return;
   std::string path = DiskPath(fontFile);
   FT_Long size = 0;
-  bytes_ = ReadSmallFile(path, size);
-  FT_Error error = bytes_ ? FT_New_Memory_Face(library, bytes_.get(), size, 0, &face_)
-                          : FT_New_Face(library, path.c_str(), 0, &face_);
+  FT_Error error = 1;
+  switch (ReadSmallFile(path, bytes_, size)) {
+    case FileRead::kRead:
+      error = FT_New_Memory_Face(library, bytes_.get(), size, 0, &face_);
+      break;
+    case FileRead::kTooLarge:
+      error = FT_New_Face(library, path.c_str(), 0, &face_);
+      break;
+    case FileRead::kUnusable:
+      break;
+  }
   if (error != 0) face_ = nullptr;
 }
 

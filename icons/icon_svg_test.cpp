@@ -1,5 +1,6 @@
 #include <ft2build.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
@@ -202,6 +203,16 @@ TEST_F(MissingFontTest, EmptyFontFileGivesEmptyText) {
 
 TEST_F(MissingFontTest, DamagedFontFileGivesEmptyText) {
   WriteFont(std::string("\0\1\0\0\0\x0c\0\x80", 8) + std::string(200, '\x7f'));
+  EXPECT_EQ(Play(), "");
+}
+
+TEST_F(MissingFontTest, FontNameOnAFifoGivesEmptyTextWithoutWaiting) {
+  ASSERT_EQ(::mkfifo((dir_ / "fontawesome-webfont.ttf").c_str(), 0600), 0);
+  EXPECT_EQ(Play(), "");
+}
+
+TEST_F(MissingFontTest, FontNameOnAFolderGivesEmptyText) {
+  fs::create_directory(dir_ / "fontawesome-webfont.ttf");
   EXPECT_EQ(Play(), "");
 }
 
