@@ -28,6 +28,11 @@ function(lumora_add_resource)
     DEPENDS ${input} ${_LUMORA_EMBED_SCRIPT}
     COMMENT "Embedding resource ${R_TYPE} ${R_NAME}${R_ID}"
     VERBATIM)
+  # The rule above belongs to the calling folder; a target defined in another
+  # folder sees the file only through this generator target.
+  add_custom_target(${symbol}_embed DEPENDS ${output})
+  set_source_files_properties(${output} TARGET_DIRECTORY ${R_TARGET} PROPERTIES GENERATED TRUE)
+  add_dependencies(${R_TARGET} ${symbol}_embed)
   target_sources(${R_TARGET} PRIVATE ${output})
   set_property(GLOBAL APPEND PROPERTY LUMORA_RESOURCES "${symbol}|${R_TYPE}|${R_NAME}|${R_ID}")
 endfunction()
