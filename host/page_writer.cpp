@@ -67,9 +67,8 @@ std::string EscapeHtml(const std::string& text) {
   return out;
 }
 
-std::string BreakpointMediaQuery(int width, bool widest) {
-  if (widest) return "@media all";
-  return "@media (max-width: " + std::to_string(width) + "px)";
+std::string BreakpointBlock(int width, const std::string& rules) {
+  return "@media (max-width: " + std::to_string(width) + "px) {\n" + Lf(rules) + "}\n";
 }
 
 std::string BuildStylesheet(const std::vector<PublishedPlayer>& players) {

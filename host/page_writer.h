@@ -14,14 +14,10 @@ struct PublishedPlayer {
   std::vector<std::string> breakpointCss;
 };
 
-struct PageBreakpoint {
-  int width;  // the layout's width in pixels; the widest is the page's default
-};
-
-// The media query a breakpoint's rules stand in: the widest breakpoint holds
-// the default layout and applies at every width, each narrower one from its
-// width down. Later (narrower) blocks win, so blocks go widest first.
-std::string BreakpointMediaQuery(int width, bool widest);
+// A breakpoint's rules inside the media query of its own: they apply from the
+// breakpoint's width down. Later blocks win, so a page writes its breakpoints
+// widest first.
+std::string BreakpointBlock(int width, const std::string& rules);
 
 // The stylesheet of the page: its own few rules, then each player's.
 std::string BuildStylesheet(const std::vector<PublishedPlayer>& players);

@@ -25,12 +25,6 @@ bool IsSeparator(char c) { return c == '/' || c == '\\'; }
 
 }  // namespace
 
-std::vector<std::string> DefaultPublishRules() {
-  return {"js|js",       "css|css",    "mp3|media",  "ogg|media",   "oga|media",  "opus|media",
-          "wav|media",   "flac|media", "m4a|media",  "aac|media",   "weba|media", "jpg|images",
-          "jpeg|images", "png|images", "gif|images", "webp|images", "svg|images", "avif|images"};
-}
-
 bool AddPublishRule(std::vector<std::string>& rules, std::string_view option, std::string& error) {
   size_t equals = option.find('=');
   if (equals == std::string_view::npos) {

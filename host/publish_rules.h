@@ -7,10 +7,6 @@
 #include <string_view>
 #include <vector>
 
-// The rules of a new project: the script in js/, audio in media/, images in
-// images/.
-std::vector<std::string> DefaultPublishRules();
-
 // Adds the rule of a "--rule EXT=FOLDER" option, replacing the rules for the
 // same extension (compared without regard to case). Returns false, with a
 // message, for a malformed option: an empty or dotted extension, a "|" or an

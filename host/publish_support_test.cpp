@@ -58,12 +58,6 @@ TEST(PublishRules, FolderForReadsLikeTheObject) {
   EXPECT_EQ(FileNameOfPath("C:\\a\\b.mp3"), "b.mp3");
   EXPECT_EQ(FileNameOfPath("/a/b c.mp3"), "b c.mp3");
   EXPECT_EQ(FileNameOfPath("plain"), "plain");
-  const std::vector<std::string> defaults = DefaultPublishRules();
-  EXPECT_EQ(RuleFolderFor(defaults, "lumora.min.js"), "js");
-  EXPECT_EQ(RuleFolderFor(defaults, "a.ogg"), "media");
-  EXPECT_EQ(RuleFolderFor(defaults, "a.mp3"), "media");
-  EXPECT_EQ(RuleFolderFor(defaults, "c.svg"), "images");
-  EXPECT_EQ(RuleFolderFor(defaults, "c.PNG"), "images");
 }
 
 TEST(PageWriter, WholePageAroundOnePlayer) {
@@ -74,7 +68,7 @@ TEST(PageWriter, WholePageAroundOnePlayer) {
       "<script type=\"text/javascript\" src=\"js/lumora.min.js\"></script>\r\n<script>"
       "go('#p1');</script>\r\n";
   player.css = "#p1 {\r\n  --a: 1;\r\n}\r\n";
-  player.breakpointCss = {"@media all {\n#p1\r\n{\r\n}\r\n}\n"};
+  player.breakpointCss = {"@media (max-width: 480px) {\n#p1\n{\n}\n}\n"};
   PublishedPlayer second = player;
   second.head =
       "<script type=\"text/javascript\" src=\"js/lumora.min.js\"></script>\r\n<script>"
@@ -107,13 +101,14 @@ TEST(PageWriter, WholePageAroundOnePlayer) {
             "</body>\n"
             "</html>\n");
   const std::string css = BuildStylesheet({player});
-  EXPECT_NE(css.find("#p1 {\n  --a: 1;\n}\n@media all {\n#p1\n{\n}\n}\n"), std::string::npos);
+  EXPECT_NE(css.find("#p1 {\n  --a: 1;\n}\n@media (max-width: 480px) {\n#p1\n{\n}\n}\n"),
+            std::string::npos);
   EXPECT_EQ(css.find('\r'), std::string::npos);
 }
 
-TEST(PageWriter, WidestBreakpointAppliesEverywhere) {
-  EXPECT_EQ(BreakpointMediaQuery(1200, true), "@media all");
-  EXPECT_EQ(BreakpointMediaQuery(768, false), "@media (max-width: 768px)");
+TEST(PageWriter, BreakpointRulesInAMediaQueryOfTheirOwn) {
+  EXPECT_EQ(BreakpointBlock(768, "#p1\r\n{\r\n   font-size: 13px;\r\n}\r\n"),
+            "@media (max-width: 768px) {\n#p1\n{\n   font-size: 13px;\n}\n}\n");
 }
 
 TEST(CopyProgress, LineAndThresholds) {
