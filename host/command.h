@@ -1,6 +1,10 @@
 // The host's subcommands: a table of {name, help, handler}. A command lives
-// in its own file host/cmd_NAME.cpp and adds itself to the table with one
-// line, LUMORA_COMMAND(kSomeCommand), so commands never touch each other.
+// in its own file host/cmd_NAME.cpp (the build picks up every such file) and
+// adds itself to the table with one line, LUMORA_COMMAND(kSomeCommand), so
+// commands never touch each other.
+//
+// Listing order: info 10, new 20, show 30, set 40, track 50; later commands
+// take the next free tens (icon 60, publish 70, preview 80).
 #pragma once
 
 #include <string>

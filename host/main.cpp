@@ -52,10 +52,7 @@ int main(int argc, char** argv) {
       break;
     }
   }
-  if (i == args.size()) {
-    PrintHelp();
-    return kExitUsage;
-  }
+  if (i == args.size()) return Fail(kExitUsage, "no command given (see 'lumora --help')");
   const Command* command = FindCommand(args[i]);
   if (!command) return Fail(kExitUsage, "unknown command '" + args[i] + "' (see 'lumora --help')");
   std::vector<std::string> rest(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());

@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
+#include <filesystem>
 
 #include "platform/archive.h"
 
@@ -17,7 +17,7 @@ namespace {
 constexpr char kMagic[8] = {'L', 'U', 'M', 'O', 'R', 'A', 'P', 'J'};
 constexpr std::uint32_t kVersion = 1;
 // A project is a page and a few players; anything near this is not ours.
-constexpr std::uintmax_t kMaxFileSize = 512u << 20;
+constexpr std::uintmax_t kMaxFileSize = 256u << 20;
 
 void PutU32(std::vector<std::uint8_t>& out, std::uint32_t value) {
   for (int shift = 0; shift < 32; shift += 8)
@@ -185,6 +185,11 @@ bool ReadProjectFile(const std::string& path, Project& project, std::string& err
   bool too_large = false;
   while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
     bytes.insert(bytes.end(), chunk, chunk + got);
+    // A foreign file is refused from its first bytes, not read to its end
+    // (it may be a device that never ends).
+    if (bytes.size() >= sizeof kMagic && std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) {
+      break;
+    }
     if (bytes.size() > kMaxFileSize) {
       too_large = true;
       break;
@@ -207,12 +212,19 @@ bool ReadProjectFile(const std::string& path, Project& project, std::string& err
   return true;
 }
 
-bool WriteProjectFile(const std::string& path, const Project& project, std::string& error) {
+bool WriteProjectFile(const std::string& given_path, const Project& project, std::string& error) {
   std::vector<std::uint8_t> bytes = EncodeProject(project);
+  // Through a symbolic link the file it points to is replaced, not the link.
+  std::string path = given_path;
+  std::error_code ec;
+  if (std::filesystem::is_symlink(given_path, ec)) {
+    std::filesystem::path target = std::filesystem::weakly_canonical(given_path, ec);
+    if (!ec) path = target.string();
+  }
   std::string temp = path + ".tmp-XXXXXX";
   int fd = mkstemp(temp.data());
   if (fd < 0) {
-    error = "cannot write " + path + ": " + ErrnoText();
+    error = "cannot write " + given_path + ": " + ErrnoText();
     return false;
   }
   std::size_t done = 0;
@@ -248,7 +260,7 @@ bool WriteProjectFile(const std::string& path, const Project& project, std::stri
   }
   if (!ok) {
     unlink(temp.c_str());
-    error = "cannot write " + path + ": " + reason;
+    error = "cannot write " + given_path + ": " + reason;
   }
   return ok;
 }

@@ -24,11 +24,12 @@ while [ $# -gt 0 ]; do
 done
 
 root=$(cd "$(dirname "$0")/.." && pwd)
-work=$bin/../demo-src
+# The generated sources and the project; demo-project/ is not committed.
+work=$root/demo-project
 site=$root/demo-site
 lumora=$bin/lumora
 command -v sox >/dev/null || { echo "demo: sox is missing (run ./run setup)" >&2; exit 1; }
-rm -rf "$work"
+rm -rf "$work/audio" "$work/art" "$work/notes"
 mkdir -p "$work/audio" "$work/art" "$work/notes"
 
 # One piece: a phrase of notes in one voice over a low drone, repeated and cut
@@ -103,6 +104,7 @@ add "Midnight Echo.ogg" "Midnight Echo" "Marlow Reyes" midnight-echo.svg "night"
 add "Rock and Roll Jam.ogg" "Rock & Roll Jam" "Sable & Finch" rock-and-roll.svg "Rock & Roll"
 
 rm -rf "$site"
+"$lumora" info
 "$lumora" publish "$project" "$site"
 if [ "$serve" -eq 0 ]; then
   echo "demo: published into $site" >&2
