@@ -21,6 +21,10 @@ const PointSize kPointSizes[] = {
     {24, u"32"}, {26, u"35"}, {28, u"37"}, {36, u"48"}, {48, u"64"}, {72, u"96"},
 };
 
+// 32-bit arithmetic that wraps instead of overflowing, so that a damaged
+// record cannot make the sums undefined.
+int Wrap(long long value) { return static_cast<int>(static_cast<unsigned int>(value)); }
+
 }  // namespace
 
 CString PointSizeToPx(int points) {
@@ -62,7 +66,7 @@ CString CCorvaneExtension::GetBreakPointCSS(int, int, int width, int) {
   css += u' ';
   px(b);
   css += u' ';
-  px(c + 2 * a + 4);
+  px(Wrap(c + 2LL * a + 4));
   css += u";\r\n}\r\n#$ID$ .content\r\n{\r\n   padding: ";
   px(dock);
   css += u" 0 ";
@@ -72,23 +76,23 @@ CString CCorvaneExtension::GetBreakPointCSS(int, int, int width, int) {
   css += u";\r\n}\r\n#$ID$ .cover-art \r\n{\r\n   height: ";
   px(c);
   css += u";\r\n   margin-left: ";
-  px(a + r);
+  px(Wrap(static_cast<long long>(a) + r));
   css += u";\r\n   top: -";
-  px(2 * (c * 17 / 100));
+  px(Wrap(2 * Wrap(c * 17LL / 100)));
   css += u";\r\n   width: ";
   px(c);
   css += u";\r\n}\r\n#$ID$ .controls \r\n{\r\n   padding: 0 ";
-  px(a + r);
+  px(Wrap(static_cast<long long>(a) + r));
   css += u" 0 ";
-  px(2 * a + 4 + c + r - dock);
+  px(Wrap(2LL * a + 4 + c + r - dock));
   css += u";\r\n}\r\n#$ID$ .icon-btn\r\n{\r\n   width: ";
   px(n);
   css += u"; height: ";
   px(n);
   css += u";\r\n}\r\n#$ID$ .play-btn { width: ";
-  px(n + 16);
+  px(Wrap(n + 16LL));
   css += u"; height: ";
-  px(n + 16);
+  px(Wrap(n + 16LL));
   css += u"; }\r\n";
   return css;
 }

@@ -44,7 +44,8 @@ std::u16string CssString(const CString& text) {
 }
 
 void AppendRootRule(const CCorvaneExtension& p, std::u16string& css) {
-  const int strongAlpha = p.glassOpacity + 40 > 255 ? 255 : p.glassOpacity + 40;
+  // Written so that an opacity near the top of the range cannot overflow.
+  const int strongAlpha = p.glassOpacity > 255 - 40 ? 255 : p.glassOpacity + 40;
   css += u"#$ID$ {\r\n";
   Property(css, u"bg", ColorToHex(p.shellColor));
   Property(css, u"glass", ColorToRgba(p.glassColor, p.glassOpacity));
