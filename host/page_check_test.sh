@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Publishes a page with the default object plus local tracks and checks it
 # with the Nu HTML Checker.
-#   page_check.sh BIN_FOLDER WORK_FOLDER SOURCE_ROOT html|css
+#   page_check_test.sh BIN_FOLDER WORK_FOLDER SOURCE_ROOT html|css
 set -euo pipefail
 bin=$1
 work=$2

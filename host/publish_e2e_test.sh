@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # End to end: the built lumora publishes a project into a temporary folder.
-#   publish_e2e.sh BIN_FOLDER WORK_FOLDER
+#   publish_e2e_test.sh BIN_FOLDER WORK_FOLDER
 set -euo pipefail
 bin=$1
 work=$2
