@@ -91,6 +91,8 @@ std::string BuildIndexHtml(const std::string& title, const std::string& styleshe
       "<title>" +
       EscapeHtml(title) +
       "</title>\n"
+      // No icon file: without this line every visit logs a failed request.
+      "<link rel=\"icon\" href=\"data:,\">\n"
       "<link rel=\"stylesheet\" href=\"" +
       EscapeHtml(stylesheetHref) + "\">\n";
   // Players share the script file: load it once, start each player.

@@ -82,6 +82,7 @@ TEST(PageWriter, WholePageAroundOnePlayer) {
             "<meta charset=\"utf-8\">\n"
             "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
             "<title>Songs &amp; &lt;more&gt;</title>\n"
+            "<link rel=\"icon\" href=\"data:,\">\n"
             "<link rel=\"stylesheet\" href=\"style.css\">\n"
             "<script type=\"text/javascript\" src=\"js/lumora.min.js\"></script>\n"
             "<script>go('#p1');</script>\n"
