@@ -2,12 +2,21 @@
 // for the default object and for a long playlist.
 #include <benchmark/benchmark.h>
 
+#include <string>
+
 #include "extension/corvane_extension.h"
 #include "platform/text_helpers.h"
 
 namespace {
 
 void Publish(benchmark::State& state, CCorvaneExtension& player) {
+  // The icons come from the installed font, as at publish time.
+  const std::string font = LUMORA_FONT_AWESOME_FILE;
+  if (font.empty()) {
+    state.SkipWithError("fontawesome-webfont.ttf is not installed");
+    return;
+  }
+  player.SetFontLibraryFolder(u"", CString::FromUtf8(font.substr(0, font.find_last_of('/') + 1)));
   for (auto _ : state) {
     CString html = player.GetHtml(u"");
     CString css = player.GetCSS();

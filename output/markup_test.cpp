@@ -68,6 +68,26 @@ TEST(Markup, DefaultObjectWholeText) {
   EXPECT_EQ(Html(player), expected) << "a second call must give the same text";
 }
 
+TEST(Markup, IconsAreTheFontAwesomeOutlines) {
+  const std::string font = LUMORA_FONT_AWESOME_FILE;
+  if (font.empty()) GTEST_SKIP() << "fontawesome-webfont.ttf is not installed";
+  CCorvaneExtension player;
+  player.tracks.RemoveAll();
+  const std::string folder = font.substr(0, font.find_last_of('/') + 1);
+  player.SetFontLibraryFolder(u"", CString::FromUtf8(folder));
+  // Every button gets its own outline; a swapped setting would show here.
+  for (const CString* name :
+       {&player.playIcon, &player.pauseIcon, &player.prevIcon, &player.nextIcon,
+        &player.shuffleIcon, &player.loopIcon, &player.volumeIcon, &player.muteIcon}) {
+    EXPECT_FALSE(player.GetIconSVG(*name).IsEmpty()) << name->ToUtf8();
+  }
+  const std::string html = Html(player);
+  EXPECT_EQ(html, Expected(player, {}, {}));
+  EXPECT_NE(html.find("<span class=\"play\"><svg xmlns=\"http://www.w3.org/2000/svg\" "
+                      "viewBox=\"0 0 1024 1024\"><path d=\"M"),
+            std::string::npos);
+}
+
 TEST(Markup, NoTracksLeavesOnlyTheAllChipAndNoRows) {
   CCorvaneExtension player;
   player.tracks.RemoveAll();

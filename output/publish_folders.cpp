@@ -2,6 +2,7 @@
 // ("extension|folder", the folder relative to the publish folder), the publish
 // root and the shared-folder prefix the page uses for shared files; the markup
 // and CopyFiles place every local file by the same rules.
+#include <filesystem>
 #include <system_error>
 
 #include "extension/corvane_extension.h"
@@ -29,12 +30,6 @@ CString ExtensionOf(const CString& path) {
 }
 
 }  // namespace
-
-std::filesystem::path DiskPath(const CString& path) {
-  CString native(path);
-  native.Replace(u'\\', u'/');
-  return std::filesystem::path(native.ToUtf8());
-}
 
 void CreateFolderPath(const CString& path) {
   std::error_code ignored;

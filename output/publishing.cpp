@@ -4,6 +4,7 @@
 // afterwards what arrived.
 #include "output/publishing.h"
 
+#include <filesystem>
 #include <fstream>
 #include <system_error>
 

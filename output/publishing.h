@@ -2,12 +2,8 @@
 // give them, with "\" or "/" between components; they reach the disk with "/".
 #pragma once
 
-#include <filesystem>
-
 #include "platform/cstring.h"
-
-// The path as this file system names it: every "\" becomes "/".
-std::filesystem::path DiskPath(const CString& path);
+#include "platform/file_find.h"  // DiskPath
 
 // True for either path separator.
 inline bool IsPathSeparator(char16_t c) { return c == u'\\' || c == u'/'; }
