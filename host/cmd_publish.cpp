@@ -24,8 +24,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Where the Debian package puts the icon font the player's buttons come from.
-constexpr const char* kFontAwesomeFolder = "/usr/share/fonts/truetype/font-awesome/";
+// Where Debian's fonts-font-awesome puts the icon font of the player's buttons
+// (the first folder that holds it; the first when none does).
+std::string DefaultFontAwesomeFolder() {
+  const char* const kFolders[] = {"/usr/share/fonts/truetype/font-awesome/",
+                                  "/usr/share/fonts-font-awesome/fonts/"};
+  for (const char* folder : kFolders) {
+    std::error_code ec;
+    if (fs::is_regular_file(std::string(folder) + "fontawesome-webfont.ttf", ec)) return folder;
+  }
+  return kFolders[0];
+}
 constexpr const char* kStylesheetName = "style.css";
 // The selector of the base layout, as `lumora set` records it.
 constexpr int kBaseLayout = -1;
@@ -161,7 +170,14 @@ int RunPublish(CommandContext& context, const std::vector<std::string>& args) {
       }
     }
   }
-  if (!parsed.Has("font-awesome-folder")) fontAwesome = CString::FromUtf8(kFontAwesomeFolder);
+  if (!parsed.Has("font-awesome-folder"))
+    fontAwesome = CString::FromUtf8(DefaultFontAwesomeFolder());
+
+  const std::string fontFile = Native(fontAwesome.ToUtf8()) + "fontawesome-webfont.ttf";
+  if (!fs::is_regular_file(fontFile, ec)) {
+    std::fprintf(stderr, "lumora: warning: no icon font at %s: the buttons will have no icons\n",
+                 fontFile.c_str());
+  }
 
   // Breakpoint blocks go widest first, so that the narrower ones win.
   std::vector<int> breakpoints = project.page.breakpoints;
@@ -275,8 +291,8 @@ const Command kPublishCommand{
     "  --root-folder DIR       copy media and covers below DIR instead of OUTDIR\n"
     "  --shared-folder PREFIX  prefix of the media and cover addresses in the page\n"
     "  --font-awesome-folder DIR\n"
-    "                          the folder of fontawesome-webfont.ttf\n"
-    "                          (default /usr/share/fonts/truetype/font-awesome/)\n"
+    "                          the folder of fontawesome-webfont.ttf (default: where\n"
+    "                          Debian's fonts-font-awesome installs it)\n"
     "  --font-library DIR      the root folder of the icon-font library\n"
     "  --quiet                 print neither progress nor the summary line\n",
     RunPublish, 70};

@@ -44,6 +44,7 @@ grep -qF 'data-url="audio\lossy/Tone One.ogg"' "$page" || fail "media reference"
 grep -qF 'data-title="A &quot;quoted&quot; &lt;title&gt;"' "$page" || fail "title escaping"
 grep -qF 'data-url="https://x.example/a.mp3?a=1&amp;b=2"' "$page" || fail "URL reference"
 grep -qF 'data-mood="rock &amp; roll"' "$page" || fail "mood chip"
+[ "$(grep -o '<path d="M' "$page" | wc -l)" -eq 8 ] || fail "eight icons with outlines"
 grep -qF '@media (max-width: 768px) {' out/style.css || fail "breakpoint 768"
 grep -qF '@media (max-width: 480px) {' out/style.css || fail "breakpoint 480"
 [ "$(grep -n '@media (max-width: 768px) {' out/style.css | head -1 | cut -d: -f1)" -lt \
@@ -60,6 +61,8 @@ before=$(snapshot)
 set +e
 "$lumora" publish p.lumora >/dev/null 2>&1; [ $? -eq 2 ] || fail "missing OUTDIR must be a usage error"
 "$lumora" publish p.lumora out --rule nonsense >/dev/null 2>&1; [ $? -eq 2 ] || fail "bad --rule"
+"$lumora" publish p.lumora out2 --font-awesome-folder "$work/none" >/dev/null 2>nofont.txt
+grep -q '^lumora: warning: no icon font at ' nofont.txt || fail "no warning for a missing icon font"
 "$lumora" publish missing.lumora out >/dev/null 2>&1; [ $? -eq 1 ] || fail "missing project"
 "$lumora" publish --help | grep -q '^usage: lumora publish' || fail "help"
 set -e
