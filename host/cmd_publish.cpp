@@ -227,8 +227,9 @@ int RunPublish(CommandContext& context, const std::vector<std::string>& args) {
 
   std::vector<CopyItem> items;
   for (const LocalAsset& asset : assets) {
-    items.push_back({asset.destination, fs::file_size(asset.source, ec)});
-    if (ec) items.back().size = 0;
+    // A missing source is reported below; it would never arrive.
+    std::uintmax_t size = fs::file_size(asset.source, ec);
+    if (!ec) items.push_back({asset.destination, size});
   }
   {
     CCopyProgress progress(items, quiet ? nullptr : stderr);
@@ -236,7 +237,7 @@ int RunPublish(CommandContext& context, const std::vector<std::string>& args) {
     progress.Finish();
   }
 
-  int missing = 0;
+  size_t missing = 0;
   for (const LocalAsset& asset : assets) {
     std::string reason;
     if (!fs::is_regular_file(asset.source, ec)) {
@@ -253,8 +254,8 @@ int RunPublish(CommandContext& context, const std::vector<std::string>& args) {
   }
   const std::string scriptSub = Native(RuleFolderFor(rules, "lumora.min.js"));
   const fs::path script = folder + (scriptSub.empty() ? "" : scriptSub + "/") + "lumora.min.js";
-  if (!fs::is_regular_file(script, ec)) {
-    ++missing;
+  const bool scriptMissing = !fs::is_regular_file(script, ec);
+  if (scriptMissing) {
     std::fprintf(stderr, "lumora: warning: the player script did not arrive at %s\n",
                  script.string().c_str());
   }
@@ -269,7 +270,7 @@ int RunPublish(CommandContext& context, const std::vector<std::string>& args) {
     std::printf("published %zu %s and %zu local %s to %s%s\n", players.size(),
                 players.size() == 1 ? "player" : "players", assets.size() - missing,
                 assets.size() - missing == 1 ? "file" : "files", index.string().c_str(),
-                missing ? " (with warnings)" : "");
+                missing || scriptMissing ? " (with warnings)" : "");
   }
   return kExitOk;
 }

@@ -38,6 +38,7 @@ void CCopyProgress::Report(bool final) {
     bytesDone += size < item.size ? size : item.size;
   }
   std::string line = Line(filesDone, items_.size(), bytesDone, total_);
+  if (final) line.replace(0, 7, "copied");
   if (terminal_) {
     std::fprintf(out_, "\r%s%s", line.c_str(), final ? "\n" : "");
   } else {

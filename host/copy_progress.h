@@ -30,7 +30,7 @@ class CCopyProgress {
   CCopyProgress& operator=(const CCopyProgress&) = delete;
 
   bool Shown() const { return shown_; }
-  // Ends the watcher and, when shown, writes the final line.
+  // Ends the watcher and, when shown, writes the final line ("copied ...").
   void Finish();
 
   // The line for the given state, for instance

@@ -128,7 +128,7 @@ TEST(CopyProgress, LineAndThresholds) {
   std::rewind(sink);
   char line[200] = {};
   ASSERT_NE(std::fgets(line, sizeof line, sink), nullptr);
-  EXPECT_STREQ(line, "copying 0 of 20 files, 0.0 of 0.0 MB (0%)\n");
+  EXPECT_STREQ(line, "copied 0 of 20 files, 0.0 of 0.0 MB (0%)\n");
   std::fclose(sink);
   EXPECT_TRUE(
       CCopyProgress({CopyItem{"/nonexistent/x", CCopyProgress::kLargeBytes}}, nullptr).Shown() ==
