@@ -3,10 +3,7 @@
 #include <utility>
 
 CDC::CDC(const LOGFONTW& defaultFont)
-    : pen_(&blackPen_),
-      brush_(&whiteBrush_),
-      font_(&defaultFont_),
-      fontState_(defaultFont) {
+    : pen_(&blackPen_), brush_(&whiteBrush_), font_(&defaultFont_), fontState_(defaultFont) {
   blackPen_.CreatePen(PS_SOLID, 1, 0);
   whitePen_.CreatePen(PS_SOLID, 1, 0x00FFFFFF);
   nullPen_.CreatePen(PS_NULL, 1, 0);
@@ -38,14 +35,22 @@ CFont* CDC::SelectObject(CFont* font) {
 
 CGdiObject* CDC::SelectStockObject(int index) {
   switch (index) {
-    case WHITE_BRUSH: return SelectObject(&whiteBrush_);
-    case BLACK_BRUSH: return SelectObject(&blackBrush_);
-    case NULL_BRUSH: return SelectObject(&nullBrush_);
-    case WHITE_PEN: return SelectObject(&whitePen_);
-    case BLACK_PEN: return SelectObject(&blackPen_);
-    case NULL_PEN: return SelectObject(&nullPen_);
-    case DEFAULT_GUI_FONT: return SelectObject(&defaultFont_);
-    default: return nullptr;
+    case WHITE_BRUSH:
+      return SelectObject(&whiteBrush_);
+    case BLACK_BRUSH:
+      return SelectObject(&blackBrush_);
+    case NULL_BRUSH:
+      return SelectObject(&nullBrush_);
+    case WHITE_PEN:
+      return SelectObject(&whitePen_);
+    case BLACK_PEN:
+      return SelectObject(&blackPen_);
+    case NULL_PEN:
+      return SelectObject(&nullPen_);
+    case DEFAULT_GUI_FONT:
+      return SelectObject(&defaultFont_);
+    default:
+      return nullptr;
   }
 }
 

@@ -121,7 +121,9 @@ class CDC {
   BOOL RoundRect(const RECT* rect, POINT ellipse) {
     return RoundRect(rect->left, rect->top, rect->right, rect->bottom, ellipse.x, ellipse.y);
   }
-  BOOL Ellipse(const RECT* rect) { return Ellipse(rect->left, rect->top, rect->right, rect->bottom); }
+  BOOL Ellipse(const RECT* rect) {
+    return Ellipse(rect->left, rect->top, rect->right, rect->bottom);
+  }
   void FillSolidRect(int x, int y, int cx, int cy, COLORREF color) {
     RECT rect{x, y, x + cx, y + cy};
     FillSolidRect(&rect, color);

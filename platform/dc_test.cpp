@@ -90,7 +90,8 @@ TEST(RecordingDCTest, LogsEachCallWithItsArguments) {
   dc.SetTextColor(RGB(0xFF, 0, 0));
   dc.SetBkMode(TRANSPARENT);
   RECT text{10, 20, 110, 36};
-  dc.DrawText(u"Say \"hi\" \\ \u00e9", &text, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
+  dc.DrawText(u"Say \"hi\" \\ \u00e9", &text,
+              DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
   dc.SelectStockObject(NULL_PEN);
   dc.SelectObject(oldPen);
   dc.SelectObject(oldBrush);

@@ -62,7 +62,8 @@ CQtDC::~CQtDC() = default;
 void CQtDC::PaintFigure(const FigurePixels& pixels) {
   if (!Brush().IsNull()) {
     const QColor fill = ToQColor(Brush().color);
-    for (const PixelSpan& s : pixels.fill) painter_.fillRect(QRect(s.x0, s.y, s.x1 - s.x0, 1), fill);
+    for (const PixelSpan& s : pixels.fill)
+      painter_.fillRect(QRect(s.x0, s.y, s.x1 - s.x0, 1), fill);
   }
   if (!Pen().IsNull()) {
     const QColor outline = ToQColor(Pen().color);
@@ -139,8 +140,9 @@ QFont CQtDC::CurrentFont() const {
   } else {
     font.setPixelSize(std::max(1, QFontInfo(*defaultFont_).pixelSize()));
   }
-  font.setWeight(log.lfWeight <= 0 ? QFont::Normal
-                                   : static_cast<QFont::Weight>(std::clamp<int>(log.lfWeight, 1, 1000)));
+  font.setWeight(log.lfWeight <= 0
+                     ? QFont::Normal
+                     : static_cast<QFont::Weight>(std::clamp<int>(log.lfWeight, 1, 1000)));
   font.setItalic(log.lfItalic != 0);
   font.setUnderline(log.lfUnderline != 0);
   font.setStrikeOut(log.lfStrikeOut != 0);
@@ -161,7 +163,9 @@ int CQtDC::DrawText(const CString& source, RECT* rect, UINT format) {
     // Several lines: Qt wraps at words; placement within the box is Qt's.
     int flags = Qt::TextExpandTabs;
     if (format & DT_WORDBREAK) flags |= Qt::TextWordWrap;
-    flags |= (format & DT_CENTER) ? Qt::AlignHCenter : (format & DT_RIGHT) ? Qt::AlignRight : Qt::AlignLeft;
+    flags |= (format & DT_CENTER)  ? Qt::AlignHCenter
+             : (format & DT_RIGHT) ? Qt::AlignRight
+                                   : Qt::AlignLeft;
     flags |= Qt::AlignTop;
     const QRect qbox(box.left, box.top, boxWidth, boxHeight);
     const QRect bounds = metrics.boundingRect(qbox, flags, text);
@@ -191,14 +195,19 @@ int CQtDC::DrawText(const CString& source, RECT* rect, UINT format) {
   }
 
   int x = box.left;
-  if (format & DT_CENTER) x = box.left + (boxWidth - textWidth) / 2;
-  else if (format & DT_RIGHT) x = box.right - textWidth;
+  if (format & DT_CENTER)
+    x = box.left + (boxWidth - textWidth) / 2;
+  else if (format & DT_RIGHT)
+    x = box.right - textWidth;
   int y = box.top;
-  if (format & DT_VCENTER) y = box.top + (boxHeight - lineHeight) / 2;
-  else if (format & DT_BOTTOM) y = box.bottom - lineHeight;
+  if (format & DT_VCENTER)
+    y = box.top + (boxHeight - lineHeight) / 2;
+  else if (format & DT_BOTTOM)
+    y = box.bottom - lineHeight;
 
   painter_.save();
-  if (!(format & DT_NOCLIP)) painter_.setClipRect(QRect(box.left, box.top, boxWidth, boxHeight), Qt::IntersectClip);
+  if (!(format & DT_NOCLIP))
+    painter_.setClipRect(QRect(box.left, box.top, boxWidth, boxHeight), Qt::IntersectClip);
   if (GetBkMode() == OPAQUE)
     painter_.fillRect(QRect(x, y, textWidth, lineHeight), ToQColor(GetBkColor()));
   painter_.setFont(font);
@@ -223,11 +232,17 @@ int CQtDC::GetDeviceCaps(int index) const {
   const QPaintDevice* device = painter_.device();
   if (device == nullptr) return 0;
   switch (index) {
-    case LOGPIXELSX: return device->logicalDpiX();
-    case LOGPIXELSY: return device->logicalDpiY();
-    case HORZRES: return device->width();
-    case VERTRES: return device->height();
-    case BITSPIXEL: return device->depth();
-    default: return 0;
+    case LOGPIXELSX:
+      return device->logicalDpiX();
+    case LOGPIXELSY:
+      return device->logicalDpiY();
+    case HORZRES:
+      return device->width();
+    case VERTRES:
+      return device->height();
+    case BITSPIXEL:
+      return device->depth();
+    default:
+      return 0;
   }
 }

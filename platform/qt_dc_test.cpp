@@ -64,8 +64,7 @@ TEST_F(QtDCTest, FiguresPaintExactlyThePixelsOfTheRules) {
 
 TEST_F(QtDCTest, FillSolidRectCoversItsExclusiveRectangle) {
   Paint([](CDC& dc) { dc.FillSolidRect(2, 3, 5, 4, RGB(10, 20, 30)); });
-  EXPECT_EQ(Painted(qRgb(10, 20, 30)),
-            (SpanList{{3, 2, 7}, {4, 2, 7}, {5, 2, 7}, {6, 2, 7}}));
+  EXPECT_EQ(Painted(qRgb(10, 20, 30)), (SpanList{{3, 2, 7}, {4, 2, 7}, {5, 2, 7}, {6, 2, 7}}));
 }
 
 TEST_F(QtDCTest, NullPenAndNullBrushPaintNothingOfTheirOwn) {

@@ -58,14 +58,16 @@ std::string Quoted(const CString& text) {
 }  // namespace
 
 std::string DrawTextFormatName(UINT format) {
-  std::string name = (format & DT_CENTER) ? "DT_CENTER" : (format & DT_RIGHT) ? "DT_RIGHT" : "DT_LEFT";
+  std::string name = (format & DT_CENTER)  ? "DT_CENTER"
+                     : (format & DT_RIGHT) ? "DT_RIGHT"
+                                           : "DT_LEFT";
   static constexpr struct {
     UINT flag;
     const char* name;
-  } kFlags[] = {{DT_VCENTER, "DT_VCENTER"},       {DT_BOTTOM, "DT_BOTTOM"},
-                {DT_WORDBREAK, "DT_WORDBREAK"},   {DT_SINGLELINE, "DT_SINGLELINE"},
-                {DT_NOCLIP, "DT_NOCLIP"},         {DT_CALCRECT, "DT_CALCRECT"},
-                {DT_NOPREFIX, "DT_NOPREFIX"},     {DT_END_ELLIPSIS, "DT_END_ELLIPSIS"}};
+  } kFlags[] = {{DT_VCENTER, "DT_VCENTER"},     {DT_BOTTOM, "DT_BOTTOM"},
+                {DT_WORDBREAK, "DT_WORDBREAK"}, {DT_SINGLELINE, "DT_SINGLELINE"},
+                {DT_NOCLIP, "DT_NOCLIP"},       {DT_CALCRECT, "DT_CALCRECT"},
+                {DT_NOPREFIX, "DT_NOPREFIX"},   {DT_END_ELLIPSIS, "DT_END_ELLIPSIS"}};
   UINT known = DT_CENTER | DT_RIGHT;
   for (const auto& f : kFlags) {
     known |= f.flag;
@@ -205,10 +207,15 @@ SIZE CRecordingDC::GetTextExtent(const CString& text) {
 int CRecordingDC::GetDeviceCaps(int index) const {
   switch (index) {
     case LOGPIXELSX:
-    case LOGPIXELSY: return 96;
-    case HORZRES: return width_;
-    case VERTRES: return height_;
-    case BITSPIXEL: return 32;
-    default: return 0;
+    case LOGPIXELSY:
+      return 96;
+    case HORZRES:
+      return width_;
+    case VERTRES:
+      return height_;
+    case BITSPIXEL:
+      return 32;
+    default:
+      return 0;
   }
 }
