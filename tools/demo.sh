@@ -1,6 +1,19 @@
 #!/usr/bin/env bash
 # The demo: what a person sees first. $1 is the folder of the built programs.
+# It writes its project into demo-project/ at the top of the tree.
 set -euo pipefail
 bin=$1
 shift
+root=$(cd "$(dirname "$0")/.." && pwd)
+project_dir=$root/demo-project
+project=$project_dir/demo.lumora
+mkdir -p "$project_dir"
+
+step() { printf '\n== %s\n' "$*"; }
+
+step "lumora info"
 "$bin/lumora" info
+step "lumora new demo-project/demo.lumora --force"
+"$bin/lumora" new "$project" --force
+step "lumora show demo-project/demo.lumora"
+"$bin/lumora" show "$project"
