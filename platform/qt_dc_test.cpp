@@ -152,6 +152,24 @@ TEST_F(QtDCTest, OpaqueTextPaintsItsBackground) {
   EXPECT_EQ(image_.pixel(39, 29), kWhite);
 }
 
+TEST_F(QtDCTest, AmpersandsMarkMnemonicsUnlessNoPrefix) {
+  auto draw = [&](const char16_t* text, UINT format) {
+    RECT box{0, 0, 40, 30};
+    Paint([&](CDC& dc) {
+      dc.SetBkMode(TRANSPARENT);
+      dc.DrawText(text, &box, DT_SINGLELINE | format);
+    });
+    return image_.copy();
+  };
+  const QImage literal = draw(u"A&B", DT_NOPREFIX);
+  EXPECT_EQ(draw(u"A&&B", 0), literal);
+  // "&B" underlines the B: the same letters as "AB" plus a line.
+  const QImage plain = draw(u"AB", DT_NOPREFIX);
+  const QImage marked = draw(u"A&B", 0);
+  EXPECT_NE(marked, plain);
+  EXPECT_NE(marked, literal);
+}
+
 TEST_F(QtDCTest, SelectedFontChangesTheMetrics) {
   Paint([&](CDC& dc) {
     const SIZE base = dc.GetTextExtent(u"Wide text");
