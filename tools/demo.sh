@@ -17,3 +17,7 @@ step "lumora new demo-project/demo.lumora --force"
 "$bin/lumora" new "$project" --force
 step "lumora show demo-project/demo.lumora"
 "$bin/lumora" show "$project"
+step "lumora preview demo-project/demo.lumora demo-project/preview.png"
+"$bin/lumora" preview "$project" "$project_dir/preview.png"
+"$bin/lumora" preview "$project" "$project_dir/preview-compact.png" --size 280x120
+echo "wrote demo-project/preview.png (800x120) and demo-project/preview-compact.png (280x120)"
