@@ -17,9 +17,9 @@
 //   1-pixel pen is the figure's pixels that have a horizontal or vertical
 //   neighbour outside it (a thin, 8-connected line); a wider pen stays
 //   inside the frame too, as the original's inside-frame pen style does,
-//   rather than straddling it. The brush paints what
-//   is left. With a null pen the figure's box is one pixel narrower and
-//   shorter and the brush paints all of it, as on the original.
+//   rather than straddling it. The brush paints what is left. With a null
+//   pen the figure's box is one pixel narrower and shorter and the brush
+//   paints all of it, as on the original.
 // - Polygon vertices name pixels. The fill takes each pixel (x, y) whose
 //   point lies inside the polygon by the alternate (even-odd) rule; a point
 //   on an edge counts for left and top edges and not for right and bottom
