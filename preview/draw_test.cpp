@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -47,7 +48,7 @@ Lines Matching(const Lines& log, const std::string& prefix) {
   return out;
 }
 
-// The widths of the rectangles of the lines that start with prefix.
+// The widths of the rectangles the lines name.
 std::vector<int> Widths(const Lines& lines) {
   std::vector<int> widths;
   for (const std::string& line : lines) {
