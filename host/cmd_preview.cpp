@@ -100,6 +100,10 @@ int RunPreview(CommandContext& context, const std::vector<std::string>& args) {
   QGuiApplication app(argc, argv);
 
   QImage image(width, height, QImage::Format_RGB32);
+  if (image.isNull()) {
+    return Fail(kExitBadInput, "not enough memory for a picture of " + std::to_string(width) + "x" +
+                                   std::to_string(height));
+  }
   image.fill(Qt::white);
   {
     QPainter painter(&image);
