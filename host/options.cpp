@@ -31,21 +31,21 @@ bool ParseOptions(const std::vector<std::string>& args, std::initializer_list<Op
       name.resize(eq);
       inline_value = true;
     }
-    const OptionSpec* spec = nullptr;
+    const OptionSpec* option = nullptr;
     for (const OptionSpec& s : specs) {
-      if (name == s.name) spec = &s;
+      if (name == s.name) option = &s;
     }
-    if (!spec) {
+    if (!option) {
       error = "unknown option --" + name;
       return false;
     }
-    if (spec->takesValue && !inline_value) {
+    if (option->takesValue && !inline_value) {
       if (i + 1 >= args.size()) {
         error = "option --" + name + " needs a value";
         return false;
       }
       value = args[++i];
-    } else if (!spec->takesValue && inline_value) {
+    } else if (!option->takesValue && inline_value) {
       error = "option --" + name + " takes no value";
       return false;
     }
