@@ -5,7 +5,7 @@ const std::string* ParsedArgs::Get(const std::string& name) const {
   return it == values.end() ? nullptr : &it->second;
 }
 
-bool ParseOptions(const std::vector<std::string>& args, std::initializer_list<OptionSpec> specs,
+bool ParseOptions(const std::vector<std::string>& args, std::initializer_list<OptionSpec> known,
                   ParsedArgs& out, std::string& error) {
   out = ParsedArgs();
   bool options_ended = false;
@@ -32,7 +32,7 @@ bool ParseOptions(const std::vector<std::string>& args, std::initializer_list<Op
       inline_value = true;
     }
     const OptionSpec* option = nullptr;
-    for (const OptionSpec& s : specs) {
+    for (const OptionSpec& s : known) {
       if (name == s.name) option = &s;
     }
     if (!option) {
