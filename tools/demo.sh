@@ -106,6 +106,10 @@ add "Rock and Roll Jam.ogg" "Rock & Roll Jam" "Sable & Finch" rock-and-roll.svg 
 rm -rf "$site"
 "$lumora" info
 "$lumora" publish "$project" "$site"
+# The design-view mock-up of the same object, as the builder would draw it.
+"$lumora" preview "$project" "$work/preview.png"
+"$lumora" preview "$project" "$work/preview-compact.png" --size 280x120
+echo "demo: wrote demo-project/preview.png (800x120) and demo-project/preview-compact.png (280x120)" >&2
 if [ "$serve" -eq 0 ]; then
   echo "demo: published into $site" >&2
   exit 0
