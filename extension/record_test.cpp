@@ -252,6 +252,25 @@ TEST(RecordTest, ARecordCutAtAnyLengthRaisesEndOfFile) {
   }
 }
 
+TEST(RecordTest, AnyDamagedByteLoadsOrRaisesEndOfFile) {
+  // Whatever a byte is changed to, loading either reads a record or raises
+  // the archive's error; it never reads outside the bytes it was given.
+  CCorvaneExtension a;
+  const Bytes bytes = Store(a);
+  for (std::size_t at = 0; at < bytes.size(); ++at) {
+    for (std::uint8_t value : {std::uint8_t{0x00}, std::uint8_t{0xFE}, std::uint8_t{0xFF}}) {
+      Bytes damaged = bytes;
+      damaged[at] = value;
+      CCorvaneExtension b;
+      try {
+        Load(b, damaged);
+      } catch (const CArchiveException& e) {
+        EXPECT_EQ(e.m_cause, CArchiveException::endOfFile) << at;
+      }
+    }
+  }
+}
+
 TEST(RecordTest, HugePrefixesInARecordRaiseEndOfFile) {
   // The fontName length promising four billion units, and the track count
   // promising two billion strings (marked by a displayMode no one uses).

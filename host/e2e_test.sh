@@ -269,6 +269,20 @@ PY
   unchanged_by 1 show record.lum
   has err "record.lum: object lumora1: the object's record ends early"
   unchanged_by 1 set record.lum glassBlur=3
+  # And one with bytes after the record's last field.
+  python3 - good.lum longer.lum <<'PY'
+import sys, zlib
+b = bytearray(open(sys.argv[1], "rb").read()[:-4])
+page_length = int.from_bytes(b[12:16], "little")
+at = 16 + page_length + 4
+at += 4 + 2 * b[at + 3]
+record_length = int.from_bytes(b[at:at + 4], "little")
+b[at:at + 4] = (record_length + 3).to_bytes(4, "little")
+b += b"\x01\x02\x03"
+open(sys.argv[2], "wb").write(bytes(b) + zlib.crc32(bytes(b)).to_bytes(4, "little"))
+PY
+  unchanged_by 1 track longer.lum add --media a.mp3
+  has err "longer.lum: object lumora1: the object's record has 3 bytes left over"
   run 1 show "$work/absent.lum"
   has err "cannot open"
   mkdir dir.lum

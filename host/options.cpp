@@ -5,7 +5,7 @@ const std::string* ParsedArgs::Get(const std::string& name) const {
   return it == values.end() ? nullptr : &it->second;
 }
 
-bool ParseOptions(const std::vector<std::string>& args, std::initializer_list<OptionSpec> specs,
+bool ParseOptions(const std::vector<std::string>& args, std::initializer_list<OptionSpec> known,
                   ParsedArgs& out, std::string& error) {
   out = ParsedArgs();
   bool options_ended = false;
@@ -31,21 +31,21 @@ bool ParseOptions(const std::vector<std::string>& args, std::initializer_list<Op
       name.resize(eq);
       inline_value = true;
     }
-    const OptionSpec* spec = nullptr;
-    for (const OptionSpec& s : specs) {
-      if (name == s.name) spec = &s;
+    const OptionSpec* option = nullptr;
+    for (const OptionSpec& s : known) {
+      if (name == s.name) option = &s;
     }
-    if (!spec) {
+    if (!option) {
       error = "unknown option --" + name;
       return false;
     }
-    if (spec->takesValue && !inline_value) {
+    if (option->takesValue && !inline_value) {
       if (i + 1 >= args.size()) {
         error = "option --" + name + " needs a value";
         return false;
       }
       value = args[++i];
-    } else if (!spec->takesValue && inline_value) {
+    } else if (!option->takesValue && inline_value) {
       error = "option --" + name + " takes no value";
       return false;
     }

@@ -23,7 +23,7 @@ struct ParsedArgs {
 
 // Returns false with one line in error for an unknown option, a missing value
 // or an option given twice.
-bool ParseOptions(const std::vector<std::string>& args, std::initializer_list<OptionSpec> specs,
+bool ParseOptions(const std::vector<std::string>& args, std::initializer_list<OptionSpec> known,
                   ParsedArgs& out, std::string& error);
 
 // True when the arguments ask for help (--help or -h before any "--").

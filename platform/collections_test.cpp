@@ -19,6 +19,18 @@ TEST(CStringArrayTest, SetAtGrowAppendsAtTheCountAndFillsGaps) {
   EXPECT_EQ(a[0], u"replaced");
 }
 
+TEST(CStringArrayTest, AnElementMayBeAddedToItsOwnArray) {
+  // Long enough to live on the heap, so that a moved element is left empty.
+  const CString text(u"https://example.org/audio/first.mp3|First");
+  CStringArray a;
+  a.Add(text);
+  for (int i = 0; i < 40; ++i) a.SetAtGrow(a.GetSize(), a[0]);  // growing moves the elements
+  for (int i = 0; i < 40; ++i) a.Add(a[i]);
+  a.InsertAt(0, a[a.GetUpperBound()]);
+  ASSERT_EQ(a.GetSize(), 82);
+  for (const CString& s : a) EXPECT_EQ(s, text);
+}
+
 TEST(CStringArrayTest, SetSizeZeroEmptiesAndCopyIsExactAndIndependent) {
   CStringArray a;
   a.Add(u"x");

@@ -163,7 +163,10 @@ void CString::Format(const char16_t* format, const Args&... args) {
 template <typename... Args>
 void CString::AppendFormat(const char16_t* format, const Args&... args) {
   const FormatArg list[] = {FormatArg(args)..., FormatArg()};
-  FormatInto(text_, format, list, sizeof...(Args));
+  // Formatted apart first: an argument may be this very text.
+  std::u16string out;
+  FormatInto(out, format, list, sizeof...(Args));
+  text_ += out;
 }
 
 // White space as the class library's trimming sees it.

@@ -145,6 +145,15 @@ TEST(CStringTest, AppendFormatKeepsTheText) {
   EXPECT_EQ(s, u"rgba(1,2");
 }
 
+TEST(CStringTest, FormatMayReadTheTextItWrites) {
+  CString s(CString(u'a', 100));
+  s.AppendFormat(u"%s", s);
+  EXPECT_EQ(s, CString(u'a', 200));
+  s.Format(u"[%s]", s);
+  EXPECT_EQ(s.GetLength(), 202);
+  EXPECT_EQ(s.Left(2), u"[a");
+}
+
 TEST(CStringTest, InsertAndDeleteClampIndexes) {
   CString s(u"ac");
   s.Insert(1, u"b");
