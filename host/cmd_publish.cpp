@@ -13,6 +13,7 @@
 #include "host/command.h"
 #include "host/copy_progress.h"
 #include "host/element_id.h"
+#include "host/font_folders.h"
 #include "host/options.h"
 #include "host/page_writer.h"
 #include "host/project_session.h"
@@ -24,17 +25,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Where Debian's fonts-font-awesome puts the icon font of the player's buttons
-// (the first folder that holds it; the first when none does).
-std::string DefaultFontAwesomeFolder() {
-  const char* const kFolders[] = {"/usr/share/fonts/truetype/font-awesome/",
-                                  "/usr/share/fonts-font-awesome/fonts/"};
-  for (const char* folder : kFolders) {
-    std::error_code ec;
-    if (fs::is_regular_file(std::string(folder) + "fontawesome-webfont.ttf", ec)) return folder;
-  }
-  return kFolders[0];
-}
 constexpr const char* kStylesheetName = "style.css";
 // The selector of the base layout, as `lumora set` records it.
 constexpr int kBaseLayout = -1;
@@ -113,8 +103,8 @@ int RunPublish(CommandContext& context, const std::vector<std::string>& args) {
   if (!ParseOptions(rest,
                     {{"root-folder", true},
                      {"shared-folder", true},
-                     {"font-awesome-folder", true},
-                     {"font-library", true},
+                     kFontAwesomeFolderOption,
+                     kIconLibraryFolderOption,
                      {"quiet", false}},
                     parsed, error)) {
     return UsageError(context, error);
@@ -157,26 +147,18 @@ int RunPublish(CommandContext& context, const std::vector<std::string>& args) {
     if (!fs::is_directory(*root, ec)) return Fail(kExitBadInput, "cannot create folder " + *root);
     rootFolder = AsFolder(fs::absolute(*root, ec).lexically_normal().string());
   }
-  CString sharedFolder, fontAwesome, fontLibrary;
-  const std::pair<const char*, CString*> texts[] = {{"shared-folder", &sharedFolder},
-                                                    {"font-awesome-folder", &fontAwesome},
-                                                    {"font-library", &fontLibrary}};
-  for (const auto& [name, text] : texts) {
-    if (const std::string* value = parsed.Get(name)) {
-      std::string given = *value;
-      if (std::string(name) != "shared-folder" && !given.empty()) given = AsFolder(given);
-      if (!TextFromArgument(given, *text)) {
-        return UsageError(context, std::string("--") + name + " is not valid UTF-8");
-      }
+  CString sharedFolder;
+  if (const std::string* value = parsed.Get("shared-folder")) {
+    if (!TextFromArgument(*value, sharedFolder)) {
+      return UsageError(context, "--shared-folder is not valid UTF-8");
     }
   }
-  if (!parsed.Has("font-awesome-folder"))
-    fontAwesome = CString::FromUtf8(DefaultFontAwesomeFolder());
-
-  const std::string fontFile = Native(fontAwesome.ToUtf8()) + "fontawesome-webfont.ttf";
-  if (!fs::is_regular_file(fontFile, ec)) {
-    std::fprintf(stderr, "lumora: warning: no icon font at %s: the buttons will have no icons\n",
-                 fontFile.c_str());
+  FontFolders fontFolders;
+  if (!ResolveFontFolders(parsed, fontFolders, error)) return Fail(kExitBadInput, error);
+  if (fontFolders.fontAwesome.empty()) {
+    std::fprintf(stderr,
+                 "lumora: warning: fontawesome-webfont.ttf not found (install fonts-font-awesome "
+                 "or give --font-awesome-folder): the buttons will have no icons\n");
   }
 
   // Breakpoint blocks go widest first, so that the narrower ones win.
@@ -193,7 +175,7 @@ int RunPublish(CommandContext& context, const std::vector<std::string>& args) {
     object.SetPublishFolders(ruleArray);
     object.SetRootFolder(CString::FromUtf8(rootFolder));
     object.SetSharedFolder(sharedFolder);
-    object.SetFontLibraryFolder(fontLibrary, fontAwesome);
+    ApplyFontFolders(object, fontFolders);
     for (int width : breakpoints) {
       object.LoadBreakpointData(width, 0);
       player.breakpointCss.push_back(BreakpointBlock(
@@ -275,11 +257,10 @@ int RunPublish(CommandContext& context, const std::vector<std::string>& args) {
   return kExitOk;
 }
 
-const Command kPublishCommand{
-    "publish", "write a project's page, stylesheet, player script and media",
+constexpr const char kPublishUsage[] =
     "usage: lumora publish PROJECT OUTDIR [--rule EXT=FOLDER]... [--root-folder DIR]\n"
     "                      [--shared-folder PREFIX] [--font-awesome-folder DIR]\n"
-    "                      [--font-library DIR] [--quiet]\n"
+    "                      [--icon-library-folder DIR] [--quiet]\n"
     "\n"
     "Writes OUTDIR/index.html and OUTDIR/style.css for the project's page and\n"
     "lets every player object copy its script and its local media and cover\n"
@@ -291,12 +272,17 @@ const Command kPublishCommand{
     "                          overrides the project's rule for EXT; FOLDER may be empty)\n"
     "  --root-folder DIR       copy media and covers below DIR instead of OUTDIR\n"
     "  --shared-folder PREFIX  prefix of the media and cover addresses in the page\n"
-    "  --font-awesome-folder DIR\n"
-    "                          the folder of fontawesome-webfont.ttf (default: where\n"
-    "                          Debian's fonts-font-awesome installs it)\n"
-    "  --font-library DIR      the root folder of the icon-font library\n"
-    "  --quiet                 print neither progress nor the summary line\n",
-    RunPublish, 70};
+    "  --quiet                 print neither progress nor the summary line\n";
+
+// The usage text with the shared font folder options appended.
+const std::string& PublishUsage() {
+  static const std::string text = std::string(kPublishUsage) + kFontFolderOptionsHelp;
+  return text;
+}
+
+const Command kPublishCommand{"publish",
+                              "write a project's page, stylesheet, player script and media",
+                              PublishUsage().c_str(), RunPublish, 70};
 
 }  // namespace
 

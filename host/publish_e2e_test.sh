@@ -62,7 +62,9 @@ set +e
 "$lumora" publish p.lumora >/dev/null 2>&1; [ $? -eq 2 ] || fail "missing OUTDIR must be a usage error"
 "$lumora" publish p.lumora out --rule nonsense >/dev/null 2>&1; [ $? -eq 2 ] || fail "bad --rule"
 "$lumora" publish p.lumora out2 --font-awesome-folder "$work/none" >/dev/null 2>nofont.txt
-grep -q '^lumora: warning: no icon font at ' nofont.txt || fail "no warning for a missing icon font"
+[ $? -eq 1 ] || fail "a missing --font-awesome-folder must be refused"
+[ "$(wc -l <nofont.txt)" -eq 1 ] || fail "a refused font folder must say so in one line"
+[ ! -e out2/index.html ] || fail "a refused publish must write no page"
 "$lumora" publish missing.lumora out >/dev/null 2>&1; [ $? -eq 1 ] || fail "missing project"
 "$lumora" publish --help | grep -q '^usage: lumora publish' || fail "help"
 set -e
