@@ -1,9 +1,8 @@
 #include "extension/corvane_extension.h"
 #include "platform/text_helpers.h"
 
-void ReadBreakpointValues(const CString& value, int& fontSize, int& dockPadding,
-                          int& trackPaddingX, int& trackPaddingY, int& iconSize,
-                          int& coverSize) {
+void ReadBreakpointValues(const CString& value, int& fontSize, int& dockPadding, int& trackPaddingX,
+                          int& trackPaddingY, int& iconSize, int& coverSize) {
   int* targets[] = {&fontSize, &dockPadding, &trackPaddingX, &trackPaddingY, &iconSize, &coverSize};
   for (int i = 0; i < 6; ++i) {
     CString field = ExtractField(value, i, u'|');

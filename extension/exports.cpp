@@ -2,7 +2,6 @@
 #include "extension/exports.h"
 
 #include <cstring>
-#include <new>
 
 #include "extension/toolbar_bitmap.h"
 
@@ -28,7 +27,16 @@ unsigned int CopyText(const char16_t* text, char16_t* buffer, unsigned int max_l
 
 extern "C" {
 
-CCorvaneExtension* CreateExtensionObject() { return new (std::nothrow) CCorvaneExtension(); }
+// The constructor allocates texts of its own; running out of memory there is
+// the same failure as for the object itself, and no exception may reach a
+// host that calls a C function.
+CCorvaneExtension* CreateExtensionObject() {
+  try {
+    return new CCorvaneExtension();
+  } catch (...) {
+    return nullptr;
+  }
+}
 
 void DeleteExtensionObject(CCorvaneExtension* object) { delete object; }
 

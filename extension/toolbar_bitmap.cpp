@@ -1,4 +1,8 @@
 #include "extension/toolbar_bitmap.h"
 
-// Not yet drawn: the resource and its decoder come with the bitmap itself.
-HBITMAP LoadToolbarBitmap() { return nullptr; }
+#include "platform/bitmap.h"
+#include "platform/resources.h"
+
+HBITMAP LoadToolbarBitmap() {
+  return DecodeBitmap24(FindModuleResource(kToolbarBitmapId, RT_BITMAP_NAME));
+}

@@ -1,5 +1,6 @@
 #include "platform/archive.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/codepage.h"
@@ -10,7 +11,8 @@ CArchive::CArchive(std::FILE* file, Mode mode) : mode_(mode), buffer_(&own_), fi
   if (mode == load) {
     std::uint8_t chunk[65536];
     std::size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) own_.insert(own_.end(), chunk, chunk + got);
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+      own_.insert(own_.end(), chunk, chunk + got);
   }
 }
 
@@ -55,7 +57,8 @@ void CArchive::WriteU16(std::uint16_t value) {
 }
 
 void CArchive::WriteU32(std::uint32_t value) {
-  for (int shift = 0; shift < 32; shift += 8) buffer_->push_back(static_cast<std::uint8_t>(value >> shift));
+  for (int shift = 0; shift < 32; shift += 8)
+    buffer_->push_back(static_cast<std::uint8_t>(value >> shift));
 }
 
 void CArchive::WriteBytes(const void* data, std::size_t size) {
@@ -103,8 +106,16 @@ CArchive& CArchive::operator<<(const CString& text) {
     WriteU16(0xFFFF);
     WriteU32(length);
   }
-  buffer_->reserve(buffer_->size() + 2 * static_cast<std::size_t>(length));
-  for (char16_t c : text.view()) WriteU16(c);
+  // One resize for the code units: growing by the exact size per string
+  // would defeat the vector's geometric growth and copy the record over and
+  // over for a long playlist.
+  std::size_t at = buffer_->size();
+  buffer_->resize(at + 2 * static_cast<std::size_t>(length));
+  std::uint8_t* p = buffer_->data() + at;
+  for (char16_t c : text.view()) {
+    *p++ = static_cast<std::uint8_t>(c);
+    *p++ = static_cast<std::uint8_t>(c >> 8);
+  }
   return *this;
 }
 
@@ -135,7 +146,8 @@ CArchive& CArchive::operator>>(CString& text) {
     return *this;
   }
   std::u16string units(length, u'\0');
-  for (std::uint32_t i = 0; i < length; ++i) units[i] = static_cast<char16_t>(p[2 * i] | (p[2 * i + 1] << 8));
+  for (std::uint32_t i = 0; i < length; ++i)
+    units[i] = static_cast<char16_t>(p[2 * i] | (p[2 * i + 1] << 8));
   text = CString(std::move(units));
   return *this;
 }
@@ -156,6 +168,13 @@ std::uint32_t CArchive::ReadCount() {
 }
 
 void CArchive::Store(const CStringArray& array) {
+  // A playlist can be most of a record: make room for it once, not by
+  // doubling the buffer several times while it is written.
+  std::size_t needed = 6;
+  for (const CString& s : array) needed += 10 + 2 * static_cast<std::size_t>(s.GetLength());
+  if (buffer_->capacity() - buffer_->size() < needed) {
+    buffer_->reserve(std::max(buffer_->size() + needed, 2 * buffer_->capacity()));
+  }
   WriteCount(static_cast<std::uint32_t>(array.GetSize()));
   for (const CString& s : array) *this << s;
 }

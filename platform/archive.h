@@ -87,8 +87,8 @@ class LUMORA_EXPORT CArchive {
   void WriteU32(std::uint32_t value);
 
   Mode mode_;
-  std::vector<std::uint8_t> own_;       // the file's bytes, for a file archive
-  std::vector<std::uint8_t>* buffer_;   // what is read or written
-  std::size_t position_ = 0;            // read position when loading
+  std::vector<std::uint8_t> own_;      // the file's bytes, for a file archive
+  std::vector<std::uint8_t>* buffer_;  // what is read or written
+  std::size_t position_ = 0;           // read position when loading
   std::FILE* file_ = nullptr;
 };

@@ -17,8 +17,9 @@ size_t FromPosition(POSITION position) {
 
 void CStringArray::SetAtGrow(int index, const CString& value) {
   if (index < 0) return;
+  CString copy(value);  // value may be an element that growing moves
   if (static_cast<size_t>(index) >= items_.size()) items_.resize(static_cast<size_t>(index) + 1);
-  items_[static_cast<size_t>(index)] = value;
+  items_[static_cast<size_t>(index)] = std::move(copy);
 }
 
 int CStringArray::Add(const CString& value) {

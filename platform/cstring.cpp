@@ -1,7 +1,7 @@
 #include "platform/cstring.h"
 
 #include <algorithm>
-#include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 
 CString::CString(const char16_t* text) {
@@ -260,9 +260,9 @@ int CString::Delete(int index, int count) {
 }
 
 bool IsWhiteSpace(char16_t ch) {
-  return ch == u' ' || (ch >= u'\t' && ch <= u'\r') || ch == 0xA0 || ch == 0x3000 ||
-         ch == 0x2028 || ch == 0x2029 || (ch >= 0x2000 && ch <= 0x200A) || ch == 0x85 ||
-         ch == 0x1680 || ch == 0x202F || ch == 0x205F;
+  return ch == u' ' || (ch >= u'\t' && ch <= u'\r') || ch == 0xA0 || ch == 0x3000 || ch == 0x2028 ||
+         ch == 0x2029 || (ch >= 0x2000 && ch <= 0x200A) || ch == 0x85 || ch == 0x1680 ||
+         ch == 0x202F || ch == 0x205F;
 }
 
 CString& CString::TrimLeft() {
@@ -309,8 +309,8 @@ CString CString::Mid(int first, int count) const {
   if (first < 0) first = 0;
   if (first >= GetLength() || count <= 0) return CString();
   count = std::min(count, GetLength() - first);
-  return CString(std::u16string_view(text_).substr(static_cast<size_t>(first),
-                                                   static_cast<size_t>(count)));
+  return CString(
+      std::u16string_view(text_).substr(static_cast<size_t>(first), static_cast<size_t>(count)));
 }
 
 namespace {
@@ -340,8 +340,54 @@ void AppendPadded(std::u16string& out, std::u16string_view body, int width, bool
   }
 }
 
-void FormatInto(std::u16string& out, const char16_t* format, va_list args) {
+}  // namespace
+
+long long CString::FormatArg::AsSigned() const {
+  switch (kind_) {
+    case kSigned:
+      return signed_;
+    case kUnsigned:
+      return static_cast<long long>(unsigned_);
+    case kDouble:
+      return static_cast<long long>(double_);
+    default:
+      return 0;
+  }
+}
+
+unsigned long long CString::FormatArg::AsUnsigned() const {
+  switch (kind_) {
+    // A negative 32-bit value reads as its 32-bit pattern, as it does where
+    // these conversions take 32-bit arguments.
+    case kSigned:
+      return signed_ >= INT32_MIN && signed_ < 0 ? static_cast<std::uint32_t>(signed_)
+                                                 : static_cast<unsigned long long>(signed_);
+    case kUnsigned:
+      return unsigned_;
+    case kDouble:
+      return static_cast<unsigned long long>(double_);
+    default:
+      return 0;
+  }
+}
+
+double CString::FormatArg::AsDouble() const {
+  switch (kind_) {
+    case kSigned:
+      return static_cast<double>(signed_);
+    case kUnsigned:
+      return static_cast<double>(unsigned_);
+    case kDouble:
+      return double_;
+    default:
+      return 0;
+  }
+}
+
+void FormatInto(std::u16string& out, const char16_t* format, const CString::FormatArg* args,
+                std::size_t count) {
   if (!format) return;
+  std::size_t next = 0;
   for (const char16_t* p = format; *p; ++p) {
     if (*p != u'%') {
       out += *p;
@@ -361,80 +407,54 @@ void FormatInto(std::u16string& out, const char16_t* format, va_list args) {
       precision = 0;
       for (++p; *p >= u'0' && *p <= u'9'; ++p) precision = precision * 10 + (*p - u'0');
     }
-    bool is_long = false;
-    if (*p == u'l') {
-      is_long = true;
-      ++p;
+    while (*p == u'l' || *p == u'h') ++p;  // every integer argument is read whole
+    if (*p == 0) return;
+    char16_t conversion = *p;
+    if (std::u16string_view(u"diuxXcsf").find(conversion) == std::u16string_view::npos) {
+      out += u'%';
+      out += conversion;
+      continue;
     }
+    if (next >= count) continue;  // no argument: nothing to write
+    const CString::FormatArg& arg = args[next++];
     char16_t pad = zero && !left ? u'0' : u' ';
-    char buffer[64];
-    switch (*p) {
+    char buffer[400];
+    std::u16string body;
+    switch (conversion) {
       case u'd':
-      case u'i': {
-        long value = is_long ? va_arg(args, long) : va_arg(args, int);
-        std::snprintf(buffer, sizeof buffer, "%ld", value);
-        std::u16string body;
+      case u'i':
+        std::snprintf(buffer, sizeof buffer, "%lld", arg.AsSigned());
         AppendAscii(body, buffer);
-        AppendPadded(out, body, width, left, pad);
         break;
-      }
       case u'u':
       case u'x':
       case u'X': {
-        unsigned long value = is_long ? va_arg(args, unsigned long) : va_arg(args, unsigned int);
-        const char* conv = *p == u'u' ? "%lu" : (*p == u'x' ? "%lx" : "%lX");
-        std::snprintf(buffer, sizeof buffer, conv, value);
-        std::u16string body;
+        const char* conv = conversion == u'u' ? "%llu" : (conversion == u'x' ? "%llx" : "%llX");
+        std::snprintf(buffer, sizeof buffer, conv, arg.AsUnsigned());
         AppendAscii(body, buffer);
-        AppendPadded(out, body, width, left, pad);
         break;
       }
-      case u'f': {
-        double value = va_arg(args, double);
-        std::snprintf(buffer, sizeof buffer, "%.*f", precision < 0 ? 6 : precision, value);
-        std::u16string body;
+      case u'f':
+        std::snprintf(buffer, sizeof buffer, "%.*f", precision < 0 ? 6 : std::min(precision, 60),
+                      arg.AsDouble());
         AppendAscii(body, buffer);
-        AppendPadded(out, body, width, left, pad);
         break;
-      }
-      case u'c': {
-        char16_t ch = static_cast<char16_t>(va_arg(args, int));
-        AppendPadded(out, std::u16string_view(&ch, 1), width, left, u' ');
+      case u'c':
+        pad = u' ';
+        body = arg.kind() == CString::FormatArg::kText
+                   ? std::u16string(arg.AsText().substr(0, 1))
+                   : std::u16string(1, static_cast<char16_t>(arg.AsUnsigned()));
         break;
-      }
       case u's': {
-        const char16_t* s = va_arg(args, const char16_t*);
-        std::u16string_view body(s ? s : u"(null)");
-        if (precision >= 0 && static_cast<size_t>(precision) < body.size()) {
-          body = body.substr(0, static_cast<size_t>(precision));
+        pad = u' ';
+        std::u16string_view text = arg.AsText();
+        if (precision >= 0 && static_cast<size_t>(precision) < text.size()) {
+          text = text.substr(0, static_cast<size_t>(precision));
         }
-        AppendPadded(out, body, width, left, u' ');
+        body = text;
         break;
       }
-      case 0:
-        return;
-      default:
-        out += u'%';
-        out += *p;
-        break;
     }
+    AppendPadded(out, body, width, left, pad);
   }
-}
-
-}  // namespace
-
-void CString::Format(const char16_t* format, ...) {
-  std::u16string out;
-  va_list args;
-  va_start(args, format);
-  FormatInto(out, format, args);
-  va_end(args);
-  text_ = std::move(out);
-}
-
-void CString::AppendFormat(const char16_t* format, ...) {
-  va_list args;
-  va_start(args, format);
-  FormatInto(text_, format, args);
-  va_end(args);
 }

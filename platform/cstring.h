@@ -6,6 +6,7 @@
 #include <compare>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/export.h"
 
@@ -34,13 +35,21 @@ class LUMORA_EXPORT CString {
   char16_t operator[](int index) const { return GetAt(index); }
   void SetAt(int index, char16_t ch) { text_[static_cast<size_t>(index)] = ch; }
 
-  CString& operator+=(const CString& other) { text_ += other.text_; return *this; }
+  CString& operator+=(const CString& other) {
+    text_ += other.text_;
+    return *this;
+  }
   CString& operator+=(const char16_t* text);
-  CString& operator+=(char16_t ch) { text_ += ch; return *this; }
+  CString& operator+=(char16_t ch) {
+    text_ += ch;
+    return *this;
+  }
   void Append(std::u16string_view text) { text_.append(text); }
   void AppendChar(char16_t ch) { text_ += ch; }
 
-  friend CString operator+(const CString& a, const CString& b) { return CString(a.text_ + b.text_); }
+  friend CString operator+(const CString& a, const CString& b) {
+    return CString(a.text_ + b.text_);
+  }
   friend CString operator+(const CString& a, const char16_t* b);
   friend CString operator+(const char16_t* a, const CString& b);
   friend CString operator+(const CString& a, char16_t b) { return CString(a.text_ + b); }
@@ -58,10 +67,16 @@ class LUMORA_EXPORT CString {
   int CompareNoCase(const char16_t* other) const;
 
   // Formats with the conversions the object uses: %d, %i, %u, %lu, %x, %X,
-  // %c, %s (a const char16_t*), %f, with flags "-" and "0", a width and a
-  // precision, and %% for a percent sign.
-  void Format(const char16_t* format, ...);
-  void AppendFormat(const char16_t* format, ...);
+  // %c, %s, %f, with flags "-" and "0", a width and a precision, and %% for a
+  // percent sign. The arguments are taken by type, not through C varargs, so
+  // a CString passes to %s as it does on the original platform, and "%lu"
+  // reads any integer (a long there is 32 bits, here 64). A conversion
+  // without an argument writes nothing.
+  class FormatArg;
+  template <typename... Args>
+  void Format(const char16_t* format, const Args&... args);
+  template <typename... Args>
+  void AppendFormat(const char16_t* format, const Args&... args);
 
   // Case mapping for Latin, Greek and Cyrillic letters; other text unchanged.
   CString& MakeLower();
@@ -95,6 +110,64 @@ class LUMORA_EXPORT CString {
  private:
   std::u16string text_;
 };
+
+// One argument of Format, converted from the caller's type.
+class CString::FormatArg {
+ public:
+  enum Kind { kNone, kSigned, kUnsigned, kDouble, kText };
+
+  FormatArg() = default;
+  template <typename T, typename = std::enable_if_t<std::is_arithmetic_v<T>>>
+  FormatArg(T value) {  // NOLINT: implicit by design
+    if constexpr (std::is_floating_point_v<T>) {
+      kind_ = kDouble;
+      double_ = static_cast<double>(value);
+    } else if constexpr (std::is_signed_v<T>) {
+      kind_ = kSigned;
+      signed_ = static_cast<long long>(value);
+    } else {
+      kind_ = kUnsigned;
+      unsigned_ = static_cast<unsigned long long>(value);
+    }
+  }
+  FormatArg(const char16_t* text) : kind_(kText), text_(text ? text : u"(null)") {}  // NOLINT
+  FormatArg(const CString& text) : kind_(kText), text_(text.view()) {}               // NOLINT
+  FormatArg(std::u16string_view text) : kind_(kText), text_(text) {}                 // NOLINT
+
+  Kind kind() const { return kind_; }
+  long long AsSigned() const;
+  unsigned long long AsUnsigned() const;
+  double AsDouble() const;
+  std::u16string_view AsText() const { return kind_ == kText ? text_ : std::u16string_view(); }
+
+ private:
+  Kind kind_ = kNone;
+  long long signed_ = 0;
+  unsigned long long unsigned_ = 0;
+  double double_ = 0;
+  std::u16string_view text_;
+};
+
+// Appends the formatted text to out; args holds count arguments.
+void FormatInto(std::u16string& out, const char16_t* format, const CString::FormatArg* args,
+                std::size_t count);
+
+template <typename... Args>
+void CString::Format(const char16_t* format, const Args&... args) {
+  const FormatArg list[] = {FormatArg(args)..., FormatArg()};
+  std::u16string out;
+  FormatInto(out, format, list, sizeof...(Args));
+  text_ = std::move(out);
+}
+
+template <typename... Args>
+void CString::AppendFormat(const char16_t* format, const Args&... args) {
+  const FormatArg list[] = {FormatArg(args)..., FormatArg()};
+  // Formatted apart first: an argument may be this very text.
+  std::u16string out;
+  FormatInto(out, format, list, sizeof...(Args));
+  text_ += out;
+}
 
 // White space as the class library's trimming sees it.
 bool IsWhiteSpace(char16_t ch);

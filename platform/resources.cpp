@@ -31,5 +31,6 @@ std::span<const std::uint8_t> FindModuleResource(const char16_t* name, const cha
 }
 
 std::span<const std::uint8_t> FindModuleResource(int id, const char16_t* type) {
-  return FindBy([&](const lumora::ResourceEntry& e) { return e.id == id && SameName(e.type, type); });
+  return FindBy(
+      [&](const lumora::ResourceEntry& e) { return e.id == id && SameName(e.type, type); });
 }

@@ -12,16 +12,17 @@ CString IntToString(int value) {
 
 void AppendInt(CString& text, int value) {
   char16_t digits[12];
-  int n = 0;
+  int n = 12;
   // Work in unsigned arithmetic so that INT_MIN has a magnitude.
-  unsigned int magnitude = value < 0 ? 0u - static_cast<unsigned int>(value)
-                                     : static_cast<unsigned int>(value);
+  unsigned int magnitude =
+      value < 0 ? 0u - static_cast<unsigned int>(value) : static_cast<unsigned int>(value);
   do {
-    digits[n++] = static_cast<char16_t>(u'0' + magnitude % 10);
+    digits[--n] = static_cast<char16_t>(u'0' + magnitude % 10);
     magnitude /= 10;
   } while (magnitude != 0);
-  if (value < 0) text.AppendChar(u'-');
-  while (n > 0) text.AppendChar(digits[--n]);
+  if (value < 0) digits[--n] = u'-';
+  // One append per number: the path text of a glyph holds hundreds of them.
+  text.Append(std::u16string_view(digits + n, static_cast<size_t>(12 - n)));
 }
 
 CString ColorToHex(COLORREF color) {
@@ -63,12 +64,24 @@ CString HtmlEscape(const CString& text) {
   out.reserve(static_cast<size_t>(text.GetLength()));
   for (char16_t c : text.view()) {
     switch (c) {
-      case u'&': out += u"&amp;"; break;
-      case u'<': out += u"&lt;"; break;
-      case u'>': out += u"&gt;"; break;
-      case u'"': out += u"&quot;"; break;
-      case u'\'': out += u"&#39;"; break;
-      default: out += c; break;
+      case u'&':
+        out += u"&amp;";
+        break;
+      case u'<':
+        out += u"&lt;";
+        break;
+      case u'>':
+        out += u"&gt;";
+        break;
+      case u'"':
+        out += u"&quot;";
+        break;
+      case u'\'':
+        out += u"&#39;";
+        break;
+      default:
+        out += c;
+        break;
     }
   }
   return CString(std::move(out));

@@ -1,22 +1,22 @@
 #!/usr/bin/env node
-// A small static file server for published sites, bound to 127.0.0.1. It
-// answers single HTTP Range requests, which browsers use to read media
-// lengths and to seek, and serves nothing outside its root folder.
+// A small static file server for published pages. It answers HTTP Range
+// requests, without which the browser can neither seek in audio nor, for some
+// files, learn their length.
 //
-//   node tools/serve.mjs FOLDER [--port N]
+//   node tools/serve.mjs [--port N] [--host ADDRESS] FOLDER
 //
-// startServer() is the same server for tests and benchmarks.
-import {createServer} from 'node:http';
-import {createReadStream, promises as fs} from 'node:fs';
+// Also usable from tests: import { startServer } from './serve.mjs'.
+import { createReadStream } from 'node:fs';
+import { stat } from 'node:fs/promises';
+import { createServer } from 'node:http';
 import path from 'node:path';
-import {fileURLToPath} from 'node:url';
+import { fileURLToPath } from 'node:url';
 
-const kTypes = {
+const TYPES = {
   '.html': 'text/html; charset=utf-8',
-  '.htm': 'text/html; charset=utf-8',
+  '.css': 'text/css; charset=utf-8',
   '.js': 'text/javascript; charset=utf-8',
   '.mjs': 'text/javascript; charset=utf-8',
-  '.css': 'text/css; charset=utf-8',
   '.json': 'application/json',
   '.svg': 'image/svg+xml',
   '.png': 'image/png',
@@ -24,178 +24,171 @@ const kTypes = {
   '.jpeg': 'image/jpeg',
   '.gif': 'image/gif',
   '.webp': 'image/webp',
-  '.wav': 'audio/wav',
+  '.ico': 'image/x-icon',
+  '.mp3': 'audio/mpeg',
   '.ogg': 'audio/ogg',
   '.oga': 'audio/ogg',
-  '.mp3': 'audio/mpeg',
-  '.m4a': 'audio/mp4',
-  '.flac': 'audio/flac',
   '.opus': 'audio/ogg',
+  '.wav': 'audio/wav',
+  '.flac': 'audio/flac',
+  '.m4a': 'audio/mp4',
+  '.aac': 'audio/aac',
+  '.mp4': 'video/mp4',
+  '.webm': 'video/webm',
+  '.txt': 'text/plain; charset=utf-8',
 };
 
-// Parses "bytes=a-b", "bytes=a-" and "bytes=-n" against a file size. Returns
-// null for a header to ignore (several ranges, other units), 'invalid' for
-// one that cannot be satisfied.
+// The byte range of a "Range: bytes=..." header for a file of the given size:
+// {start, end} (inclusive), null when the header asks for no single range we
+// serve (the whole file is sent), or 'unsatisfiable'.
 export function parseRange(header, size) {
-  const match = /^bytes=(\d*)-(\d*)$/.exec(header.trim());
-  if (!match) return null;
-  const [, first, last] = match;
-  if (first === '' && last === '') return 'invalid';
+  const match = /^bytes=(\d*)-(\d*)$/.exec(String(header).trim());
+  if (!match || (match[1] === '' && match[2] === '')) return null;
   let start;
   let end;
-  if (first === '') {
-    const suffix = Number(last);
-    if (suffix === 0) return 'invalid';
+  if (match[1] === '') {
+    const suffix = Number(match[2]);
+    if (suffix === 0) return 'unsatisfiable';
     start = Math.max(0, size - suffix);
     end = size - 1;
   } else {
-    start = Number(first);
-    end = last === '' ? size - 1 : Math.min(Number(last), size - 1);
+    start = Number(match[1]);
+    end = match[2] === '' ? size - 1 : Math.min(Number(match[2]), size - 1);
   }
-  if (start >= size || start > end) return 'invalid';
-  return {start, end};
+  if (start >= size || start > end) return 'unsatisfiable';
+  return { start, end };
 }
 
-async function resolveFile(root, urlPath) {
+function send(res, status, text, headers = {}) {
+  res.writeHead(status, { 'Content-Type': 'text/plain; charset=utf-8', ...headers });
+  res.end(text + '\n');
+}
+
+async function handle(root, req, res) {
+  if (req.method !== 'GET' && req.method !== 'HEAD') {
+    return send(res, 405, 'method not allowed', { Allow: 'GET, HEAD' });
+  }
   let relative;
   try {
-    relative = decodeURIComponent(urlPath);
+    relative = decodeURIComponent(new URL(req.url, 'http://localhost').pathname);
   } catch {
-    return null;
+    return send(res, 400, 'bad request');
   }
-  const file = path.resolve(root, '.' + path.posix.normalize('/' + relative));
-  if (file !== root && !file.startsWith(root + path.sep)) return null;
-  let stat;
+  let file = path.resolve(root, '.' + relative);
+  if (file !== root && !file.startsWith(root + path.sep)) return send(res, 403, 'forbidden');
+  let info;
   try {
-    stat = await fs.stat(file);
-  } catch {
-    return null;
-  }
-  if (stat.isDirectory()) {
-    const index = path.join(file, 'index.html');
-    try {
-      return {file: index, stat: await fs.stat(index)};
-    } catch {
-      return null;
+    info = await stat(file);
+    if (info.isDirectory()) {
+      file = path.join(file, 'index.html');
+      info = await stat(file);
     }
+  } catch {
+    return send(res, 404, 'not found');
   }
-  return stat.isFile() ? {file, stat} : null;
-}
+  if (!info.isFile()) return send(res, 404, 'not found');
 
-async function handle(root, options, request, response) {
-  const finish = (status, text) => {
-    response.writeHead(status, {'Content-Type': 'text/plain; charset=utf-8'});
-    response.end(text + '\n');
-  };
-  if (request.method !== 'GET' && request.method !== 'HEAD')
-    return finish(405, 'method not allowed');
-  const urlPath = new URL(request.url, 'http://localhost').pathname;
-  const wait = options.delay ? options.delay(urlPath) : 0;
-  if (wait > 0) await new Promise((resolve) => setTimeout(resolve, wait));
-  const found = await resolveFile(root, urlPath);
-  if (!found) return finish(404, 'not found');
-
-  const size = found.stat.size;
   const headers = {
-    'Content-Type': kTypes[path.extname(found.file).toLowerCase()] || 'application/octet-stream',
+    'Content-Type': TYPES[path.extname(file).toLowerCase()] || 'application/octet-stream',
     'Accept-Ranges': 'bytes',
     'Cache-Control': 'no-cache',
-    'Last-Modified': found.stat.mtime.toUTCString(),
+    'Last-Modified': info.mtime.toUTCString(),
   };
-  if (options.cors) headers['Access-Control-Allow-Origin'] = '*';
-
-  let status = 200;
-  let start = 0;
-  let end = size - 1;
-  const range = request.headers.range ? parseRange(request.headers.range, size) : null;
-  if (range === 'invalid') {
-    response.writeHead(416, {'Content-Range': `bytes */${size}`});
-    return response.end();
+  let range = req.headers.range ? parseRange(req.headers.range, info.size) : null;
+  if (range === 'unsatisfiable') {
+    return send(res, 416, 'range not satisfiable', { 'Content-Range': `bytes */${info.size}` });
   }
+  let status = 200;
   if (range) {
     status = 206;
-    ({start, end} = range);
-    headers['Content-Range'] = `bytes ${start}-${end}/${size}`;
+    headers['Content-Range'] = `bytes ${range.start}-${range.end}/${info.size}`;
+  } else {
+    range = { start: 0, end: info.size - 1 };
   }
-  headers['Content-Length'] = String(size === 0 ? 0 : end - start + 1);
-  response.writeHead(status, headers);
-  if (request.method === 'HEAD' || size === 0) return response.end();
-  const stream = createReadStream(found.file, {start, end});
-  stream.on('error', () => response.destroy());
-  stream.pipe(response);
+  headers['Content-Length'] = String(Math.max(0, range.end - range.start + 1));
+  res.writeHead(status, headers);
+  if (req.method === 'HEAD' || info.size === 0) return res.end();
+  const stream = createReadStream(file, { start: range.start, end: range.end });
+  stream.on('error', () => res.destroy());
+  stream.pipe(res);
 }
 
-// Serves the folder root on 127.0.0.1. port 0 picks a free port; cors adds
-// an allow-all CORS header; delay(path) gives milliseconds to hold a request
-// back (tests use it to watch what the page shows meanwhile). Resolves to
-// { url, port, close() }; url ends with "/".
-export async function startServer(root, {port = 0, cors = false, delay = null} = {}) {
-  const base = path.resolve(root);
-  const server = createServer((request, response) => {
-    handle(base, {cors, delay}, request, response).catch(() => {
-      if (!response.headersSent) response.writeHead(500);
-      response.end();
+// Serves the folder; resolves with the listening server once it accepts
+// connections (port 0 picks a free port: read server.address().port).
+export function startServer({ root, port = 8000, host = '127.0.0.1' }) {
+  const folder = path.resolve(root);
+  const server = createServer((req, res) => {
+    handle(folder, req, res).catch(() => {
+      if (!res.headersSent) send(res, 500, 'internal error');
+      else res.destroy();
     });
   });
-  await new Promise((resolve, reject) => {
+  return new Promise((resolve, reject) => {
     server.once('error', reject);
-    server.listen(port, '127.0.0.1', resolve);
+    server.listen(port, host, () => resolve(server));
   });
-  const actual = server.address().port;
-  return {
-    url: `http://127.0.0.1:${actual}/`,
-    port: actual,
-    close: () => new Promise((resolve) => {
-      server.closeAllConnections();
-      server.close(() => resolve());
-    }),
-  };
+}
+
+function usage() {
+  return 'usage: node tools/serve.mjs [--port N] [--host ADDRESS] FOLDER';
 }
 
 async function main(argv) {
-  const args = argv.slice(2);
-  if (args.includes('--help') || args.includes('-h')) {
-    console.log(
-        'usage: node tools/serve.mjs FOLDER [--port N]\nServes FOLDER on http://127.0.0.1 (Range requests answered).');
-    return 0;
-  }
-  let port = 8080;
-  const rest = [];
-  for (let i = 0; i < args.length; i++) {
-    if (args[i] === '--port') {
-      port = Number(args[++i]);
+  let port = 8000;
+  let host = '127.0.0.1';
+  let root;
+  for (let i = 0; i < argv.length; i++) {
+    const arg = argv[i];
+    if (arg === '--help' || arg === '-h') {
+      console.log(usage() + '\nServes FOLDER over HTTP with Range support until interrupted.');
+      return 0;
+    } else if (arg === '--port') {
+      port = Number(argv[++i]);
       if (!Number.isInteger(port) || port < 0 || port > 65535) {
-        console.error('serve: --port needs a number from 0 to 65535');
+        console.error(`serve: invalid port '${argv[i]}'`);
         return 2;
       }
+    } else if (arg === '--host') {
+      host = argv[++i];
+      if (!host) {
+        console.error('serve: --host needs an address');
+        return 2;
+      }
+    } else if (!root && !arg.startsWith('-')) {
+      root = arg;
     } else {
-      rest.push(args[i]);
+      console.error(`serve: unexpected argument '${arg}'\n${usage()}`);
+      return 2;
     }
   }
-  if (rest.length !== 1) {
-    console.error('serve: give exactly one folder to serve (try --help)');
+  if (!root) {
+    console.error(usage());
     return 2;
   }
   try {
-    if (!(await fs.stat(rest[0])).isDirectory()) throw new Error();
+    const info = await stat(root);
+    if (!info.isDirectory()) throw new Error();
   } catch {
-    console.error(`serve: ${rest[0]} is not a folder`);
+    console.error(`serve: '${root}' is not a folder`);
     return 1;
   }
-  const server = await startServer(rest[0], {port});
-  console.log(`Serving ${path.resolve(rest[0])} at ${server.url} (Ctrl-C to stop)`);
+  let server;
+  try {
+    server = await startServer({ root, port, host });
+  } catch (error) {
+    console.error(`serve: cannot listen on ${host}:${port}: ${error.code || error.message}`);
+    return 1;
+  }
+  const address = server.address();
+  console.log(`Serving ${path.resolve(root)} on http://${address.address}:${address.port}/`);
+  console.log('Press Ctrl+C to stop.');
+  const stop = () => server.close(() => process.exit(0));
+  process.on('SIGINT', stop);
+  process.on('SIGTERM', stop);
   return null;
 }
 
 if (process.argv[1] && path.resolve(process.argv[1]) === fileURLToPath(import.meta.url)) {
-  main(process.argv)
-      .then(
-          (code) => {
-            if (code !== null) process.exit(code);
-          },
-          (err) => {
-            console.error(`serve: ${err.message}`);
-            process.exit(1);
-          },
-      );
+  const code = await main(process.argv.slice(2));
+  if (code !== null) process.exit(code);
 }

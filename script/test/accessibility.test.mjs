@@ -46,10 +46,10 @@ describe('accessibility', () => {
   });
 
   const states = [
-    {name: 'after start-up', page: 'index.html', act: async () => {}},
+    {name: 'after start-up', page: 'main', act: async () => {}},
     {
       name: 'with the drawer open, playing, filtered and muted',
-      page: 'index.html',
+      page: 'main',
       act: async (player, page) => {
         await player.click('queueToggle');
         await player.click('playBtn');
@@ -59,7 +59,7 @@ describe('accessibility', () => {
         await player.click('volumeIcon');
       },
     },
-    {name: 'with an empty playlist', page: 'empty.html', act: async () => {}},
+    {name: 'with an empty playlist', page: 'empty', act: async () => {}},
   ];
   for (const s of states) {
     it(`has no serious or critical violations ${s.name}`, async (t) => {
@@ -83,8 +83,8 @@ describe('accessibility', () => {
     const context = await browser.newContext();
     t.after(() => context.close());
     const page = await context.newPage();
-    const player = new PlayerPage(page, 'first');
-    await player.open(site.url('two.html'));
+    const player = new PlayerPage(page, 'lumora1');
+    await player.open(site.url('two'));
     const violations = await audit(page);
     for (const v of violations)
       t.diagnostic(`${v.impact} ${v.id}: ${v.help} (${v.targets.join(', ')})`);

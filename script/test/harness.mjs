@@ -1,14 +1,15 @@
 // Shared pieces of the browser tests and the benchmark: the browser, test
 // audio made with sox, published sites and the static server.
-import {execFileSync, spawnSync} from 'node:child_process';
+import {execFileSync} from 'node:child_process';
 import {existsSync, mkdtempSync, writeFileSync} from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
 import {chromium} from 'playwright-core';
 
+import {startServer as serveFolder} from '../../tools/serve.mjs';
+
 export const repoRoot = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
-export {startServer} from '../../tools/serve.mjs';
 
 export function findChromium() {
   for (const dir of (process.env.PATH || '').split(path.delimiter)) {
@@ -65,4 +66,16 @@ export function makeCover(file, colour = '#3b82f6') {
 export async function waitFor(page, fn, arg, timeout = 15000) {
   const handle = await page.waitForFunction(fn, arg, {timeout, polling: 50});
   return handle.jsonValue();
+}
+
+// Serves a folder on 127.0.0.1 on a free port: { url (ending in "/"), close() }.
+export async function startServer(root) {
+  const server = await serveFolder({root, port: 0});
+  return {
+    url: `http://127.0.0.1:${server.address().port}/`,
+    close: () => new Promise((resolve) => {
+      server.closeAllConnections();
+      server.close(() => resolve());
+    }),
+  };
 }

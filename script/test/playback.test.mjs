@@ -26,7 +26,7 @@ describe('playback', () => {
     context = await browser.newContext();
     page = await context.newPage();
     player = new PlayerPage(page, kPlayerId);
-    await player.open(site.url('index.html'));
+    await player.open(site.url('main'));
     await player.waitForLengths();
   });
 
@@ -114,7 +114,7 @@ describe('playback', () => {
   });
 
   it('restarts a single track on next in shuffle mode', async () => {
-    await player.open(site.url('single.html'));
+    await player.open(site.url('single'));
     await player.click('shuffleBtn');
     await player.click('playBtn');
     await player.waitForPlaying();
@@ -223,11 +223,11 @@ describe('playback', () => {
     const toggle = player.element('queueToggle');
     await player.click('queueToggle');
     assert.equal(await drawer.getAttribute('class'), 'queue-drawer');
-    assert.equal(await toggle.textContent(), 'Hide playlist');
+    assert.equal(await toggle.textContent(), 'Hide Playlist');
     assert.equal(await toggle.getAttribute('aria-expanded'), 'true');
     await player.click('queueToggle');
     assert.equal(await drawer.getAttribute('class'), 'queue-drawer is-hidden');
-    assert.equal(await toggle.textContent(), 'Show playlist');
+    assert.equal(await toggle.textContent(), 'Show Playlist');
     assert.equal(await toggle.getAttribute('aria-expanded'), 'false');
   });
 

@@ -4,7 +4,7 @@ import path from 'node:path';
 import {pathToFileURL} from 'node:url';
 
 import {makeCover, makeTone, startServer, tempDir} from './harness.mjs';
-import {publishSite} from './site.mjs';
+import {publishPage, publishTwoPlayers} from './site.mjs';
 
 // Lengths differ so that each track is recognisable by its time text; the
 // 65-second one shows the minutes. Night tracks sit at playlist positions 2
@@ -72,8 +72,9 @@ export function makeTracks(sourceDir, playlist = kPlaylist) {
       }));
 }
 
-// Pages: index.html (the playlist), empty.html (no tracks), single.html (one
-// track), two.html (two players), cross.html (media from another origin).
+// Pages, each published into its own folder: main (the playlist), empty (no
+// tracks), single (one track), two (two players), cross (media from another
+// origin).
 export async function makeSampleSite() {
   const sourceDir = tempDir('tones');
   const dir = tempDir('site');
@@ -81,23 +82,16 @@ export async function makeSampleSite() {
   // The second server is another origin (another port) for the same files.
   const server = await startServer(dir);
   const other = await startServer(dir);
-  publishSite(dir, [{id: kPlayerId, tracks}], {page: 'index.html'});
-  publishSite(dir, [{id: kPlayerId, tracks: []}], {page: 'empty.html'});
-  publishSite(dir, [{id: kPlayerId, tracks: tracks.slice(2, 3)}], {page: 'single.html'});
-  publishSite(
-      dir,
-      [
-        {id: 'first', tracks},
-        {id: 'second', tracks: tracks.slice(3)},
-      ],
-      {page: 'two.html'},
-  );
-  const remote = tracks.map((t) => ({...t, media: `${other.url}media/${path.basename(t.media)}`}));
-  publishSite(dir, [{id: kPlayerId, tracks: remote}], {page: 'cross.html'});
+  publishPage(path.join(dir, 'main'), tracks);
+  publishPage(path.join(dir, 'empty'), []);
+  publishPage(path.join(dir, 'single'), tracks.slice(2, 3));
+  publishTwoPlayers(path.join(dir, 'two'), tracks, tracks.slice(3));
+  const remote = tracks.map((t) => ({...t, media: `${other.url}main/media/${path.basename(t.media)}`}));
+  publishPage(path.join(dir, 'cross'), remote);
   return {
     dir,
-    url: (page) => server.url + page,
-    fileUrl: (page) => pathToFileURL(path.join(dir, page)).href,
+    url: (page) => `${server.url}${page}/`,
+    fileUrl: (page) => pathToFileURL(path.join(dir, page, 'index.html')).href,
     close: async () => {
       await server.close();
       await other.close();

@@ -53,7 +53,7 @@ describe('screenshots', () => {
       t.after(() => context.close());
       const page = await context.newPage();
       const player = new PlayerPage(page, kPlayerId);
-      await player.open(site.url('index.html'));
+      await player.open(site.url('main'));
       await player.waitForLengths();
       await shot.act(player, page);
       // Let the drawer's transition finish before the picture.

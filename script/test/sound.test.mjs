@@ -56,7 +56,7 @@ describe('sound', () => {
   }
 
   it('moves the bars with the signal of a tone served by the page itself', async (t) => {
-    const {page, player, warnings} = await openPage(site.url('index.html'), t);
+    const {page, player, warnings} = await openPage(site.url('main'), t);
     await player.click('playBtn');
     await player.waitForPlaying();
     // Built bars stand at most at 45 %; only the analyser lifts them higher.
@@ -81,8 +81,8 @@ describe('sound', () => {
   });
 
   const unrouted = [
-    {name: 'media from another origin', url: () => site.url('cross.html')},
-    {name: 'a page opened from disk', url: () => site.fileUrl('index.html')},
+    {name: 'media from another origin', url: () => site.url('cross')},
+    {name: 'a page opened from disk', url: () => site.fileUrl('main')},
   ];
   for (const c of unrouted) {
     it(`plays ${c.name} without an analysis chain`, async (t) => {
@@ -121,7 +121,7 @@ describe('sound', () => {
       predicate: (m) =>
           m.type() === 'warning' && m.text().startsWith('Playback was blocked or failed:'),
     });
-    await page.goto(site.url('index.html'), {waitUntil: 'commit'});
+    await page.goto(site.url('main'), {waitUntil: 'commit'});
     const message = await refusal;
     assert.match(message.text(), /NotAllowedError/);
     const player = new PlayerPage(page, kPlayerId);
@@ -147,7 +147,7 @@ describe('sound', () => {
     const warnings = [];
     page.on('console', (m) => m.type() === 'warning' && warnings.push(m.text()));
     const player = new PlayerPage(page, kPlayerId);
-    await player.open(site.url('index.html'));
+    await player.open(site.url('main'));
     await player.waitUntil(
         (root) => root.querySelectorAll('.queue-time')[4].textContent === '0:05');
     await player.click('nextBtn');

@@ -8,7 +8,7 @@ import {after, before, describe, it} from 'node:test';
 import {launchBrowser, makeTone, startServer, tempDir} from './harness.mjs';
 import {PlayerPage} from './player_page.mjs';
 import {kPlayerId, kPlaylist, makeSampleSite} from './sample_site.mjs';
-import {publishSite} from './site.mjs';
+import {publishPage} from './site.mjs';
 
 describe('start-up', () => {
   let browser;
@@ -25,7 +25,7 @@ describe('start-up', () => {
   it('loads the first track without playing and lists every track', async () => {
     const page = await browser.newPage();
     const player = new PlayerPage(page, kPlayerId);
-    await player.open(site.url('index.html'));
+    await player.open(site.url('main'));
     await player.waitForLengths();
     const s = await player.state();
     assert.equal(s.title, 'Dawn');
@@ -55,7 +55,7 @@ describe('start-up', () => {
   it('builds 64 bars with their heights and delays', async () => {
     const page = await browser.newPage();
     const player = new PlayerPage(page, kPlayerId);
-    await player.open(site.url('index.html'));
+    await player.open(site.url('main'));
     const bars = await page.evaluate(
         (id) => [...document.querySelectorAll(`#${id} #waveform .bar`)].map(
             (bar) => ({
@@ -85,13 +85,15 @@ describe('start-up', () => {
 
   it('shows --:-- until each length arrives', async (t) => {
     // Media answers are held back so that the page can be read before them.
-    const held = await startServer(site.dir, {
-      delay: (p) => (p.endsWith('.wav') ? 1500 : 0),
+    const context = await browser.newContext();
+    t.after(() => context.close());
+    await context.route('**/*.wav', async (route) => {
+      await new Promise((resolve) => setTimeout(resolve, 1500));
+      await route.continue().catch(() => {});
     });
-    t.after(() => held.close());
-    const page = await browser.newPage();
+    const page = await context.newPage();
     const player = new PlayerPage(page, kPlayerId);
-    await player.open(held.url + 'index.html');
+    await player.open(site.url('main'));
     const before = await player.state();
     assert.deepEqual(
         before.rows.map((r) => r.time),
@@ -117,7 +119,7 @@ describe('start-up', () => {
   it('disables the controls of an empty playlist', async () => {
     const page = await browser.newPage();
     const player = new PlayerPage(page, kPlayerId);
-    await player.open(site.url('empty.html'));
+    await player.open(site.url('empty'));
     const s = await player.state();
     const disabled = await page.evaluate(
         (id) => ['playBtn', 'prevBtn', 'nextBtn', 'seek', 'shuffleBtn', 'loopBtn', 'volume',
@@ -141,9 +143,9 @@ describe('start-up', () => {
 
   it('keeps two players on one page independent', async () => {
     const page = await browser.newPage();
-    const first = new PlayerPage(page, 'first');
-    const second = new PlayerPage(page, 'second');
-    await first.open(site.url('two.html'));
+    const first = new PlayerPage(page, 'lumora1');
+    const second = new PlayerPage(page, 'lumora2');
+    await first.open(site.url('two'));
     await second.waitForLengths();
     await first.waitForLengths();
     assert.equal((await first.state()).title, 'Dawn');
@@ -155,7 +157,7 @@ describe('start-up', () => {
           ['Fog', '0:05'],
         ],
     );
-    assert.equal(await page.locator('#second .bar').count(), 64);
+    assert.equal(await page.locator('#lumora2 .bar').count(), 64);
 
     await second.click('playBtn');
     await second.waitForPlaying();
@@ -190,12 +192,12 @@ describe('start-up', () => {
                                                  artist: 'Metronome',
                                                  genre: 'Focus',
                                                }));
-    publishSite(dir, [{id: kPlayerId, tracks}]);
+    publishPage(dir, tracks);
     const server = await startServer(dir);
     t.after(() => server.close());
     const page = await browser.newPage();
     const player = new PlayerPage(page, kPlayerId);
-    await player.open(server.url + 'index.html');
+    await player.open(server.url);
     await player.waitUntil((root) => {
       const times = root.querySelectorAll('.queue-time');
       return times.length === 1010 && [...times].every((t) => t.textContent === '0:02');

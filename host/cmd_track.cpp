@@ -1,0 +1,194 @@
+// lumora track: the playlist of a player object.
+#include <algorithm>
+#include <cstdio>
+
+#include "extension/settings_fields.h"
+#include "host/command.h"
+#include "host/options.h"
+#include "host/playlist.h"
+#include "host/project_session.h"
+#include "host/text_args.h"
+
+namespace {
+
+constexpr OptionSpec kFieldOptions[] = {
+    {"media", true}, {"title", true}, {"artist", true}, {"cover", true}, {"genre", true}};
+
+// Reads the track field options into fields; true when any was given.
+// Returns false with a message for a "|" (it would split the entry) or text
+// that is not UTF-8.
+bool ReadFieldOptions(const ParsedArgs& parsed, TrackFields& fields, bool& any,
+                      std::string& error) {
+  CString* targets[] = {&fields.media, &fields.title, &fields.artist, &fields.cover, &fields.genre};
+  any = false;
+  for (int i = 0; i < 5; ++i) {
+    const std::string* value = parsed.Get(kTrackFieldNames[i]);
+    if (!value) continue;
+    if (value->find('|') != std::string::npos) {
+      error = std::string("--") + kTrackFieldNames[i] +
+              " must not contain '|': it separates the fields of a track";
+      return false;
+    }
+    if (!TextFromArgument(*value, *targets[i])) {
+      error = std::string("--") + kTrackFieldNames[i] + " is not valid UTF-8";
+      return false;
+    }
+    any = true;
+  }
+  return true;
+}
+
+// A track number from 1 to count.
+bool ParseTrackNumber(const std::string& text, int count, int& index, std::string& error) {
+  int n = 0;
+  if (!ParseWholeInt(CString::FromUtf8(text), n)) {
+    error = "'" + text + "' is not a track number";
+    return false;
+  }
+  if (n < 1 || n > count) {
+    error = count == 0 ? "the playlist is empty"
+                       : "no track " + text + " (the playlist has " + std::to_string(count) +
+                             (count == 1 ? " track)" : " tracks)");
+    return false;
+  }
+  index = n - 1;
+  return true;
+}
+
+int RunTrack(CommandContext& context, const std::vector<std::string>& args) {
+  ParsedArgs parsed;
+  std::string error;
+  if (!ParseOptions(args,
+                    {kFieldOptions[0],
+                     kFieldOptions[1],
+                     kFieldOptions[2],
+                     kFieldOptions[3],
+                     kFieldOptions[4],
+                     {"all", false},
+                     {"object", true}},
+                    parsed, error)) {
+    return UsageError(context, error);
+  }
+  const auto& pos = parsed.positional;
+  if (pos.size() < 2) return UsageError(context, "expects PROJECT and list|add|edit|remove|move");
+  const std::string& path = pos[0];
+  const std::string& action = pos[1];
+  std::vector<std::string> rest(pos.begin() + 2, pos.end());
+
+  TrackFields given;
+  bool any_field = false;
+  bool takes_fields = action == "add" || action == "edit";
+  if (!takes_fields && (parsed.Has("media") || parsed.Has("title") || parsed.Has("artist") ||
+                        parsed.Has("cover") || parsed.Has("genre"))) {
+    return UsageError(context, "track " + action + " takes no track field options");
+  }
+  if (parsed.Has("all") && action != "remove") {
+    return UsageError(context, "--all belongs to track remove");
+  }
+  if (action == "list" || action == "add") {
+    if (!rest.empty()) return UsageError(context, "track " + action + " takes no track number");
+  } else if (action == "edit") {
+    if (rest.size() != 1) return UsageError(context, "track edit expects one track number");
+  } else if (action == "remove") {
+    if (parsed.Has("all") == !rest.empty()) {
+      return UsageError(context, "track remove expects track numbers or --all");
+    }
+  } else if (action == "move") {
+    if (rest.size() != 2 || (rest[1] != "up" && rest[1] != "down")) {
+      return UsageError(context, "track move expects a track number and up or down");
+    }
+  } else {
+    return UsageError(context, "unknown action '" + action + "'");
+  }
+  if (takes_fields && !ReadFieldOptions(parsed, given, any_field, error)) {
+    return Fail(kExitBadInput, error);
+  }
+  if (action == "add" && given.media.IsEmpty()) {
+    return UsageError(context, "track add needs --media with a file or URL");
+  }
+  if (action == "edit" && !any_field) {
+    return UsageError(context,
+                      "track edit needs at least one of --media, --title, --artist, "
+                      "--cover, --genre");
+  }
+
+  ProjectSession session;
+  const std::string* element = parsed.Get("object");
+  if (!session.Open(context.plugin, path, element ? *element : "", error)) {
+    return Fail(kExitBadInput, error);
+  }
+  CStringArray& tracks = session.object().tracks;
+  const int count = tracks.GetSize();
+
+  if (action == "list") {
+    PrintTracks(tracks, 0);
+    return kExitOk;
+  }
+  std::string message;
+  if (action == "add") {
+    tracks.Add(given.ToLine());
+    message = "added track " + std::to_string(tracks.GetSize());
+  } else if (action == "edit") {
+    int index;
+    if (!ParseTrackNumber(rest[0], count, index, error)) return Fail(kExitBadInput, error);
+    TrackFields track = TrackFields::FromLine(tracks[index]);
+    if (parsed.Has("media")) track.media = given.media;
+    if (parsed.Has("title")) track.title = given.title;
+    if (parsed.Has("artist")) track.artist = given.artist;
+    if (parsed.Has("cover")) track.cover = given.cover;
+    if (parsed.Has("genre")) track.genre = given.genre;
+    if (track.media.IsEmpty()) return Fail(kExitBadInput, "a track needs a media file or URL");
+    tracks.SetAt(index, track.ToLine());
+    message = "edited track " + rest[0];
+  } else if (action == "remove") {
+    std::vector<int> indexes;
+    if (parsed.Has("all")) {
+      for (int i = 0; i < count; ++i) indexes.push_back(i);
+    }
+    for (const std::string& text : rest) {
+      int index;
+      if (!ParseTrackNumber(text, count, index, error)) return Fail(kExitBadInput, error);
+      indexes.push_back(index);
+    }
+    std::sort(indexes.begin(), indexes.end());
+    indexes.erase(std::unique(indexes.begin(), indexes.end()), indexes.end());
+    for (auto it = indexes.rbegin(); it != indexes.rend(); ++it) tracks.RemoveAt(*it);
+    message =
+        "removed " + std::to_string(indexes.size()) + (indexes.size() == 1 ? " track" : " tracks");
+  } else {  // move
+    int index;
+    if (!ParseTrackNumber(rest[0], count, index, error)) return Fail(kExitBadInput, error);
+    int target = rest[1] == "up" ? index - 1 : index + 1;
+    if (target < 0 || target >= count) {
+      return Fail(kExitBadInput,
+                  "track " + rest[0] + " is already the " + (target < 0 ? "first" : "last"));
+    }
+    CString moved = tracks[index];
+    tracks.SetAt(index, tracks[target]);
+    tracks.SetAt(target, moved);
+    message = "moved track " + rest[0] + " to " + std::to_string(target + 1);
+  }
+  if (!session.Save(error)) return Fail(kExitBadInput, error);
+  std::printf("%s; the playlist has %d %s\n", message.c_str(), tracks.GetSize(),
+              tracks.GetSize() == 1 ? "track" : "tracks");
+  return kExitOk;
+}
+
+const Command kTrackCommand{
+    "track", "list and edit the playlist",
+    "usage: lumora track PROJECT list\n"
+    "       lumora track PROJECT add --media M [--title T] [--artist A] [--cover C] [--genre G]\n"
+    "       lumora track PROJECT edit N [--media M] [--title T] [--artist A] [--cover C]\n"
+    "                                   [--genre G]\n"
+    "       lumora track PROJECT remove N... | --all\n"
+    "       lumora track PROJECT move N up|down\n"
+    "\n"
+    "Tracks are numbered from 1 in play order. M and C are local files or URLs;\n"
+    "a field must not contain '|', which separates the fields of a track.\n"
+    "\n"
+    "  --object ID   the player object with this element id (default: the first)\n",
+    RunTrack, 50};
+
+}  // namespace
+
+LUMORA_COMMAND(kTrackCommand);

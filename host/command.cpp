@@ -1,0 +1,42 @@
+#include "host/command.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+std::vector<const Command*>& Registry() {
+  static std::vector<const Command*> commands;
+  return commands;
+}
+
+}  // namespace
+
+CommandRegistration::CommandRegistration(const Command& command) {
+  auto& commands = Registry();
+  auto at =
+      std::upper_bound(commands.begin(), commands.end(), &command,
+                       [](const Command* a, const Command* b) { return a->order < b->order; });
+  commands.insert(at, &command);
+}
+
+const std::vector<const Command*>& Commands() { return Registry(); }
+
+const Command* FindCommand(const std::string& name) {
+  for (const Command* command : Registry()) {
+    if (name == command->name) return command;
+  }
+  return nullptr;
+}
+
+int Fail(int status, const std::string& message) {
+  std::fprintf(stderr, "lumora: %s\n", message.c_str());
+  return status;
+}
+
+int UsageError(const CommandContext& context, const std::string& message) {
+  std::fprintf(stderr, "lumora %s: %s (see 'lumora %s --help')\n", context.command.name,
+               message.c_str(), context.command.name);
+  return kExitUsage;
+}

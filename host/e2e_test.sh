@@ -1,0 +1,301 @@
+#!/usr/bin/env bash
+# End-to-end tests of the lumora command on real project files.
+#   e2e_test.sh GROUP LUMORA FAKE_PLUGIN
+# GROUP is one of: help info plugin new show set track damaged.
+# Every check compares what lumora prints, its exit status and, for a command
+# that must fail, that the project file is byte for byte unchanged.
+set -uo pipefail
+group=$1
+lumora=$2
+fake_plugin=$3
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+failures=0
+
+fail() {
+  printf 'FAIL: %s\n' "$*" >&2
+  failures=$((failures + 1))
+}
+
+# run STATUS ARGS...: runs lumora, keeps stdout in out and stderr in err and
+# checks the exit status; a failing command must say one line on stderr.
+run() {
+  local want=$1
+  shift
+  "$lumora" "$@" >out 2>err
+  local got=$?
+  if [ "$got" -ne "$want" ]; then
+    fail "lumora $* exited $got, expected $want; stderr: $(cat err)"
+  elif [ "$want" -ne 0 ] && [ "$(wc -l <err)" -ne 1 ]; then
+    fail "lumora $* wrote $(wc -l <err) lines on stderr, expected one: $(cat err)"
+  fi
+}
+
+has() {  # has FILE TEXT: FILE holds the line-spanning text TEXT
+  grep -qF -- "$2" "$1" || fail "expected '$2' in $1 of the last command; got: $(cat "$1")"
+}
+
+lacks() {
+  ! grep -qF -- "$2" "$1" || fail "did not expect '$2' in $1 of the last command"
+}
+
+# unchanged_by STATUS ARGS...: the command fails with STATUS and leaves the
+# project (the first argument after the command name) as it was.
+unchanged_by() {
+  local want=$1
+  local project=$3
+  shift
+  cp "$project" before
+  run "$want" "$@"
+  cmp -s before "$project" || fail "lumora $* changed $project"
+  ls "$project".tmp-* >/dev/null 2>&1 && fail "lumora $* left a temporary file behind"
+}
+
+reseal() {  # reseal FILE: rewrites the checksum after a deliberate change
+  python3 - "$1" <<'PY'
+import sys, zlib
+p = sys.argv[1]
+b = open(p, "rb").read()[:-4]
+open(p, "wb").write(b + zlib.crc32(b).to_bytes(4, "little"))
+PY
+}
+
+case "$group" in
+help)
+  run 0 --help
+  for c in info new show set track; do has out "  $c "; done
+  run 0 set --help
+  has out "usage: lumora set PROJECT FIELD=VALUE..."
+  run 0 track p.lum list --help
+  has out "lumora track PROJECT move N up|down"
+  run 2
+  run 2 frobnicate
+  has err "unknown command 'frobnicate'"
+  run 2 --bogus info
+  run 2 info extra
+  ;;
+info)
+  run 0 info
+  has out "description     Bottom player is an audio player with playlist."
+  has out "toolbar text    Lumora"
+  has out "version         11"
+  has out "minimum size    280 x 120"
+  has out "display mode    3"
+  has out "font library    (none)"
+  has out "toolbar bitmap  16 x 16, 24 bits per pixel"
+  ;;
+plugin)
+  run 1 --plugin "$work/missing.cvx64" info
+  has err "missing.cvx64: no such file"
+  echo "not a library" >fake.cvx64
+  run 1 --plugin fake.cvx64 info
+  has err "cannot load plug-in fake.cvx64"
+  run 1 --plugin "$fake_plugin" info
+  has err "export DeleteExtensionObject is missing"
+  LUMORA_PLUGIN="$work/from-env.cvx64" run 1 info
+  has err "from-env.cvx64"
+  # --plugin wins over the variable.
+  LUMORA_PLUGIN="$work/from-env.cvx64" run 0 --plugin "$(dirname "$lumora")/Lumora.cvx64" info
+  ;;
+new)
+  run 0 new p.lum
+  has out "created p.lum with player object lumora1"
+  unchanged_by 1 new p.lum
+  has err "p.lum already exists (use --force to replace it)"
+  "$lumora" track p.lum remove --all >/dev/null
+  run 0 new p.lum --force
+  "$lumora" track p.lum list >out
+  has out "5. Elegant Simplicity"
+  run 1 new "$work/no/such/folder/p.lum"
+  has err "cannot write"
+  mkdir folder.lum
+  run 1 new folder.lum --force
+  run 2 new
+  run 2 new a.lum b.lum
+  ;;
+show)
+  "$lumora" new p.lum >/dev/null
+  run 0 show p.lum
+  has out "title        Lumora demo"
+  has out "breakpoints  768 480"
+  has out "js|js mp3|media"
+  has out "object lumora1"
+  has out "    objectId           1"
+  has out "    fontName           Inter"
+  has out "    shellColor         #070812"
+  has out "    glassOpacity       173"
+  has out "    iconLibrary        Font Awesome"
+  has out "  playlist (5 tracks)"
+  has out "    1. Midnight Drive | "
+  has out "    -1     10|24|0|0|42|0  (base layout)"
+  run 0 show p.lum --json
+  has out '"elementId": "lumora1"'
+  has out '"glassOpacity": 173'
+  has out '"shellColor": "#070812"'
+  has out '"title": "Midnight Drive"'
+  has out '"-1": "10|24|0|0|42|0"'
+  python3 -c 'import json,sys; d=json.load(open("out")); assert d["objects"][0]["settings"]["fontSize"] == 10' ||
+    fail "show --json is not the expected JSON"
+  run 2 show
+  run 2 show p.lum --yaml
+  ;;
+set)
+  "$lumora" new p.lum >/dev/null
+  run 0 set p.lum glassOpacity=300 shellColor=#7dd3fc "queueTitle=Next up" iconSize=10 borderRadius=500
+  has out "glassOpacity = 255 (limited from 300)"
+  has out "shellColor = #7DD3FC"
+  has out "queueTitle = Next up"
+  has out "iconSize = 28 (limited from 10)"
+  has out "borderRadius = 500"
+  "$lumora" show p.lum >out
+  has out "    glassOpacity       255"
+  has out "    queueTitle         Next up"
+  has out "    -1     10|24|0|0|28|0  (base layout)"
+  run 0 set p.lum --breakpoint 768 fontSize=14
+  "$lumora" show p.lum >out
+  has out "    768    14|24|0|0|28|0"
+  has out "    -1     10|24|0|0|28|0  (base layout)"
+  # The base layout is edited from its own entry, not from the last one.
+  run 0 set p.lum dockPadding=30
+  "$lumora" show p.lum >out
+  has out "    -1     10|30|0|0|28|0  (base layout)"
+  ln -s p.lum link.lum
+  run 0 set link.lum glassBlur=7
+  [ -L link.lum ] || fail "set replaced the symbolic link instead of its file"
+  "$lumora" show p.lum >out
+  has out "    glassBlur          7"
+  unchanged_by 1 set p.lum glassBlur=5 bogusField=1
+  has err "unknown field 'bogusField'"
+  unchanged_by 1 set p.lum iconSize=12px
+  has err "iconSize expects a whole number, not '12px'"
+  unchanged_by 1 set p.lum iconSize=
+  unchanged_by 1 set p.lum iconSize=99999999999
+  unchanged_by 1 set p.lum shellColor=red
+  has err "shellColor expects a colour as #RRGGBB"
+  unchanged_by 1 set p.lum shellColor=#12345
+  unchanged_by 1 set p.lum iconLibrary=Other
+  has err "field 'iconLibrary' cannot be set"
+  unchanged_by 1 set p.lum fontSize=1 fontSize=2
+  unchanged_by 1 set p.lum "$(printf 'fontName=\xff')"
+  unchanged_by 2 set p.lum
+  unchanged_by 2 set p.lum glassBlur
+  unchanged_by 2 set p.lum glassBlur=1 --breakpoint wide
+  unchanged_by 1 set p.lum glassBlur=1 --object lumora9
+  ;;
+track)
+  "$lumora" new p.lum >/dev/null
+  run 0 track p.lum list
+  has out "1. Midnight Drive | Nova Lanes | Night"
+  has out "5. Elegant Simplicity | "
+  run 0 track p.lum add --media /music/song.mp3 --title "Song" --artist "Ann" --genre Rock
+  has out "added track 6; the playlist has 6 tracks"
+  run 0 track p.lum edit 6 --cover https://example.org/c.jpg --title "Song 2"
+  "$lumora" track p.lum list >out
+  has out "6. Song 2 | Ann | Rock"
+  has out "   cover  https://example.org/c.jpg"
+  run 0 track p.lum move 6 up
+  "$lumora" track p.lum list >out
+  has out "5. Song 2 | Ann | Rock"
+  run 0 track p.lum remove 1 3 3
+  has out "removed 2 tracks; the playlist has 4 tracks"
+  "$lumora" track p.lum list >out
+  has out "1. Soft Focus | "
+  has out "3. Song 2 | Ann | Rock"
+  unchanged_by 1 track p.lum add --media a.mp3 --title "A|B"
+  has err "--title must not contain '|'"
+  unchanged_by 1 track p.lum edit 1 --genre "x|y"
+  unchanged_by 1 track p.lum move 1 up
+  has err "track 1 is already the first"
+  unchanged_by 1 track p.lum move 4 down
+  unchanged_by 1 track p.lum remove 9
+  has err "no track 9 (the playlist has 4 tracks)"
+  unchanged_by 1 track p.lum remove 1 two
+  unchanged_by 1 track p.lum edit 1 --media ""
+  unchanged_by 2 track p.lum add --title "No media"
+  unchanged_by 2 track p.lum edit 1
+  unchanged_by 2 track p.lum remove
+  unchanged_by 2 track p.lum remove 1 --all
+  unchanged_by 2 track p.lum move 1 sideways
+  unchanged_by 2 track p.lum shuffle
+  run 0 track p.lum remove --all
+  has out "removed 4 tracks; the playlist has 0 tracks"
+  run 0 track p.lum list
+  has out "(no tracks)"
+  unchanged_by 1 track p.lum move 1 up
+  has err "the playlist is empty"
+  # An empty playlist stays empty: the sample tracks do not come back.
+  run 0 show p.lum
+  has out "  playlist (0 tracks)"
+  ;;
+damaged)
+  "$lumora" new good.lum >/dev/null
+  size=$(stat -c %s good.lum)
+  for length in 0 1 8 12 20 $((size / 2)) $((size - 5)) $((size - 1)); do
+    head -c "$length" good.lum >cut.lum
+    for cmd in "show cut.lum" "set cut.lum glassBlur=3" "track cut.lum add --media a.mp3"; do
+      # shellcheck disable=SC2086
+      unchanged_by 1 $cmd
+    done
+  done
+  head -c "$((size - 1))" good.lum >cut.lum
+  run 1 show cut.lum
+  has err "cut.lum: the project file is damaged or truncated"
+  printf '<!doctype html>\n<p>not a project</p>\n' >foreign.lum
+  unchanged_by 1 show foreign.lum
+  has err "foreign.lum: not a Lumora project file"
+  cp good.lum magic.lum
+  printf 'X' | dd of=magic.lum bs=1 seek=0 conv=notrunc status=none
+  unchanged_by 1 set magic.lum glassBlur=3
+  has err "not a Lumora project file"
+  cp good.lum flipped.lum
+  printf 'Z' | dd of=flipped.lum bs=1 seek=$((size / 2)) conv=notrunc status=none
+  unchanged_by 1 track flipped.lum remove --all
+  has err "checksum mismatch"
+  # A sealed file whose record was cut short: the length prefix holds, but
+  # Serialize runs out of bytes.
+  python3 - good.lum record.lum <<'PY'
+import sys, zlib
+b = bytearray(open(sys.argv[1], "rb").read()[:-4])
+page_length = int.from_bytes(b[12:16], "little")
+at = 16 + page_length + 4            # the first object
+id_length = b[at + 3]                # FF FE FF n, then n UTF-16 units
+at += 4 + 2 * id_length
+record_length = int.from_bytes(b[at:at + 4], "little")
+b[at:at + 4] = (record_length - 10).to_bytes(4, "little")
+del b[len(b) - 10:]
+open(sys.argv[2], "wb").write(bytes(b) + zlib.crc32(bytes(b)).to_bytes(4, "little"))
+PY
+  unchanged_by 1 show record.lum
+  has err "record.lum: object lumora1: the object's record ends early"
+  unchanged_by 1 set record.lum glassBlur=3
+  # And one with bytes after the record's last field.
+  python3 - good.lum longer.lum <<'PY'
+import sys, zlib
+b = bytearray(open(sys.argv[1], "rb").read()[:-4])
+page_length = int.from_bytes(b[12:16], "little")
+at = 16 + page_length + 4
+at += 4 + 2 * b[at + 3]
+record_length = int.from_bytes(b[at:at + 4], "little")
+b[at:at + 4] = (record_length + 3).to_bytes(4, "little")
+b += b"\x01\x02\x03"
+open(sys.argv[2], "wb").write(bytes(b) + zlib.crc32(bytes(b)).to_bytes(4, "little"))
+PY
+  unchanged_by 1 track longer.lum add --media a.mp3
+  has err "longer.lum: object lumora1: the object's record has 3 bytes left over"
+  run 1 show "$work/absent.lum"
+  has err "cannot open"
+  mkdir dir.lum
+  run 1 show dir.lum
+  ;;
+*)
+  echo "e2e_test.sh: unknown group $group" >&2
+  exit 2
+  ;;
+esac
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures check(s) failed in group $group" >&2
+  exit 1
+fi
+echo "group $group: all checks passed"

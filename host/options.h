@@ -1,0 +1,30 @@
+// Command-line options of one subcommand: "--name value", "--name=value" and
+// flags, mixed freely with positional arguments; "--" ends the options.
+#pragma once
+
+#include <initializer_list>
+#include <map>
+#include <string>
+#include <vector>
+
+struct OptionSpec {
+  const char* name;  // without the leading "--"
+  bool takesValue;
+};
+
+struct ParsedArgs {
+  std::vector<std::string> positional;
+  std::map<std::string, std::string> values;  // flags hold an empty value
+
+  bool Has(const std::string& name) const { return values.count(name) != 0; }
+  // The option's value, or null when it was not given.
+  const std::string* Get(const std::string& name) const;
+};
+
+// Returns false with one line in error for an unknown option, a missing value
+// or an option given twice.
+bool ParseOptions(const std::vector<std::string>& args, std::initializer_list<OptionSpec> known,
+                  ParsedArgs& out, std::string& error);
+
+// True when the arguments ask for help (--help or -h before any "--").
+bool WantsHelp(const std::vector<std::string>& args);

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Publishes a page with the default object plus local tracks and checks it
+# with the Nu HTML Checker.
+#   page_check_test.sh BIN_FOLDER WORK_FOLDER SOURCE_ROOT html|css
+set -euo pipefail
+bin=$1
+work=$2
+source_root=$3
+mode=$4
+vnu=$source_root/node_modules/vnu-jar/build/dist/vnu.jar
+if ! command -v java >/dev/null || [ ! -f "$vnu" ]; then
+  echo "SKIP: needs java and $vnu (run ./run setup)"
+  exit 77
+fi
+mkdir -p "$work"
+cd "$work"
+out=$work/$mode
+rm -rf "$out" src
+mkdir -p src
+sox -q -n -r 44100 -c 1 "src/Tone & Co.ogg" synth 1 sine 440
+printf '<svg xmlns="http://www.w3.org/2000/svg"/>' > src/cover.svg
+"$bin/lumora" new p.lumora --force >/dev/null
+# The five sample tracks stay; two local ones join them.
+"$bin/lumora" track p.lumora add --media "$work/src/Tone & Co.ogg" --title '"Quoted" <b>' \
+  --cover "$work/src/cover.svg" --genre 'Rock & Roll' >/dev/null
+"$bin/lumora" track p.lumora add --media "$work/src/Tone & Co.ogg" --genre '' >/dev/null
+"$bin/lumora" publish p.lumora "$out" --quiet
+if [ "$mode" = css ]; then
+  java -jar "$vnu" --errors-only --css "$out/style.css"
+else
+  java -jar "$vnu" --errors-only "$out/index.html"
+fi
+echo "page check ($mode): no errors"

@@ -1,0 +1,123 @@
+#include "host/page_writer.h"
+
+#include <set>
+#include <sstream>
+
+namespace {
+
+// A transparent 1-by-1 image. The player's cover image carries no address
+// until the script sets one, and an HTML document needs one on every image.
+constexpr const char* kEmptyCoverTag = "<img id=\"cover\" alt=\"Cover\" />";
+constexpr const char* kPlaceholderCoverTag =
+    "<img id=\"cover\" alt=\"Cover\" "
+    "src=\"data:image/gif;base64,R0lGODlhAQABAIAAAAAAAP///yH5BAEAAAAALAAAAAABAAEAAAIBRAA7\" />";
+
+constexpr const char* kPageCss =
+    "html { background: #05060d; color: #e8e8f4; }\n"
+    "body { margin: 0; min-height: 100vh; font-family: system-ui, sans-serif; line-height: 1.5; }\n"
+    ".page { max-width: 46rem; margin: 0 auto; padding: 3rem 1.5rem 22rem; }\n"
+    ".page h1 { font-size: 2rem; margin: 0 0 .75rem; }\n"
+    ".page p { color: #a8adc3; margin: 0 0 1rem; }\n";
+
+std::string GiveCoverAnAddress(std::string html) {
+  const std::string from = kEmptyCoverTag;
+  for (size_t at = 0; (at = html.find(from, at)) != std::string::npos;) {
+    html.replace(at, from.size(), kPlaceholderCoverTag);
+    at += from.size();
+  }
+  return html;
+}
+
+// The object writes CR LF line ends; the page is written with LF throughout.
+std::string Lf(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+    out += text[i];
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string EscapeHtml(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\'':
+        out += "&#39;";
+        break;
+      default:
+        out += c;
+    }
+  }
+  return out;
+}
+
+std::string BreakpointBlock(int width, const std::string& rules) {
+  return "@media (max-width: " + std::to_string(width) + "px) {\n" + Lf(rules) + "}\n";
+}
+
+std::string BuildStylesheet(const std::vector<PublishedPlayer>& players) {
+  std::string css = kPageCss;
+  for (const PublishedPlayer& player : players) {
+    css += Lf(player.css);
+    for (const std::string& block : player.breakpointCss) css += Lf(block);
+  }
+  return css;
+}
+
+std::string BuildIndexHtml(const std::string& title, const std::string& stylesheetHref,
+                           const std::vector<PublishedPlayer>& players) {
+  std::string html =
+      "<!DOCTYPE html>\n"
+      "<html lang=\"en\">\n"
+      "<head>\n"
+      "<meta charset=\"utf-8\">\n"
+      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+      "<title>" +
+      EscapeHtml(title) +
+      "</title>\n"
+      // No icon file: without this line every visit logs a failed request.
+      "<link rel=\"icon\" href=\"data:,\">\n"
+      "<link rel=\"stylesheet\" href=\"" +
+      EscapeHtml(stylesheetHref) + "\">\n";
+  // Players share the script file: load it once, start each player.
+  std::set<std::string> loaded;
+  for (const PublishedPlayer& player : players) {
+    std::istringstream lines(Lf(player.head));
+    for (std::string line; std::getline(lines, line);) {
+      bool loadsFile = line.rfind("<script", 0) == 0 && line.find(" src=") != std::string::npos;
+      if (loadsFile && !loaded.insert(line).second) continue;
+      html += line + "\n";
+    }
+  }
+  html +=
+      "</head>\n"
+      "<body>\n"
+      "<main class=\"page\">\n"
+      "<h1>" +
+      EscapeHtml(title) +
+      "</h1>\n"
+      "<p>The player is docked to the bottom of the window. Open the queue with its "
+      "playlist button, filter it by mood and pick a track.</p>\n"
+      "</main>\n";
+  for (const PublishedPlayer& player : players) html += GiveCoverAnAddress(Lf(player.html));
+  html +=
+      "</body>\n"
+      "</html>\n";
+  return html;
+}

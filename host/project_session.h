@@ -1,0 +1,34 @@
+// A project opened for one command: the file read and checked, one of its
+// player objects loaded through the plug-in, and the way back to disk.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "host/plugin.h"
+#include "host/project_file.h"
+
+class ProjectSession {
+ public:
+  // Reads the project and loads the object with that element id (the first
+  // object when element_id is empty). Returns false with one line in error.
+  bool Open(const Plugin& plugin, const std::string& path, const std::string& element_id,
+            std::string& error);
+
+  Project& project() { return project_; }
+  CCorvaneExtension& object() { return *object_; }
+  const ProjectObject& entry() const { return project_.objects[index_]; }
+
+  // Stores the object's record back into the project and writes the file.
+  bool Save(std::string& error);
+
+ private:
+  std::string path_;
+  Project project_;
+  std::size_t index_ = 0;
+  ObjectPtr object_;
+};
+
+// Loads every object of a project; on failure names the element that failed.
+bool LoadAllObjects(const Plugin& plugin, const Project& project, std::vector<ObjectPtr>& objects,
+                    std::string& error);

@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# End to end: the built lumora publishes a project into a temporary folder.
+#   publish_e2e_test.sh BIN_FOLDER WORK_FOLDER
+set -euo pipefail
+bin=$1
+work=$2
+lumora=$bin/lumora
+rm -rf "$work"
+mkdir -p "$work/src"
+cd "$work"
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+sox -q -n -r 44100 -c 1 "src/Tone One.ogg" synth 1 sine 440
+printf '<svg xmlns="http://www.w3.org/2000/svg"/>' > src/Cover.SVG
+"$lumora" new p.lumora >/dev/null
+"$lumora" track p.lumora remove --all >/dev/null
+"$lumora" track p.lumora add --media "$work/src/Tone One.ogg" --title 'A "quoted" <title>' \
+  --cover "$work/src/Cover.SVG" --genre 'Rock & Roll' >/dev/null
+"$lumora" track p.lumora add --media "$work/src/gone.ogg" --title Gone >/dev/null
+"$lumora" track p.lumora add --media "https://x.example/a.mp3?a=1&b=2" --genre Focus >/dev/null
+
+# Rules: the project's, with ogg overridden into a nested mixed-case folder.
+"$lumora" publish p.lumora out --rule 'ogg=Audio\Lossy' >stdout.txt 2>stderr.txt ||
+  fail "publish failed: $(cat stderr.txt)"
+grep -q '^lumora: warning: media of track 2 of lumora1 did not arrive: ' stderr.txt ||
+  fail "no warning for the missing track: $(cat stderr.txt)"
+[ "$(grep -c warning stderr.txt)" -eq 1 ] || fail "unexpected warnings: $(cat stderr.txt)"
+expected='audio/lossy/Tone One.ogg
+images/Cover.SVG
+index.html
+js/lumora.min.js
+style.css'
+actual=$(cd out && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
+[ "$actual" = "$expected" ] || fail "published files:
+$actual"
+cmp -s "src/Tone One.ogg" "out/audio/lossy/Tone One.ogg" || fail "media copy differs"
+
+page=out/index.html
+head -n 1 "$page" | grep -qx '<!DOCTYPE html>' || fail "no doctype"
+grep -qF '$ID$' "$page" out/style.css && fail "a placeholder was left in the page"
+grep -qF '<div id="lumora1">' "$page" || fail "no player root"
+grep -qF "lumora('#lumora1');" "$page" || fail "no start-up call"
+grep -qF 'data-url="audio\lossy/Tone One.ogg"' "$page" || fail "media reference"
+grep -qF 'data-title="A &quot;quoted&quot; &lt;title&gt;"' "$page" || fail "title escaping"
+grep -qF 'data-url="https://x.example/a.mp3?a=1&amp;b=2"' "$page" || fail "URL reference"
+grep -qF 'data-mood="rock &amp; roll"' "$page" || fail "mood chip"
+[ "$(grep -o '<path d="M' "$page" | wc -l)" -eq 8 ] || fail "eight icons with outlines"
+grep -qF '@media (max-width: 768px) {' out/style.css || fail "breakpoint 768"
+grep -qF '@media (max-width: 480px) {' out/style.css || fail "breakpoint 480"
+[ "$(grep -n '@media (max-width: 768px) {' out/style.css | head -1 | cut -d: -f1)" -lt \
+  "$(grep -n '@media (max-width: 480px) {' out/style.css | head -1 | cut -d: -f1)" ] ||
+  fail "narrower breakpoint must come later"
+
+# Publishing again gives the same files, byte for byte.
+snapshot() { (cd out && find . -type f -exec sha256sum {} + | LC_ALL=C sort); }
+before=$(snapshot)
+"$lumora" publish p.lumora out --rule 'ogg=Audio\Lossy' --quiet 2>/dev/null
+[ "$before" = "$(snapshot)" ] || fail "second publish differs"
+
+# Usage errors and bad input.
+set +e
+"$lumora" publish p.lumora >/dev/null 2>&1; [ $? -eq 2 ] || fail "missing OUTDIR must be a usage error"
+"$lumora" publish p.lumora out --rule nonsense >/dev/null 2>&1; [ $? -eq 2 ] || fail "bad --rule"
+"$lumora" publish p.lumora out2 --font-awesome-folder "$work/none" >/dev/null 2>nofont.txt
+[ $? -eq 1 ] || fail "a missing --font-awesome-folder must be refused"
+[ "$(wc -l <nofont.txt)" -eq 1 ] || fail "a refused font folder must say so in one line"
+[ ! -e out2/index.html ] || fail "a refused publish must write no page"
+"$lumora" publish missing.lumora out >/dev/null 2>&1; [ $? -eq 1 ] || fail "missing project"
+"$lumora" publish --help | grep -q '^usage: lumora publish' || fail "help"
+set -e
+echo "publish end to end: ok"

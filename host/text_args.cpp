@@ -1,0 +1,10 @@
+#include "host/text_args.h"
+
+bool TextFromArgument(const std::string& utf8, CString& text) {
+  CString converted = CString::FromUtf8(utf8);
+  // Valid UTF-8 survives the round trip byte for byte; anything else came
+  // back with replacement characters.
+  if (converted.ToUtf8() != utf8) return false;
+  text = converted;
+  return true;
+}

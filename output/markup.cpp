@@ -1,0 +1,176 @@
+// GetHtml: the player's markup. The stylesheet and the browser script address
+// its elements by the ids, classes and data attributes written here, so every
+// line is part of a contract; the script builds the visible queue rows, the
+// waveform bars and the times from the hidden data rows at start-up.
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include "extension/corvane_extension.h"
+#include "platform/text_helpers.h"
+
+namespace {
+
+constexpr std::u16string_view kCrLf = u"\r\n";
+
+// A track's genre as chips and rows use it: trimmed, "Chill" when empty.
+CString GenreOf(const CString& track) {
+  CString genre = ExtractField(track, 4, u'|');
+  genre.Trim();
+  if (genre.IsEmpty()) genre = u"Chill";
+  return genre;
+}
+
+// Each genre once, in order of first appearance and spelled as there; the
+// "all" chip is written separately, so a genre reading "All" in any case is
+// left out whatever the label of that chip says.
+std::vector<CString> MoodList(const CStringArray& tracks) {
+  std::vector<CString> moods;
+  std::unordered_set<std::u16string> seen;
+  for (const CString& track : tracks) {
+    CString genre = GenreOf(track);
+    CString folded(genre);
+    folded.MakeLower();
+    if (folded == u"all") continue;
+    if (seen.insert(folded.str()).second) moods.push_back(genre);
+  }
+  return moods;
+}
+
+void Line(std::u16string& out, std::u16string_view text) {
+  out.append(text);
+  out.append(kCrLf);
+}
+
+}  // namespace
+
+CString CCorvaneExtension::GetHtml(const char16_t*) {
+  // An inline icon: the path data is inserted as the icon code wrote it.
+  auto icon = [this](const CString& name) {
+    std::u16string svg = u"<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 1024 1024\">";
+    svg += u"<path d=\"";
+    svg += GetIconSVG(name).view();
+    svg += u"\"/></svg>";
+    return svg;
+  };
+  // Where publishing puts a file; a URL stays as it is. Escaped like every
+  // other attribute value, so that a quote in a reference cannot end the
+  // attribute (the browser decodes the same value either way).
+  auto reference = [this](const CString& field) {
+    if (IsUrl(field)) return HtmlEscape(field);
+    CString published = GetSharedFolder();
+    CString sub = GetPublishSubFolder(field);
+    if (!sub.IsEmpty()) published += sub + u'/';
+    published += FileNameOf(field);
+    return HtmlEscape(published);
+  };
+
+  const std::u16string emptyState = HtmlEscape(emptyStateLabel).str();
+  const std::u16string showLabel = HtmlEscape(showPlaylistLabel).str();
+  const std::u16string shuffle = HtmlEscape(shuffleLabel).str();
+  const std::u16string loop = HtmlEscape(loopLabel).str();
+
+  std::u16string out;
+  out.reserve(6000 + static_cast<size_t>(tracks.GetSize()) * 400);
+  Line(out, u"<div id=\"$ID$\">");
+  Line(out, u"  <div class=\"queue-drawer is-hidden\" id=\"queueDrawer\">");
+  Line(out, u"    <div class=\"queue-head\">");
+  Line(out, u"      <div class=\"queue-title\">" + HtmlEscape(queueTitle).str() + u"</div>");
+  Line(out, u"      <div class=\"mood-chips\" id=\"moodChips\">");
+  Line(out,
+       u"        <button class=\"chip is-active\" type=\"button\" data-mood=\"all\" "
+       u"aria-pressed=\"true\">" +
+           HtmlEscape(allFilterLabel).str() + u"</button>");
+  for (const CString& mood : MoodList(tracks)) {
+    CString lower(mood);
+    lower.MakeLower();
+    Line(out, u"        <button class=\"chip\" type=\"button\" data-mood=\"" +
+                  HtmlEscape(lower).str() + u"\" aria-pressed=\"false\">" + HtmlEscape(mood).str() +
+                  u"</button>");
+  }
+  Line(out, u"      </div>");
+  Line(out, u"    </div>");
+  Line(out,
+       u"    <div class=\"queue-list\" id=\"queueList\" data-empty=\"" + emptyState + u"\"></div>");
+  Line(out, u"  </div>");
+  Line(out, u"  <div class=\"glass-player\">");
+  Line(out, u"    <div class=\"track-main\">");
+  Line(out, u"      <div class=\"disc\">");
+  Line(out, u"        <img id=\"cover\" alt=\"Cover\" />");
+  Line(out, u"      </div>");
+  Line(out, u"      <div class=\"meta\">");
+  Line(out, u"        <div class=\"now-label\">" + HtmlEscape(nowPlayingLabel).str() + u"</div>");
+  Line(out, u"        <div class=\"title-marquee\"><span id=\"songTitle\">" + emptyState +
+                u"</span></div>");
+  Line(out, u"        <div class=\"artist-line\" id=\"songArtist\"></div>");
+  Line(out, u"      </div>");
+  Line(out, u"    </div>");
+  Line(out, u"    <div class=\"visual-zone\">");
+  Line(out, u"      <div class=\"waveform\" id=\"waveform\" aria-hidden=\"true\"></div>");
+  Line(out, u"      <div class=\"seek-wrap\">");
+  Line(out, u"        <span id=\"currentTime\">0:00</span>");
+  Line(out,
+       u"        <input id=\"seek\" type=\"range\" min=\"0\" max=\"100\" value=\"0\" "
+       u"step=\"0.1\" aria-label=\"Seek\" />");
+  Line(out, u"        <span id=\"duration\">0:00</span>");
+  Line(out, u"      </div>");
+  Line(out, u"    </div>");
+  Line(out, u"    <div class=\"controls-zone\">");
+  Line(out, u"      <div class=\"transport\">");
+  Line(out, u"        <button class=\"icon-btn\" id=\"shuffleBtn\" type=\"button\" aria-label=\"" +
+                shuffle + u"\" aria-pressed=\"false\" title=\"" + shuffle + u"\">" +
+                icon(shuffleIcon) + u"</button>");
+  Line(out,
+       u"        <button class=\"icon-btn\" id=\"prevBtn\" type=\"button\" "
+       u"aria-label=\"Previous track\">" +
+           icon(prevIcon) + u"</button>");
+  Line(out,
+       u"        <button class=\"icon-btn play-btn play-pause\" id=\"playBtn\" type=\"button\" "
+       u"aria-label=\"Play\"><span class=\"play\">" +
+           icon(playIcon) + u"</span><span class=\"pause\">" + icon(pauseIcon) +
+           u"</span></button>");
+  Line(out,
+       u"        <button class=\"icon-btn\" id=\"nextBtn\" type=\"button\" "
+       u"aria-label=\"Next track\">" +
+           icon(nextIcon) + u"</button>");
+  Line(out, u"        <button class=\"icon-btn\" id=\"loopBtn\" type=\"button\" aria-label=\"" +
+                loop + u"\" aria-pressed=\"false\" title=\"" + loop + u"\">" + icon(loopIcon) +
+                u"</button>");
+  Line(out, u"      </div>");
+  Line(out, u"      <div class=\"volume-row\">");
+  Line(out,
+       u"        <button class=\"icon-btn volume-icon-btn\" id=\"volumeIcon\" type=\"button\" "
+       u"aria-label=\"Mute\"><span class=\"volume-on\">" +
+           icon(volumeIcon) + u"</span><span class=\"volume-muted\">" + icon(muteIcon) +
+           u"</span></button>");
+  Line(out,
+       u"        <input id=\"volume\" type=\"range\" min=\"0\" max=\"1\" value=\"0.8\" "
+       u"step=\"0.01\" aria-label=\"Volume\" />");
+  Line(out,
+       u"        <button class=\"queue-toggle\" id=\"queueToggle\" type=\"button\" "
+       u"aria-expanded=\"false\" data-show=\"" +
+           showLabel + u"\" data-hide=\"" + HtmlEscape(hidePlaylistLabel).str() + u"\">" +
+           showLabel + u"</button>");
+  Line(out, u"      </div>");
+  Line(out, u"    </div>");
+  Line(out, u"  </div>");
+  Line(out, u"  <audio id=\"audio\" preload=\"metadata\"></audio>");
+  Line(out, u"  <div style=\"display:none\">");
+  for (const CString& track : tracks) {
+    out += u"    <span class=\"track-row-data\" data-url=\"";
+    out += reference(ExtractField(track, 0, u'|')).view();
+    out += u"\" data-title=\"";
+    out += HtmlEscape(ExtractField(track, 1, u'|')).view();
+    out += u"\" data-artist=\"";
+    out += HtmlEscape(ExtractField(track, 2, u'|')).view();
+    out += u"\" data-genre=\"";
+    out += HtmlEscape(GenreOf(track)).view();
+    out += u"\" data-cover=\"";
+    out += reference(ExtractField(track, 3, u'|')).view();
+    Line(out, u"\"></span>");
+  }
+  Line(out, u"  </div>");
+  Line(out, u"</div>");
+  return CString(std::move(out));
+}

@@ -1,0 +1,257 @@
+// The component rules: the docked root, the queue drawer with its chips and
+// rows, the glass bar with the disc, the waveform and seek row, the controls
+// and the empty-queue message. They read the settings only through the root
+// rule's custom properties, so the text is the same for every object.
+#include <initializer_list>
+#include <string>
+
+#include "output/stylesheet.h"
+
+namespace {
+
+enum class Form {
+  kBlock,      // selector " {", one indented declaration a line, "}"
+  kOneLine,    // selector " { ", each declaration and "; ", "}"
+  kWhole,      // the selector text is the whole line
+  kKeyframes,  // a block whose inner lines are written as given, without ";"
+};
+
+struct Rule {
+  Form form;
+  const char16_t* selector;
+  std::initializer_list<const char16_t*> declarations;
+};
+
+const Rule kRules[] = {
+    {Form::kOneLine, u"#$ID$ *", {u"box-sizing: border-box"}},
+    {Form::kOneLine,
+     u"#$ID$ button:disabled, #$ID$ input:disabled",
+     {u"opacity: .45", u"cursor: not-allowed"}},
+    {Form::kBlock,
+     u"#$ID$",
+     {u"position: fixed", u"left: var(--player-offset)", u"right: var(--player-offset)",
+      u"bottom: var(--player-offset)", u"z-index: 9999", u"display: grid", u"gap: 14px",
+      u"color: var(--text)"}},
+    {Form::kBlock,
+     u"#$ID$ .queue-drawer",
+     {u"justify-self: center", u"width: min(1120px, 100%)", u"max-height: 390px",
+      u"overflow: hidden", u"border: 1px solid var(--line)", u"border-radius: var(--radius)",
+      u"background: var(--glass-strong)", u"box-shadow: var(--shadow)",
+      u"-webkit-backdrop-filter: blur(var(--glass-blur)) saturate(var(--glass-saturation))",
+      u"backdrop-filter: blur(var(--glass-blur)) saturate(var(--glass-saturation))",
+      u"transition: transform .32s ease, opacity .24s ease, max-height .32s ease"}},
+    {Form::kBlock,
+     u"#$ID$ .queue-drawer.is-hidden",
+     {u"max-height: 0", u"opacity: 0", u"transform: translateY(22px) scale(.98)",
+      u"pointer-events: none"}},
+    {Form::kBlock,
+     u"#$ID$ .queue-head",
+     {u"display: grid", u"grid-template-columns: 1fr auto", u"align-items: center", u"gap: 1rem",
+      u"padding: 1rem 1.1rem .8rem", u"border-bottom: 1px solid var(--line)"}},
+    {Form::kBlock,
+     u"#$ID$ .queue-title",
+     {u"font-size: .82rem", u"letter-spacing: .15em", u"text-transform: uppercase",
+      u"color: var(--muted)", u"font-weight: 900"}},
+    {Form::kBlock,
+     u"#$ID$ .mood-chips",
+     {u"display: flex", u"gap: .5rem", u"flex-wrap: wrap", u"justify-content: flex-end"}},
+    {Form::kBlock,
+     u"#$ID$ .chip",
+     {u"border: 1px solid var(--line)", u"background: rgba(255,255,255,.07)", u"color: var(--text)",
+      u"border-radius: 999px", u"padding: .45rem .68rem", u"font-weight: 800", u"font-size: .74rem",
+      u"cursor: pointer"}},
+    {Form::kBlock,
+     u"#$ID$ .chip.is-active, #$ID$ .chip:hover",
+     {u"background: linear-gradient(135deg, var(--accent), var(--accent-2))", u"color: var(--bg)",
+      u"border-color: transparent"}},
+    {Form::kBlock,
+     u"#$ID$ .queue-list",
+     {u"max-height: 314px", u"overflow-y: auto", u"padding: .65rem"}},
+    {Form::kBlock,
+     u"#$ID$ .queue-row",
+     {u"width: 100%", u"display: grid", u"grid-template-columns: 36px 54px minmax(0, 1fr) auto",
+      u"gap: .75rem", u"align-items: center", u"padding: .56rem", u"border: 0", u"color: inherit",
+      u"background: transparent", u"border-radius: 18px", u"cursor: pointer", u"text-align: left"}},
+    {Form::kBlock,
+     u"#$ID$ .queue-row:hover, #$ID$ .queue-row.is-active",
+     {u"background: rgba(255,255,255,.08)"}},
+    {Form::kOneLine, u"#$ID$ .queue-row.is-active .queue-song", {u"color: var(--accent)"}},
+    {Form::kBlock,
+     u"#$ID$ .queue-num",
+     {u"color: var(--muted)", u"font-weight: 900", u"font-size: .8rem", u"text-align: center"}},
+    {Form::kBlock,
+     u"#$ID$ .queue-row img",
+     {u"width: 54px", u"height: 54px", u"object-fit: cover", u"border-radius: 14px"}},
+    {Form::kBlock,
+     u"#$ID$ .queue-song",
+     {u"font-weight: 900", u"overflow: hidden", u"white-space: nowrap",
+      u"text-overflow: ellipsis"}},
+    {Form::kBlock,
+     u"#$ID$ .queue-artist",
+     {u"color: var(--muted)", u"font-size: .85rem", u"margin-top: .15rem", u"overflow: hidden",
+      u"white-space: nowrap", u"text-overflow: ellipsis"}},
+    {Form::kBlock,
+     u"#$ID$ .queue-time",
+     {u"color: var(--muted)", u"font-size: .82rem", u"font-variant-numeric: tabular-nums",
+      u"padding-right: .35rem"}},
+    {Form::kBlock,
+     u"#$ID$ .glass-player",
+     {u"justify-self: center", u"width: min(1120px, 100%)", u"display: grid",
+      u"grid-template-columns: minmax(250px, 1.05fr) minmax(330px, 1.55fr) minmax(220px, .85fr)",
+      u"gap: 1rem", u"align-items: center", u"padding: 1rem", u"border: 1px solid var(--line)",
+      u"border-radius: var(--radius)", u"background: var(--glass)", u"box-shadow: var(--shadow)",
+      u"-webkit-backdrop-filter: blur(var(--glass-blur)) saturate(var(--glass-saturation))",
+      u"backdrop-filter: blur(var(--glass-blur)) saturate(var(--glass-saturation))"}},
+    {Form::kBlock,
+     u"#$ID$ .track-main",
+     {u"display: grid", u"grid-template-columns: 88px minmax(0, 1fr)", u"gap: .95rem",
+      u"align-items: center", u"min-width: 0"}},
+    {Form::kBlock,
+     u"#$ID$ .disc",
+     {u"width: 88px", u"height: 88px", u"border-radius: 50%", u"padding: 5px",
+      u"background: conic-gradient(from 160deg, var(--accent), var(--accent-2), var(--hot), "
+      u"var(--accent))",
+      u"box-shadow: 0 18px 36px rgba(0,0,0,.35)", u"position: relative",
+      u"animation: $ID$-spin 14s linear infinite", u"animation-play-state: paused"}},
+    {Form::kOneLine, u"#$ID$.is-playing .disc", {u"animation-play-state: running"}},
+    {Form::kBlock,
+     u"#$ID$ .disc img",
+     {u"width: 100%", u"height: 100%", u"display: block", u"object-fit: cover",
+      u"border-radius: 50%", u"border: 4px solid rgba(8, 9, 18, .75)"}},
+    {Form::kBlock,
+     u"#$ID$ .disc::after",
+     {u"content: \"\"", u"position: absolute", u"inset: 50%", u"width: 14px", u"height: 14px",
+      u"transform: translate(-50%, -50%)", u"border-radius: 50%", u"background: var(--bg)",
+      u"border: 3px solid rgba(255,255,255,.72)"}},
+    {Form::kWhole, u"@keyframes $ID$-spin { to { transform: rotate(360deg); } }", {}},
+    {Form::kOneLine, u"#$ID$ .meta", {u"min-width: 0"}},
+    {Form::kBlock,
+     u"#$ID$ .now-label",
+     {u"color: var(--accent)", u"font-weight: 900", u"font-size: .72rem",
+      u"text-transform: uppercase", u"letter-spacing: .12em", u"margin-bottom: .24rem"}},
+    {Form::kBlock,
+     u"#$ID$ .title-marquee",
+     {u"overflow: hidden", u"white-space: nowrap", u"font-size: 1.08rem", u"font-weight: 950",
+      u"letter-spacing: -.02em"}},
+    {Form::kBlock,
+     u"#$ID$ .title-marquee span",
+     {u"display: inline-block", u"max-width: 100%", u"overflow: hidden", u"text-overflow: ellipsis",
+      u"vertical-align: bottom"}},
+    {Form::kBlock,
+     u"#$ID$ .artist-line",
+     {u"margin-top: .28rem", u"color: var(--muted)", u"overflow: hidden", u"white-space: nowrap",
+      u"text-overflow: ellipsis"}},
+    {Form::kBlock, u"#$ID$ .visual-zone", {u"display: grid", u"gap: .65rem", u"min-width: 0"}},
+    {Form::kBlock,
+     u"#$ID$ .waveform",
+     {u"height: 52px", u"display: grid", u"grid-template-columns: repeat(64, 1fr)",
+      u"align-items: center", u"gap: 3px", u"padding: .25rem 0"}},
+    {Form::kBlock,
+     u"#$ID$ .bar",
+     {u"min-width: 2px", u"height: 18%", u"border-radius: 999px",
+      u"background: linear-gradient(to top, var(--accent), var(--accent-2))", u"opacity: .55",
+      u"transition: height .16s ease, opacity .16s ease"}},
+    {Form::kBlock,
+     u"#$ID$.is-playing .bar",
+     {u"opacity: .95", u"animation: $ID$-pulse .82s ease-in-out infinite alternate",
+      u"animation-delay: var(--delay)"}},
+    {Form::kKeyframes,
+     u"@keyframes $ID$-pulse",
+     {u"from { height: calc(var(--height) * .55); }", u"to { height: var(--height); }"}},
+    {Form::kBlock,
+     u"#$ID$ .seek-wrap",
+     {u"display: grid", u"grid-template-columns: 45px 1fr 45px", u"align-items: center",
+      u"gap: .65rem", u"color: var(--muted)", u"font-size: .78rem",
+      u"font-variant-numeric: tabular-nums"}},
+    {Form::kBlock,
+     u"#$ID$ .controls-zone",
+     {u"display: grid", u"gap: .75rem", u"justify-items: end"}},
+    {Form::kBlock,
+     u"#$ID$ .transport",
+     {u"display: flex", u"align-items: center", u"justify-content: flex-end", u"gap: .5rem",
+      u"flex-wrap: wrap"}},
+    {Form::kBlock,
+     u"#$ID$ .icon-btn",
+     {u"width: var(--icon-size)", u"height: var(--icon-size)", u"border: 1px solid var(--line)",
+      u"color: var(--text)", u"background: rgba(255,255,255,.075)", u"border-radius: 999px",
+      u"display: inline-grid", u"place-items: center", u"cursor: pointer",
+      u"transition: transform .16s ease, background .16s ease, border-color .16s ease",
+      u"outline: none"}},
+    {Form::kBlock,
+     u"#$ID$ .icon-btn:hover",
+     {u"transform: translateY(-2px)", u"border-color: rgba(125,211,252,.55)",
+      u"background: rgba(255,255,255,.12)"}},
+    {Form::kOneLine,
+     u"#$ID$ .icon-btn svg",
+     {u"width: 1.2em", u"height: 1.2em", u"fill: currentColor"}},
+    {Form::kOneLine, u"#$ID$ .volume-icon-btn", {u"padding: 0"}},
+    {Form::kOneLine, u"#$ID$ .volume-icon-btn .volume-muted", {u"display: none"}},
+    {Form::kOneLine, u"#$ID$ .volume-icon-btn.is-muted .volume-on", {u"display: none"}},
+    {Form::kOneLine, u"#$ID$ .volume-icon-btn.is-muted .volume-muted", {u"display: inline-grid"}},
+    {Form::kBlock,
+     u"#$ID$ .icon-btn.is-on, #$ID$ .like-btn.is-liked",
+     {u"color: var(--bg)", u"background: linear-gradient(135deg, var(--accent), var(--accent-2))",
+      u"border-color: transparent"}},
+    {Form::kBlock,
+     u"#$ID$ .play-btn",
+     {u"width: calc(var(--icon-size) + 16px)", u"height: calc(var(--icon-size) + 16px)",
+      u"color: var(--bg)", u"background: linear-gradient(135deg, var(--accent), var(--accent-2))",
+      u"border: 0", u"box-shadow: 0 14px 34px rgba(125, 211, 252, .25)"}},
+    {Form::kOneLine, u"#$ID$ .play-btn svg", {u"width: 1.5em", u"height: 1.5em"}},
+    {Form::kBlock,
+     u"#$ID$ .play-pause .pause,\r\n#$ID$.is-playing .play-pause .play",
+     {u"display: none"}},
+    {Form::kBlock, u"#$ID$.is-playing .play-pause .pause", {u"display: block"}},
+    {Form::kBlock,
+     u"#$ID$ .volume-row",
+     {u"width: min(240px, 100%)", u"display: grid", u"grid-template-columns: auto 1fr auto",
+      u"align-items: center", u"gap: .6rem", u"color: var(--muted)", u"font-size: .86rem"}},
+    {Form::kBlock,
+     u"#$ID$ .queue-toggle",
+     {u"grid-column: 1 / -1", u"border: 1px solid var(--line)", u"color: var(--text)",
+      u"background: rgba(255,255,255,.075)", u"border-radius: 999px", u"padding: .62rem .9rem",
+      u"font-weight: 900", u"cursor: pointer"}},
+    {Form::kBlock, u"#$ID$ .queue-toggle:hover", {u"background: rgba(255,255,255,.12)"}},
+    {Form::kOneLine,
+     u"#$ID$ .queue-empty",
+     {u"padding: 1.25rem", u"color: var(--muted)", u"text-align: center", u"font-weight: 700"}},
+};
+
+std::u16string BuildComponentRules() {
+  std::u16string css;
+  for (const Rule& rule : kRules) {
+    css += rule.selector;
+    switch (rule.form) {
+      case Form::kWhole:
+        break;
+      case Form::kOneLine:
+        css += u" { ";
+        for (const char16_t* d : rule.declarations) {
+          css += d;
+          css += u"; ";
+        }
+        css += u'}';
+        break;
+      case Form::kBlock:
+      case Form::kKeyframes:
+        css += u" {\r\n";
+        for (const char16_t* d : rule.declarations) {
+          css += u"  ";
+          css += d;
+          if (rule.form == Form::kBlock) css += u';';
+          css += u"\r\n";
+        }
+        css += u'}';
+        break;
+    }
+    css += u"\r\n";
+  }
+  return css;
+}
+
+}  // namespace
+
+void AppendComponentRules(std::u16string& css) {
+  static const std::u16string kText = BuildComponentRules();
+  css += kText;
+}

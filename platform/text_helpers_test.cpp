@@ -1,0 +1,83 @@
+#include "platform/text_helpers.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+
+namespace {
+
+TEST(TextHelpersTest, IntToStringIsPlainDecimal) {
+  EXPECT_EQ(IntToString(0), u"0");
+  EXPECT_EQ(IntToString(-1), u"-1");
+  EXPECT_EQ(IntToString(768), u"768");
+  EXPECT_EQ(IntToString(INT_MAX), u"2147483647");
+  EXPECT_EQ(IntToString(INT_MIN), u"-2147483648");
+}
+
+TEST(TextHelpersTest, ColorToHexIsRedGreenBlueUpperCase) {
+  EXPECT_EQ(ColorToHex(0x00120807), u"#070812");
+  EXPECT_EQ(ColorToHex(0x00FCD37D), u"#7DD3FC");
+  EXPECT_EQ(ColorToHex(0x00FFFFFF), u"#FFFFFF");
+}
+
+TEST(TextHelpersTest, ColorToRgbaScalesAnUnlimitedAlpha) {
+  const struct {
+    int alpha;
+    const char16_t* expected;
+  } cases[] = {
+      {0, u"rgba(22,24,38,0.00)"},   {173, u"rgba(22,24,38,0.68)"},  {255, u"rgba(22,24,38,1.00)"},
+      {300, u"rgba(22,24,38,1.18)"}, {-10, u"rgba(22,24,38,-0.04)"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ColorToRgba(0x00261816, c.alpha), c.expected) << c.alpha;
+}
+
+TEST(TextHelpersTest, ExtractFieldGivesEmptyTextPastTheLastPiece) {
+  EXPECT_EQ(ExtractField(u"a.mp3|Song", 1, u'|'), u"Song");
+  EXPECT_EQ(ExtractField(u"a.mp3|Song", 2, u'|'), u"");
+  EXPECT_EQ(ExtractField(u"a.mp3|Song", 4, u'|'), u"");
+}
+
+TEST(TextHelpersTest, FileNameOfTakesEitherSeparator) {
+  EXPECT_EQ(FileNameOf(u"C:\\Music\\song.mp3"), u"song.mp3");
+  EXPECT_EQ(FileNameOf(u"/home/me/music/song.mp3"), u"song.mp3");
+  EXPECT_EQ(FileNameOf(u"C:\\Music/mixed\\last.ogg"), u"last.ogg");
+  EXPECT_EQ(FileNameOf(u"mixed/dir\\x/y.wav"), u"y.wav");
+  EXPECT_EQ(FileNameOf(u"plain.mp3"), u"plain.mp3");
+  EXPECT_EQ(FileNameOf(u"folder/"), u"");
+}
+
+TEST(TextHelpersTest, IsUrlFindsTheSchemeAnywhere) {
+  EXPECT_TRUE(IsUrl(u"https://example.org/a.mp3"));
+  EXPECT_TRUE(IsUrl(u"HTTP://EXAMPLE.ORG"));
+  EXPECT_TRUE(IsUrl(u"see http:here"));
+  EXPECT_TRUE(IsUrl(u"C:\\links\\https:file"));
+  EXPECT_FALSE(IsUrl(u"C:\\Music\\song.mp3"));
+  EXPECT_FALSE(IsUrl(u"ftp://example.org"));
+  EXPECT_FALSE(IsUrl(u"http"));
+  EXPECT_FALSE(IsUrl(u""));
+}
+
+TEST(TextHelpersTest, HtmlEscapeReplacesTheFiveCharactersOnly) {
+  EXPECT_EQ(HtmlEscape(u"Sable & Finch <\"live\"> 'mix'"),
+            u"Sable &amp; Finch &lt;&quot;live&quot;&gt; &#39;mix&#39;");
+  EXPECT_EQ(HtmlEscape(u"&amp;"), u"&amp;amp;");  // escaped again, not recognised
+  EXPECT_EQ(HtmlEscape(u"caf\u00E9 / \\ | %"), u"caf\u00E9 / \\ | %");
+}
+
+TEST(TextHelpersTest, ParseLeadingIntReadsAsAtoiDoes) {
+  const struct {
+    const char16_t* text;
+    int expected;
+  } cases[] = {
+      {u"x12", 0},     {u"-3", -3},
+      {u" 5", 5},      {u"7abc", 7},
+      {u"+8", 8},      {u"", 0},
+      {u"- 4", 0},     {u"99999999999", INT_MAX},
+      {u"\t\n42", 42}, {u"-99999999999", INT_MIN},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ParseLeadingInt(c.text), c.expected) << CString(c.text).ToUtf8();
+  }
+}
+
+}  // namespace
