@@ -24,8 +24,9 @@ var PROBE_POOL_SIZE = 6;
 // A probe that has not answered after this long gives up its pool slot to
 // the next track but keeps listening, so a slow server delays no one.
 var PROBE_PATIENCE_MS = 8000;
-// Arriving lengths are written into the queue in batches this far apart.
-var TIME_TEXT_BATCH_MS = 100;
+// Arriving lengths are written into the queue in batches this far apart:
+// every write lays out the whole queue once more.
+var TIME_TEXT_BATCH_MS = 250;
 
 function formatTime(seconds) {
   if (typeof seconds !== 'number' || !isFinite(seconds)) return '0:00';

@@ -7,7 +7,7 @@ import {copyFileSync} from 'node:fs';
 import path from 'node:path';
 
 import {launchBrowser, makeTone, startServer, tempDir} from '../test/harness.mjs';
-import {publishSite} from '../test/site.mjs';
+import {publishPage} from '../test/site.mjs';
 
 const kSizes = [100, 1000];
 const kRepetitions = Number(process.env.LUMORA_BENCH_REPETITIONS || 5);
@@ -30,8 +30,7 @@ function buildSite(count) {
       genre: ['Focus', 'Night', 'Chill'][i % 3]
     };
   });
-  publishSite(dir, [{id: kPlayerId, tracks}]);
-  return dir;
+  return publishPage(dir, tracks);
 }
 
 // Top-level tasks of the page's renderer main thread, from a trace.
@@ -75,7 +74,7 @@ async function measure(browser, url, count) {
         return performance.now();
       },
       count,
-      {polling: 50, timeout: 300000},
+      {polling: 100, timeout: 300000},
   );
   const wall = await done.jsonValue();
   const trace = JSON.parse((await browser.stopTracing()).toString('utf8'));
@@ -106,9 +105,9 @@ try {
   for (const count of kSizes) {
     const server = await startServer(buildSite(count));
     const runs = [];
-    await measure(browser, server.url + 'index.html', count);  // warm-up
+    await measure(browser, server.url, count);  // warm-up
     for (let i = 0; i < kRepetitions; i++)
-      runs.push(await measure(browser, server.url + 'index.html', count));
+      runs.push(await measure(browser, server.url, count));
     await server.close();
     rows.push({
       count,

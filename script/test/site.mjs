@@ -9,7 +9,8 @@ import path from 'node:path';
 import {repoRoot, tempDir} from './harness.mjs';
 
 export function lumoraBinary() {
-  const bin = process.env.LUMORA_BIN || path.join(repoRoot, 'build', 'bin', 'lumora');
+  const build = process.env.LUMORA_BUILD_DIR || path.join(repoRoot, 'build');
+  const bin = process.env.LUMORA_BIN || path.join(build, 'bin', 'lumora');
   if (!existsSync(bin)) {
     throw new Error(`${bin} does not exist: build first (./run build) or set LUMORA_BIN`);
   }
