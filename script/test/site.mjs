@@ -44,9 +44,15 @@ export function makeProject(tracks, settings = {}) {
   return project;
 }
 
-// Publishes a page of one player into outDir; returns outDir.
+// Publishes a page of one player into outDir; returns outDir. The plug-in
+// carries the script it was built with, so a stale build is refused here
+// rather than tested.
 export function publishPage(outDir, tracks, settings) {
   lumora('publish', makeProject(tracks, settings), outDir, '--quiet');
+  const published = readFileSync(path.join(outDir, 'js', 'lumora.min.js'));
+  if (!published.equals(readFileSync(path.join(repoRoot, 'script', 'lumora.js')))) {
+    throw new Error('the built plug-in carries an older script/lumora.js: rebuild (./run build)');
+  }
   return outDir;
 }
 

@@ -178,6 +178,37 @@ describe('start-up', () => {
     await page.close();
   });
 
+  it('lets later tracks learn their lengths while earlier ones never answer', async (t) => {
+    // Six stalled answers fill every probe slot; a stalled probe gives up
+    // its slot after a while, so the tracks behind them still get lengths.
+    const sourceDir = tempDir('stall');
+    const dir = tempDir('stall-site');
+    const tracks =
+        Array.from({length: 9}, (_, i) => ({
+                                  media: makeTone(path.join(sourceDir, `s${i}.wav`), i + 1, 440),
+                                  title: `Stall ${i + 1}`,
+                                  artist: 'Slow Server',
+                                  genre: 'Focus',
+                                }));
+    publishPage(dir, tracks);
+    const server = await startServer(dir);
+    t.after(() => server.close());
+    const context = await browser.newContext();
+    t.after(() => context.close());
+    await context.route(/\/s[0-5]\.wav$/, () => {});  // never answered
+    const page = await context.newPage();
+    const player = new PlayerPage(page, kPlayerId);
+    await player.open(server.url);
+    await player.waitUntil((root) => {
+      const times = [...root.querySelectorAll('.queue-time')].map((e) => e.textContent);
+      return times.slice(6).every((time) => time !== '--:--');
+    }, 60000);
+    const s = await player.state();
+    assert.deepEqual(
+        s.rows.map((r) => r.time),
+        ['--:--', '--:--', '--:--', '--:--', '--:--', '--:--', '0:07', '0:08', '0:09']);
+  });
+
   it('learns the length of every track of a playlist past a thousand tracks', async (t) => {
     // Probing every track at once would exceed the browser's limit of media
     // players per page and leave the last tracks without a length.
