@@ -3,7 +3,7 @@
 // loads: the renderer main thread's busy time, its longest task after the
 // start-up task, the start-up task itself, and the wall time from navigation
 // until the last length shows. Run by ./run bench.
-import {copyFileSync} from 'node:fs';
+import {copyFileSync, readdirSync, writeFileSync} from 'node:fs';
 import path from 'node:path';
 
 import {launchBrowser, makeTone, startServer, tempDir} from '../test/harness.mjs';
@@ -11,7 +11,6 @@ import {publishPage} from '../test/site.mjs';
 
 const kSizes = [100, 1000];
 const kRepetitions = Number(process.env.LUMORA_BENCH_REPETITIONS || 5);
-const kPlayerId = 'lumora1';
 
 function buildSite(count) {
   const sourceDir = tempDir('bench-tones');
@@ -54,28 +53,14 @@ function mainThreadTasks(traceEvents) {
   return tasks.sort((a, b) => a.start - b.start);
 }
 
-async function measure(browser, url, count) {
+// Loads url and waits until isDone(arg), run in the page, returns a time.
+async function measure(browser, url, isDone, arg) {
   const context = await browser.newContext();
   const page = await context.newPage();
-  await page.addInitScript(() => {
-    window.addEventListener('DOMContentLoaded', () => {
-      window.startupBegan = performance.now();
-    }, {once: true, capture: true});
-  });
   await browser.startTracing(
       page, {categories: ['devtools.timeline', 'disabled-by-default-devtools.timeline']});
   await page.goto(url, {waitUntil: 'commit'});
-  const done = await page.waitForFunction(
-      (count) => {
-        const times = document.querySelectorAll('.queue-time');
-        if (times.length !== count) return false;
-        for (const t of times)
-          if (t.textContent === '--:--') return false;
-        return performance.now();
-      },
-      count,
-      {polling: 100, timeout: 300000},
-  );
+  const done = await page.waitForFunction(isDone, arg, {polling: 100, timeout: 300000});
   const wall = await done.jsonValue();
   const trace = JSON.parse((await browser.stopTracing()).toString('utf8'));
   await context.close();
@@ -93,27 +78,74 @@ async function measure(browser, url, count) {
   return {busy, startup: startupTask.duration, longestAfter, wall};
 }
 
+function everyLengthShown(count) {
+  const times = document.querySelectorAll('.queue-time');
+  if (times.length !== count) return false;
+  for (const t of times)
+    if (t.textContent === '--:--') return false;
+  return performance.now();
+}
+
+// The browser's own share: a page that does nothing but read the same files'
+// lengths through a pool of six audio elements, released as the player
+// releases them.
+function writeProbeOnlyPage(dir, count) {
+  const urls = readdirSync(path.join(dir, 'media')).sort().slice(0, count).map((f) => `media/${f}`);
+  const page =
+      `<!DOCTYPE html><html><head><meta charset="utf-8"><title>probes</title></head><body><script>
+const urls = ${JSON.stringify(urls)};
+let next = 0;
+window.probesDone = 0;
+function probe() {
+  if (next >= urls.length) return;
+  const audio = document.createElement('audio');
+  const done = () => {
+    audio.onloadedmetadata = audio.onerror = null;
+    audio.removeAttribute('src');
+    audio.load();
+    if (++window.probesDone === urls.length) window.finished = performance.now();
+    probe();
+  };
+  audio.preload = 'metadata';
+  audio.onloadedmetadata = done;
+  audio.onerror = done;
+  audio.src = urls[next++];
+  audio.load();
+}
+for (let i = 0; i < 6; i++) probe();
+</script></body></html>
+`;
+  writeFileSync(path.join(dir, 'probe-only.html'), page);
+}
+
 function median(values) {
   const sorted = [...values].sort((a, b) => a - b);
   const mid = Math.floor(sorted.length / 2);
   return sorted.length % 2 ? sorted[mid] : (sorted[mid - 1] + sorted[mid]) / 2;
 }
 
+async function measureMedians(browser, url, isDone, arg) {
+  await measure(browser, url, isDone, arg);  // warm-up
+  const runs = [];
+  for (let i = 0; i < kRepetitions; i++) runs.push(await measure(browser, url, isDone, arg));
+  return Object.fromEntries(
+      ['busy', 'startup', 'longestAfter', 'wall'].map((k) => [k, median(runs.map((r) => r[k]))]));
+}
+
 const browser = await launchBrowser();
 const rows = [];
 try {
   for (const count of kSizes) {
-    const server = await startServer(buildSite(count));
-    const runs = [];
-    await measure(browser, server.url, count);  // warm-up
-    for (let i = 0; i < kRepetitions; i++)
-      runs.push(await measure(browser, server.url, count));
-    await server.close();
-    rows.push({
-      count,
-      ...Object.fromEntries(['busy', 'startup', 'longestAfter', 'wall'].map(
-          (k) => [k, median(runs.map((r) => r[k]))]))
-    });
+    const dir = buildSite(count);
+    writeProbeOnlyPage(dir, count);
+    const server = await startServer(dir);
+    try {
+      rows.push({count, ...await measureMedians(browser, server.url, everyLengthShown, count)});
+      rows[rows.length - 1].probesOnly =
+          await measureMedians(browser, server.url + 'probe-only.html', () => window.finished);
+    } finally {
+      await server.close();
+    }
   }
 } finally {
   await browser.close();
@@ -126,10 +158,17 @@ for (const r of rows) {
   console.log(`  ${String(r.count).padStart(6)}   ${ms(r.busy)}          ${ms(r.startup)}       ${
       ms(r.longestAfter)}            ${ms(r.wall)}`);
 }
+console.log('the browser alone reading the same lengths (a page of bare probes, pool of six)');
+for (const r of rows) {
+  console.log(
+      `  ${String(r.count).padStart(6)}   ${ms(r.probesOnly.busy)}                          ${
+          ms(r.probesOnly.longestAfter)}            ${ms(r.probesOnly.wall)}`);
+}
 const big = rows.find((r) => r.count === 1000);
 if (big && rows[0]) {
   console.log(`  1,000 / 100 tracks: busy x${(big.busy / rows[0].busy).toFixed(1)}, wall x${
-      (big.wall / rows[0].wall).toFixed(1)}`);
+      (big.wall / rows[0].wall).toFixed(1)}; the player's own share of the busy time at 1,000: ${
+      (big.busy - big.probesOnly.busy).toFixed(0)} ms`);
   console.log(`  targets for 1,000 tracks: main-thread busy < 1500 ms (${
       big.busy < 1500 ? 'met' : 'missed'}), no task after start-up > 200 ms (${
       big.longestAfter <= 200 ? 'met' : 'missed'})`);
