@@ -160,22 +160,25 @@ describe('playback', () => {
   });
 
   it('seeks by dragging: input shows the time, change jumps there', async () => {
-    await player.click('playBtn');
+    // The long track, so that playback cannot reach the target by itself.
+    await player.click('queueToggle');
+    await page.locator(`#${kPlayerId} .queue-row`).nth(3).click();
+    await player.waitForTitle('Ember');
     await player.waitForPlaying();
-    await player.setRange('seek', 3, {release: false});
+    await player.setRange('seek', 50, {release: false});
     let s = await player.state();
-    assert.equal(s.elapsed, '0:03');
-    // While the bar is held, playback does not move it.
-    await page.waitForTimeout(600);
+    assert.equal(s.elapsed, '0:50');
+    // While the bar is held, playback moves neither the bar nor the text.
+    await player.waitUntil((root, audio) => audio.currentTime > 1);
     s = await player.state();
-    assert.equal(s.seekValue, '3');
-    assert.ok(s.currentTime < 2.5, `element already at ${s.currentTime}`);
-    await player.setRange('seek', 3);
-    await player.waitUntil((root, audio) => audio.currentTime >= 3);
-    await player.waitUntil((root) => Number(root.querySelector('#seek').value) > 3);
+    assert.deepEqual([s.seekValue, s.elapsed], ['50', '0:50']);
+    assert.ok(s.currentTime < 50, `element already at ${s.currentTime}`);
+    await player.setRange('seek', 50);
+    await player.waitUntil((root, audio) => audio.currentTime >= 50);
+    await player.waitUntil((root) => Number(root.querySelector('#seek').value) > 50);
     s = await player.state();
-    assert.equal(s.elapsed, '0:03');
-    assert.equal(s.duration, '0:06');
+    assert.match(s.elapsed, /^0:5\d$/);
+    assert.deepEqual([s.duration, Number(s.seekMax)], ['1:05', 65]);
   });
 
   it('mutes, un-mutes and remembers the last volume', async () => {
