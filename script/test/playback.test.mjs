@@ -32,10 +32,13 @@ describe('playback', () => {
 
   afterEach(() => context.close());
 
-  // Pauses and waits until the element has really stopped.
+  // Pauses and waits until the element has really stopped; the label
+  // follows with the element's pause event.
   async function pause() {
     await player.click('playBtn');
-    await player.waitUntil((root, audio) => audio.paused && !root.classList.contains('is-playing'));
+    await player.waitUntil(
+        (root, audio) => audio.paused && !root.classList.contains('is-playing') &&
+            root.querySelector('#playBtn').getAttribute('aria-label') === 'Play');
   }
 
   it('plays and pauses, the root class and the button label following', async () => {
