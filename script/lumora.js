@@ -168,6 +168,10 @@ function startPlayer(selector) {
       // Only a complete chain feeds the bars; a partial one stays unused.
       dataArray = new Uint8Array(node.frequencyBinCount);
       analyser = node;
+      // The stylesheet's pulse animates the bars' height, and an animation
+      // wins over inline heights: once the signal drives the bars, the pulse
+      // would hide it, so it stops here.
+      for (var i = 0; i < eqBars.length; i++) eqBars[i].style.animation = 'none';
     } catch (err) {
       console.warn('Web Audio API not supported or blocked:', err);
     }

@@ -68,6 +68,14 @@ describe('sound', () => {
     assert.ok(Math.max(...playing.slice(0, 3)) > 60, `low bars ${playing.slice(0, 3)}`);
     assert.ok(playing.slice(48).every((h) => h === 12), `high bars ${playing.slice(48)}`);
     assert.equal(await page.evaluate(() => window.audioContextsMade), 1);
+    // What shows is the signal, not the stylesheet's pulse, which animates
+    // the same height and would win over what the visualiser writes.
+    const pulses = await page.evaluate(
+        (id) => document.querySelector(`#${id} .waveform`)
+                    .getAnimations({subtree: true})
+                    .filter((a) => a instanceof CSSAnimation).length,
+        kPlayerId);
+    assert.equal(pulses, 0, 'the pulse animation still runs over the visualised bars');
 
     // Paused, the loop keeps running and the bars fall back as the signal fades.
     await player.click('playBtn');
