@@ -8,29 +8,9 @@ set -uo pipefail
 group=$1
 lumora=$2
 fake_plugin=$3
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
-failures=0
-
-fail() {
-  printf 'FAIL: %s\n' "$*" >&2
-  failures=$((failures + 1))
-}
-
-# run STATUS ARGS...: runs lumora, keeps stdout in out and stderr in err and
-# checks the exit status; a failing command must say one line on stderr.
-run() {
-  local want=$1
-  shift
-  "$lumora" "$@" >out 2>err
-  local got=$?
-  if [ "$got" -ne "$want" ]; then
-    fail "lumora $* exited $got, expected $want; stderr: $(cat err)"
-  elif [ "$want" -ne 0 ] && [ "$(wc -l <err)" -ne 1 ]; then
-    fail "lumora $* wrote $(wc -l <err) lines on stderr, expected one: $(cat err)"
-  fi
-}
+lumora_cmd=("$lumora")
+# shellcheck source=host/e2e_lib.sh
+source "$(dirname "$0")/e2e_lib.sh"
 
 has() {  # has FILE TEXT: FILE holds the line-spanning text TEXT
   grep -qF -- "$2" "$1" || fail "expected '$2' in $1 of the last command; got: $(cat "$1")"
@@ -294,8 +274,4 @@ PY
   ;;
 esac
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures check(s) failed in group $group" >&2
-  exit 1
-fi
-echo "group $group: all checks passed"
+finish "group $group"

@@ -7,28 +7,9 @@ set -uo pipefail
 lumora=$1
 plugin=$2
 font=$3
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
-failures=0
-
-fail() {
-  printf 'FAIL: %s\n' "$*" >&2
-  failures=$((failures + 1))
-}
-
-# run STATUS ARGS...: stdout in out, stderr in err; a failure says one line.
-run() {
-  local want=$1
-  shift
-  "$lumora" --plugin "$plugin" "$@" >out 2>err
-  local got=$?
-  if [ "$got" -ne "$want" ]; then
-    fail "lumora $* exited $got, expected $want; stderr: $(cat err)"
-  elif [ "$want" -ne 0 ] && [ "$(wc -l <err)" -ne 1 ]; then
-    fail "lumora $* wrote $(wc -l <err) lines on stderr, expected one: $(cat err)"
-  fi
-}
+lumora_cmd=("$lumora" --plugin "$plugin")
+# shellcheck source=host/e2e_lib.sh
+source "$(dirname "$0")/e2e_lib.sh"
 
 lines() {  # lines N: out has N lines
   [ "$(wc -l <out)" -eq "$1" ] || fail "expected $1 lines, got $(wc -l <out)"
@@ -89,5 +70,4 @@ if [ -n "$font" ]; then
   grep -q "gave no outline" err || fail "damaged font message: $(cat err)"
 fi
 
-[ "$failures" -eq 0 ] || exit 1
-echo "icon e2e: all checks passed"
+finish "icon e2e"

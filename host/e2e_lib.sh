@@ -1,0 +1,35 @@
+# Shared checks of the lumora end-to-end tests; sourced, not run.
+# The sourcing script sets lumora_cmd, the command line that runs lumora.
+# Each test runs in a fresh temporary folder that is removed at exit.
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work" || exit 1
+failures=0
+
+fail() {
+  printf 'FAIL: %s\n' "$*" >&2
+  failures=$((failures + 1))
+}
+
+# run STATUS ARGS...: runs lumora, keeps stdout in out and stderr in err and
+# checks the exit status; a failing command must say one line on stderr.
+run() {
+  local want=$1
+  shift
+  "${lumora_cmd[@]}" "$@" >out 2>err
+  local got=$?
+  if [ "$got" -ne "$want" ]; then
+    fail "lumora $* exited $got, expected $want; stderr: $(cat err)"
+  elif [ "$want" -ne 0 ] && [ "$(wc -l <err)" -ne 1 ]; then
+    fail "lumora $* wrote $(wc -l <err) lines on stderr, expected one: $(cat err)"
+  fi
+}
+
+# finish NAME: the exit status and last line of the test.
+finish() {
+  if [ "$failures" -ne 0 ]; then
+    echo "$failures check(s) failed in $1" >&2
+    exit 1
+  fi
+  echo "$1: all checks passed"
+}
