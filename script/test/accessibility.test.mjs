@@ -3,11 +3,10 @@
 // The duplicate-id rules, off by default in axe, are turned on.
 import assert from 'node:assert/strict';
 import {createRequire} from 'node:module';
-import {after, before, describe, it} from 'node:test';
+import {describe, it} from 'node:test';
 
-import {launchBrowser} from './harness.mjs';
 import {PlayerPage} from './player_page.mjs';
-import {kPlayerId, makeSampleSite} from './sample_site.mjs';
+import {kPlayerId, useSampleSite} from './sample_site.mjs';
 
 const axePath = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
 const kRules = {
@@ -36,13 +35,9 @@ const severe = (violations) =>
 describe('accessibility', () => {
   let browser;
   let site;
-  before(async () => {
-    browser = await launchBrowser();
-    site = await makeSampleSite();
-  });
-  after(async () => {
-    await browser?.close();
-    await site?.close();
+  useSampleSite((b, s) => {
+    browser = b;
+    site = s;
   });
 
   const states = [

@@ -2,11 +2,10 @@
 // input: play and pause, next and previous, shuffle, loop, the end of a
 // track, seeking, volume and mute, the drawer, the mood filter and the queue.
 import assert from 'node:assert/strict';
-import {after, afterEach, before, beforeEach, describe, it} from 'node:test';
+import {afterEach, beforeEach, describe, it} from 'node:test';
 
-import {launchBrowser} from './harness.mjs';
 import {PlayerPage} from './player_page.mjs';
-import {kPlayerId, makeSampleSite} from './sample_site.mjs';
+import {kPlayerId, useSampleSite} from './sample_site.mjs';
 
 describe('playback', () => {
   let browser;
@@ -14,13 +13,9 @@ describe('playback', () => {
   let page;
   let player;
   let context;
-  before(async () => {
-    browser = await launchBrowser();
-    site = await makeSampleSite();
-  });
-  after(async () => {
-    await browser?.close();
-    await site?.close();
+  useSampleSite((b, s) => {
+    browser = b;
+    site = s;
   });
   beforeEach(async () => {
     context = await browser.newContext();

@@ -3,7 +3,9 @@
 import path from 'node:path';
 import {pathToFileURL} from 'node:url';
 
-import {makeCover, makeTone, startServer, tempDir} from './harness.mjs';
+import {after, before} from 'node:test';
+
+import {launchBrowser, makeCover, makeTone, startServer, tempDir} from './harness.mjs';
 import {publishPage, publishTwoPlayers} from './site.mjs';
 
 // Lengths differ so that each track is recognisable by its time text; the
@@ -97,4 +99,20 @@ export async function makeSampleSite() {
       await other.close();
     },
   };
+}
+
+// For the enclosing suite: one browser and the sample site, handed to ready
+// once both are up, closed when the suite ends.
+export function useSampleSite(ready) {
+  let browser;
+  let site;
+  before(async () => {
+    browser = await launchBrowser();
+    site = await makeSampleSite();
+    ready(browser, site);
+  });
+  after(async () => {
+    await browser?.close();
+    await site?.close();
+  });
 }

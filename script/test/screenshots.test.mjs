@@ -4,11 +4,11 @@
 import assert from 'node:assert/strict';
 import {mkdirSync, statSync} from 'node:fs';
 import path from 'node:path';
-import {after, before, describe, it} from 'node:test';
+import {before, describe, it} from 'node:test';
 
-import {launchBrowser, repoRoot} from './harness.mjs';
+import {repoRoot} from './harness.mjs';
 import {PlayerPage} from './player_page.mjs';
-import {kPlayerId, makeSampleSite} from './sample_site.mjs';
+import {kPlayerId, useSampleSite} from './sample_site.mjs';
 
 const folder = process.env.LUMORA_SCREENSHOT_DIR || path.join(repoRoot, 'build', 'screenshots');
 
@@ -37,15 +37,11 @@ const shots = [
 describe('screenshots', () => {
   let browser;
   let site;
-  before(async () => {
-    browser = await launchBrowser();
-    site = await makeSampleSite();
-    mkdirSync(folder, {recursive: true});
+  useSampleSite((b, s) => {
+    browser = b;
+    site = s;
   });
-  after(async () => {
-    await browser?.close();
-    await site?.close();
-  });
+  before(() => mkdirSync(folder, {recursive: true}));
 
   for (const shot of shots) {
     it(`saves ${shot.file}`, async (t) => {

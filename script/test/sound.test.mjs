@@ -3,11 +3,10 @@
 // another origin or a page opened from disk, and a play request that the
 // browser refuses.
 import assert from 'node:assert/strict';
-import {after, before, describe, it} from 'node:test';
+import {describe, it} from 'node:test';
 
-import {launchBrowser} from './harness.mjs';
 import {PlayerPage} from './player_page.mjs';
-import {kPlayerId, makeSampleSite} from './sample_site.mjs';
+import {kPlayerId, useSampleSite} from './sample_site.mjs';
 
 // Counts the audio contexts a page creates, before any page script runs.
 function countAudioContexts() {
@@ -32,13 +31,9 @@ function barHeights(page) {
 describe('sound', () => {
   let browser;
   let site;
-  before(async () => {
-    browser = await launchBrowser();
-    site = await makeSampleSite();
-  });
-  after(async () => {
-    await browser?.close();
-    await site?.close();
+  useSampleSite((b, s) => {
+    browser = b;
+    site = s;
   });
 
   async function openPage(url, t) {

@@ -3,23 +3,19 @@
 // players on one page.
 import assert from 'node:assert/strict';
 import path from 'node:path';
-import {after, before, describe, it} from 'node:test';
+import {describe, it} from 'node:test';
 
-import {launchBrowser, makeTone, startServer, tempDir} from './harness.mjs';
+import {makeTone, startServer, tempDir} from './harness.mjs';
 import {PlayerPage} from './player_page.mjs';
-import {kPlayerId, kPlaylist, makeSampleSite} from './sample_site.mjs';
+import {kPlayerId, kPlaylist, useSampleSite} from './sample_site.mjs';
 import {publishPage} from './site.mjs';
 
 describe('start-up', () => {
   let browser;
   let site;
-  before(async () => {
-    browser = await launchBrowser();
-    site = await makeSampleSite();
-  });
-  after(async () => {
-    await browser?.close();
-    await site?.close();
+  useSampleSite((b, s) => {
+    browser = b;
+    site = s;
   });
 
   it('loads the first track without playing and lists every track', async () => {
