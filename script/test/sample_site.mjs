@@ -1,9 +1,8 @@
 // The site most browser tests run against: sox tones of known lengths,
 // published as a few pages, served on 127.0.0.1.
 import path from 'node:path';
-import {pathToFileURL} from 'node:url';
-
 import {after, before} from 'node:test';
+import {pathToFileURL} from 'node:url';
 
 import {launchBrowser, makeCover, makeTone, startServer, tempDir} from './harness.mjs';
 import {publishPage, publishTwoPlayers} from './site.mjs';
@@ -88,7 +87,8 @@ export async function makeSampleSite() {
   publishPage(path.join(dir, 'empty'), []);
   publishPage(path.join(dir, 'single'), tracks.slice(2, 3));
   publishTwoPlayers(path.join(dir, 'two'), tracks, tracks.slice(3));
-  const remote = tracks.map((t) => ({...t, media: `${other.url}main/media/${path.basename(t.media)}`}));
+  const remote =
+      tracks.map((t) => ({...t, media: `${other.url}main/media/${path.basename(t.media)}`}));
   publishPage(path.join(dir, 'cross'), remote);
   return {
     dir,

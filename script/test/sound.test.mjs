@@ -68,7 +68,8 @@ describe('sound', () => {
     const pulses = await page.evaluate(
         (id) => document.querySelector(`#${id} .waveform`)
                     .getAnimations({subtree: true})
-                    .filter((a) => a instanceof CSSAnimation).length,
+                    .filter((a) => a instanceof CSSAnimation)
+                    .length,
         kPlayerId);
     assert.equal(pulses, 0, 'the pulse animation still runs over the visualised bars');
 
