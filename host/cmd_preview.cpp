@@ -135,7 +135,7 @@ const Command kPreviewCommand{
     "                      first)\n"
     "  --breakpoint WIDTH  draw the layout of that breakpoint (default: the base\n"
     "                      layout)\n",
-    RunPreview, 60};
+    RunPreview, 80};
 
 }  // namespace
 
