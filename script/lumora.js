@@ -21,8 +21,9 @@ var RESTART_THRESHOLD = 4;  // seconds after which "previous" restarts the track
 // at a time from one host, so lengths are read through a small pool rather
 // than all at once; every track of any playlist then gets its length.
 var PROBE_POOL_SIZE = 6;
-// A probe that has not answered after this long gives up its pool slot to
-// the next track but keeps listening, so a slow server delays no one.
+// A length read (from the header or a media element) that has not answered
+// after this long gives up its pool slot to the next track but keeps
+// listening, so a slow server delays no one.
 var PROBE_PATIENCE_MS = 8000;
 // Arriving lengths are written into the queue in batches this far apart:
 // every write lays out the whole queue once more.
@@ -59,6 +60,189 @@ function mayAnalyse(tracks) {
       return false;
     }
   });
+}
+
+// Lengths read from the files' own headers. Every hidden media element is a
+// media player that the browser builds and tears down on the page's main
+// thread, which costs several milliseconds a track; a few kilobytes of a
+// file name the exact length for the formats below, for a fraction of that.
+// Only media of the page's own origin over http(s) are read this way:
+// another origin's answer is unreadable without CORS headers, and a page
+// opened from disk cannot fetch its files. Whatever is not certain here
+// (another format, a failed request, a server that ignores ranges, a damaged
+// header) is left to a media element, so every length still agrees with
+// what the browser reports.
+var HEAD_BYTES = 4096;
+// Ogg keeps the length in the granule position of its last page; a page
+// holds at most about 64 KB, the last one of a file usually a few KB.
+var TAIL_BYTES = 16384;
+
+// The URL to read from, or null when the file must be left to the element.
+function headerReadableUrl(src) {
+  var protocol = window.location.protocol;
+  if (!src || (protocol !== 'http:' && protocol !== 'https:') || !window.fetch) return null;
+  try {
+    var url = new URL(src, document.baseURI);
+    return url.origin === window.location.origin ? url.href : null;
+  } catch (err) {
+    return null;
+  }
+}
+
+// The bytes of one range of url with the file's total size ({bytes, total}),
+// or null. Only a partial answer for exactly the range asked is used: a
+// server that ignores ranges answers with the whole file, whose body is
+// cancelled rather than downloaded, and an encoded body says nothing about
+// the file's own bytes.
+async function fetchRange(url, range, expectedStart) {
+  var response = await window.fetch(url, {headers: {Range: 'bytes=' + range}});
+  var match = /^bytes (\d+)-(\d+)\/(\d+)$/.exec(response.headers.get('Content-Range') || '');
+  var encoding = response.headers.get('Content-Encoding');
+  var usable = response.status === 206 && match && (!encoding || encoding === 'identity') &&
+      (expectedStart === undefined || Number(match[1]) === expectedStart);
+  if (!usable) {
+    if (response.body) response.body.cancel().catch(function() {});
+    return null;
+  }
+  var bytes = new Uint8Array(await response.arrayBuffer());
+  var total = Number(match[3]);
+  if (bytes.length !== Number(match[2]) - Number(match[1]) + 1) return null;
+  return {bytes: bytes, start: Number(match[1]), total: total};
+}
+
+function ascii(bytes, offset, length) {
+  if (offset + length > bytes.length) return '';
+  return String.fromCharCode.apply(null, bytes.subarray(offset, offset + length));
+}
+
+function uint32le(bytes, offset) {
+  return (bytes[offset] | (bytes[offset + 1] << 8) | (bytes[offset + 2] << 16)) +
+      bytes[offset + 3] * 0x1000000;
+}
+
+function uint16le(bytes, offset) {
+  return bytes[offset] | (bytes[offset + 1] << 8);
+}
+
+// WAV: the data chunk's size over the byte rate. Only plain PCM or float
+// samples whose header fields agree; a data size of 0 or all ones (written
+// while streaming) or one past the end of the file is not trusted.
+function wavLength(head) {
+  var bytes = head.bytes;
+  if (ascii(bytes, 0, 4) !== 'RIFF' || ascii(bytes, 8, 4) !== 'WAVE') return null;
+  var format = null;
+  var offset = 12;
+  while (offset + 8 <= bytes.length) {
+    var id = ascii(bytes, offset, 4);
+    var size = uint32le(bytes, offset + 4);
+    var body = offset + 8;
+    if (id === 'fmt ') {
+      if (body + 16 > bytes.length) return null;
+      format = {
+        tag: uint16le(bytes, body),
+        channels: uint16le(bytes, body + 2),
+        rate: uint32le(bytes, body + 4),
+        byteRate: uint32le(bytes, body + 8),
+        blockAlign: uint16le(bytes, body + 12),
+        bits: uint16le(bytes, body + 14)
+      };
+    } else if (id === 'data') {
+      if (!format || size === 0 || size === 0xFFFFFFFF || body + size > head.total) return null;
+      var pcm = format.tag === 1 || format.tag === 3 || format.tag === 0xFFFE;
+      var consistent = format.channels > 0 && format.rate > 0 && format.bits % 8 === 0 &&
+          format.blockAlign === format.channels * format.bits / 8 &&
+          format.byteRate === format.rate * format.blockAlign;
+      if (!pcm || !consistent) return null;
+      return Math.floor(size / format.blockAlign) / format.rate;
+    }
+    offset = body + size + (size & 1);  // chunks are padded to even sizes
+  }
+  return null;
+}
+
+// FLAC: STREAMINFO's total samples over its sample rate; a total of 0 means
+// the encoder did not know it.
+function flacLength(head) {
+  var bytes = head.bytes;
+  var offset = 0;
+  if (ascii(bytes, 0, 3) === 'ID3' && bytes.length >= 10) {
+    // A tag in front: its size is four 7-bit bytes, after a 10-byte header
+    // (and a 10-byte footer when flag 0x10 says so).
+    offset = 10 + ((bytes[6] & 0x7f) << 21 | (bytes[7] & 0x7f) << 14 | (bytes[8] & 0x7f) << 7 |
+                   (bytes[9] & 0x7f)) +
+        (bytes[5] & 0x10 ? 10 : 0);
+  }
+  if (ascii(bytes, offset, 4) !== 'fLaC' || offset + 8 + 34 > bytes.length) return null;
+  var block = offset + 4;
+  if ((bytes[block] & 0x7f) !== 0) return null;  // STREAMINFO always comes first
+  var info = block + 4 + 10;
+  var rate = (bytes[info] << 12) | (bytes[info + 1] << 4) | (bytes[info + 2] >> 4);
+  var samples = (bytes[info + 3] & 0x0f) * 0x100000000 + bytes[info + 4] * 0x1000000 +
+      ((bytes[info + 5] << 16) | (bytes[info + 6] << 8) | bytes[info + 7]);
+  if (!rate || !samples) return null;
+  return samples / rate;
+}
+
+// The Ogg page starting at offset: {serial, granule, end}, or null.
+function oggPage(bytes, offset) {
+  if (ascii(bytes, offset, 4) !== 'OggS' || bytes[offset + 4] !== 0 ||
+      offset + 27 > bytes.length)
+    return null;
+  var segments = bytes[offset + 26];
+  var end = offset + 27 + segments;
+  if (end > bytes.length) return null;
+  for (var i = 0; i < segments; i++) end += bytes[offset + 27 + i];
+  var low = uint32le(bytes, offset + 6);
+  var high = uint32le(bytes, offset + 10);
+  return {
+    flags: bytes[offset + 5],
+    granule: high === 0xFFFFFFFF ? -1 : high * 0x100000000 + low,
+    serial: uint32le(bytes, offset + 14),
+    body: offset + 27 + segments,
+    end: end
+  };
+}
+
+// Ogg Vorbis: the last page's granule position, the number of samples
+// decoded by its end, over the identification header's sample rate. The
+// last page is the one that ends exactly where the file does; a stream of
+// another serial number there (a chained or multiplexed file) is not
+// trusted. Opus is left to the element: how its pre-skip enters the length
+// the browser reports could not be checked here.
+async function oggLength(url, head) {
+  var first = oggPage(head.bytes, 0);
+  if (!first || !(first.flags & 0x02)) return null;  // must begin a stream
+  var bytes = head.bytes;
+  if (ascii(bytes, first.body, 7) !== '\x01vorbis' || first.body + 16 > bytes.length) return null;
+  var rate = uint32le(bytes, first.body + 12);
+  if (!rate) return null;
+  var tail = head;
+  if (head.bytes.length < head.total) {
+    tail = await fetchRange(url, '-' + TAIL_BYTES);
+    if (!tail || tail.total !== head.total || tail.start + tail.bytes.length !== tail.total)
+      return null;
+  }
+  for (var offset = tail.bytes.length - 27; offset >= 0; offset--) {
+    var page = oggPage(tail.bytes, offset);
+    if (!page || page.end !== tail.bytes.length) continue;
+    if (page.serial !== first.serial || page.granule <= 0) return null;
+    return page.granule / rate;
+  }
+  return null;
+}
+
+// The length in seconds read from url's header, or null when unsure.
+async function headerLength(url) {
+  var head = await fetchRange(url, '0-' + (HEAD_BYTES - 1), 0);
+  if (!head) return null;
+  switch (ascii(head.bytes, 0, 4)) {
+    case 'RIFF':
+      return wavLength(head);
+    case 'OggS':
+      return oggLength(url, head);
+    default:
+      return flacLength(head);
+  }
 }
 
 function readTracks(root) {
@@ -212,15 +396,16 @@ function startPlayer(selector) {
   }
 
   function loadPlaylistDurations() {
-    var nextProbe = 0;
+    var nextIndex = 0;
     var busy = 0;
 
     function fillPool() {
-      while (busy < PROBE_POOL_SIZE && nextProbe < tracks.length) startProbe(nextProbe++);
+      while (busy < PROBE_POOL_SIZE && nextIndex < tracks.length) readLength(nextIndex++);
     }
 
-    function startProbe(index) {
-      var probe = document.createElement('audio');
+    // One pool slot per track, held until its length is known or given up,
+    // whether it comes from the header or from a media element.
+    function readLength(index) {
       var slotFree = false;
       var patience = window.setTimeout(freeSlot, PROBE_PATIENCE_MS);
       busy++;
@@ -231,13 +416,39 @@ function startPlayer(selector) {
         busy--;
         fillPool();
       }
+      function done() {
+        window.clearTimeout(patience);
+        freeSlot();
+      }
+
+      var url = headerReadableUrl(tracks[index].src);
+      if (!url) {
+        startProbe(index, done);
+        return;
+      }
+      headerLength(url).then(
+          function(seconds) {
+            if (seconds > 0 && isFinite(seconds)) {
+              updateTrackDuration(index, seconds);
+              done();
+            } else {
+              startProbe(index, done);
+            }
+          },
+          function() {
+            startProbe(index, done);
+          });
+    }
+
+    function startProbe(index, done) {
+      var probe = document.createElement('audio');
+
       function cleanUp() {
         probe.removeEventListener('loadedmetadata', onMetadata);
         probe.removeEventListener('error', cleanUp);
         probe.removeAttribute('src');
         probe.load();  // releases the media player
-        window.clearTimeout(patience);
-        freeSlot();
+        done();
       }
       function onMetadata() {
         updateTrackDuration(index, probe.duration);

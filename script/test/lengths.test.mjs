@@ -1,0 +1,212 @@
+// Track lengths read from the files' own headers, and the media element
+// that takes over whenever a header cannot give a certain length: another
+// format, a server without range requests, a file that is not audio or is
+// damaged. Every length must be the one the browser's element reports.
+import assert from 'node:assert/strict';
+import {execFileSync} from 'node:child_process';
+import {createReadStream, readFileSync, statSync, writeFileSync} from 'node:fs';
+import {createServer} from 'node:http';
+import path from 'node:path';
+import {after, before, describe, it} from 'node:test';
+
+import {launchBrowser, makeTone, startServer, tempDir} from './harness.mjs';
+import {PlayerPage} from './player_page.mjs';
+import {kPlayerId} from './sample_site.mjs';
+import {publishPage} from './site.mjs';
+
+// Lengths just below a whole second tell a length rounded up from one
+// truncated as the player shows it.
+const kHeaderTracks = [
+  {file: 'short.wav', seconds: 2.999, time: '0:02'},
+  {file: 'stereo.wav', seconds: 61.5, time: '1:01', sox: ['-r', '44100', '-c', '2', '-b', '24']},
+  {file: 'almost.ogg', seconds: 4.98, time: '0:04'},
+  {file: 'whole.ogg', seconds: 3, time: '0:03'},
+  {file: 'almost.flac', seconds: 5.999, time: '0:05'},
+  {file: 'long.flac', seconds: 65, time: '1:05', sox: ['-r', '44100', '-c', '2']},
+];
+
+function makeMedia(dir, t) {
+  const file = path.join(dir, t.file);
+  if (!t.sox) return makeTone(file, t.seconds, 440);
+  execFileSync('sox', ['-n', ...t.sox, file, 'synth', String(t.seconds), 'sine', '440']);
+  return file;
+}
+
+// Files no header gives a certain length for; the element decides.
+function makeDamagedMedia(dir) {
+  const made = {};
+  const write = (name, bytes) => {
+    made[name] = path.join(dir, name);
+    writeFileSync(made[name], bytes);
+  };
+  write('notes.wav', Buffer.from('these are notes, not sound\n'.repeat(40)));
+  const wav = readFileSync(makeTone(path.join(dir, 'source.wav'), 3, 440));
+  const dataAt = wav.indexOf('data');
+  write('cut.wav', wav.subarray(0, dataAt + 8 + 100));  // data size past the end
+  const streamed = Buffer.from(wav);
+  streamed.writeUInt32LE(0xffffffff, dataAt + 4);  // as written to a pipe
+  write('streamed.wav', streamed);
+  write('noise.ogg', Buffer.concat([Buffer.from('OggS'), Buffer.alloc(2000, 7)]));
+  const flac = Buffer.from(readFileSync(makeTone(path.join(dir, 'source.flac'), 3, 440)));
+  // The total of samples: the low 4 bits of STREAMINFO's byte 13 and the
+  // 4 bytes after it; 0 says the encoder did not know it.
+  const samplesAt = 4 + 4 + 13;
+  flac[samplesAt] &= 0xf0;
+  flac.fill(0, samplesAt + 1, samplesAt + 5);
+  write('unknown.flac', flac);
+  return made;
+}
+
+// Counts media elements the page script creates and the probes it
+// releases (a detached element loaded without a source).
+function countProbes() {
+  window.audioElementsMade = 0;
+  window.probesReleased = 0;
+  const create = Document.prototype.createElement;
+  Document.prototype.createElement = function(name, ...rest) {
+    if (String(name).toLowerCase() === 'audio') window.audioElementsMade++;
+    return create.call(this, name, ...rest);
+  };
+  const load = HTMLMediaElement.prototype.load;
+  HTMLMediaElement.prototype.load = function() {
+    if (!this.isConnected && !this.hasAttribute('src')) window.probesReleased++;
+    return load.call(this);
+  };
+}
+
+// The time text the queue shows for each file as a fresh element reports
+// its length ("--:--" when it reports none).
+function elementTimes(page, urls) {
+  return page.evaluate(
+      (urls) => Promise.all(urls.map((url) => new Promise((resolve) => {
+                                       const audio = document.createElement('audio');
+                                       audio.preload = 'metadata';
+                                       audio.onloadedmetadata = () => resolve(audio.duration);
+                                       audio.onerror = () => resolve(null);
+                                       audio.src = url;
+                                     })))
+                        .then((lengths) => lengths.map((s) => {
+                          if (!(s > 0) || !isFinite(s)) return '--:--';
+                          return `${Math.floor(s / 60)}:${
+                              String(Math.floor(s % 60)).padStart(2, '0')}`;
+                        })),
+      urls);
+}
+
+function queueTimes(page) {
+  return page.evaluate(
+      (id) => [...document.querySelectorAll(`#${id} .queue-time`)].map((e) => e.textContent),
+      kPlayerId);
+}
+
+// A server that knows nothing of ranges: every answer is the whole file.
+function startServerWithoutRanges(root) {
+  const server = createServer((req, res) => {
+    const file = path.join(root, decodeURIComponent(new URL(req.url, 'http://x').pathname));
+    let size;
+    try {
+      const info = statSync(file.endsWith('/') ? path.join(file, 'index.html') : file);
+      if (!info.isFile()) throw new Error('not a file');
+      size = info.size;
+    } catch {
+      res.writeHead(404).end();
+      return;
+    }
+    const target = file.endsWith('/') ? path.join(file, 'index.html') : file;
+    const type = target.endsWith('.html') ? 'text/html' :
+        target.endsWith('.js')            ? 'text/javascript' :
+        target.endsWith('.css')           ? 'text/css' :
+                                            'application/octet-stream';
+    res.writeHead(200, {'Content-Type': type, 'Content-Length': String(size)});
+    createReadStream(target).pipe(res);
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve({
+    url: `http://127.0.0.1:${server.address().port}/`,
+    close: () => new Promise((done) => {
+      server.closeAllConnections();
+      server.close(() => done());
+    }),
+  })));
+}
+
+describe('track lengths', () => {
+  let browser;
+  let dir;
+  let damagedDir;
+  const damagedNames = ['notes.wav', 'cut.wav', 'streamed.wav', 'noise.ogg', 'unknown.flac'];
+
+  before(async () => {
+    browser = await launchBrowser();
+    const sourceDir = tempDir('length-media');
+    dir = tempDir('length-site');
+    publishPage(dir, kHeaderTracks.map((t, i) => ({
+                                         media: makeMedia(sourceDir, t),
+                                         title: `Header ${i + 1}`,
+                                         artist: 'Sox Ensemble',
+                                         genre: 'Focus',
+                                       })));
+    const damaged = makeDamagedMedia(tempDir('damaged-media'));
+    damagedDir = tempDir('damaged-site');
+    publishPage(damagedDir, damagedNames.map((name) => ({
+                                               media: damaged[name],
+                                               title: name,
+                                               artist: 'Broken Records',
+                                               genre: 'Focus',
+                                             })));
+  });
+  after(async () => {
+    await browser?.close();
+  });
+
+  async function openPlayer(url, t) {
+    const context = await browser.newContext();
+    t.after(() => context.close());
+    const page = await context.newPage();
+    await page.addInitScript(countProbes);
+    const player = new PlayerPage(page, kPlayerId);
+    await player.open(url);
+    return {page, player};
+  }
+
+  it('reads WAV, Ogg Vorbis and FLAC lengths from their headers', async (t) => {
+    const server = await startServer(dir);
+    t.after(() => server.close());
+    const {page, player} = await openPlayer(server.url, t);
+    await player.waitForLengths();
+    assert.equal(await page.evaluate(() => window.audioElementsMade), 0, 'a probe was made');
+    const times = await queueTimes(page);
+    assert.deepEqual(times, kHeaderTracks.map((t) => t.time));
+    const urls = kHeaderTracks.map((t) => `${server.url}media/${t.file}`);
+    assert.deepEqual(await elementTimes(page, urls), times);
+  });
+
+  it('falls back to a media element when the server ignores ranges', async (t) => {
+    const server = await startServerWithoutRanges(dir);
+    t.after(() => server.close());
+    const {page, player} = await openPlayer(server.url, t);
+    await player.waitForLengths();
+    assert.equal(await page.evaluate(() => window.audioElementsMade), kHeaderTracks.length);
+    // Without ranges the element may only estimate some lengths; those
+    // estimates are what the queue shows.
+    const urls = kHeaderTracks.map((t) => `${server.url}media/${t.file}`);
+    assert.deepEqual(await queueTimes(page), await elementTimes(page, urls));
+  });
+
+  it('leaves files that are not audio or are damaged to a media element', async (t) => {
+    const server = await startServer(damagedDir);
+    t.after(() => server.close());
+    const {page, player} = await openPlayer(server.url, t);
+    await player.waitUntil(
+        (root) => window.probesReleased === root.querySelectorAll('.queue-time').length);
+    assert.equal(await page.evaluate(() => window.audioElementsMade), damagedNames.length);
+    const expected =
+        await elementTimes(page, damagedNames.map((name) => `${server.url}media/${name}`));
+    assert.equal(expected[0], '--:--', 'a text file has no length');
+    // The last arriving length may wait for the next batch of writes.
+    await page.waitForFunction(
+        ({id, expected}) =>
+            [...document.querySelectorAll(`#${id} .queue-time`)].map((e) => e.textContent).join() ===
+            expected.join(),
+        {id: kPlayerId, expected}, {timeout: 5000});
+  });
+});
