@@ -95,7 +95,7 @@ function headerReadableUrl(src) {
 // cancelled rather than downloaded, and an encoded body says nothing about
 // the file's own bytes.
 async function fetchRange(url, range, expectedStart) {
-  var response = await window.fetch(url, {headers: {Range: 'bytes=' + range}});
+  var response = await fetch(url, {headers: {Range: 'bytes=' + range}});
   var match = /^bytes (\d+)-(\d+)\/(\d+)$/.exec(response.headers.get('Content-Range') || '');
   var encoding = response.headers.get('Content-Encoding');
   var usable = response.status === 206 && match && (!encoding || encoding === 'identity') &&
@@ -243,6 +243,91 @@ async function headerLength(url) {
     default:
       return flacLength(head);
   }
+}
+
+// Each request costs the page's main thread about a millisecond of loading
+// work, which a worker takes over: the header reads then run on its thread,
+// and the page only hands it a URL and receives a number (or null). The
+// worker is made from the functions above, so both read headers the same
+// way.
+var HEADER_WORKER_SOURCE = [
+  'var HEAD_BYTES = ' + HEAD_BYTES + ';',
+  'var TAIL_BYTES = ' + TAIL_BYTES + ';',
+  fetchRange, ascii, uint32le, uint16le, wavLength, flacLength, oggPage, oggLength, headerLength,
+  'onmessage = function(event) {',
+  '  var id = event.data.id;',
+  '  headerLength(event.data.url).then(function(seconds) {',
+  '    postMessage({id: id, seconds: seconds});',
+  '  }, function() {',
+  '    postMessage({id: id, seconds: null});',
+  '  });',
+  '};'
+].join('\n');
+
+// Reads header lengths through a worker while one can run, and on the
+// page's own thread otherwise (no Worker, or a policy that forbids it).
+// read(url) returns a promise of the length or null; after close() no more
+// reads come, and the worker ends once it has answered the last one.
+function makeHeaderReader() {
+  var worker = null;
+  var waiting = new Map();
+  var nextId = 0;
+  var closing = false;
+
+  function endIfDone() {
+    if (worker && closing && !waiting.size) {
+      worker.terminate();
+      worker = null;
+    }
+  }
+
+  function readHere(url) {
+    return headerLength(url).catch(function() {
+      return null;
+    });
+  }
+  // A worker that fails to start hands its outstanding reads back.
+  function giveUpWorker() {
+    if (!worker) return;
+    worker.terminate();
+    worker = null;
+    var orphans = waiting;
+    waiting = new Map();
+    orphans.forEach(function(entry) {
+      readHere(entry.url).then(entry.resolve);
+    });
+  }
+
+  try {
+    var blobUrl = URL.createObjectURL(new Blob([HEADER_WORKER_SOURCE], {type: 'text/javascript'}));
+    worker = new Worker(blobUrl);
+    URL.revokeObjectURL(blobUrl);
+    worker.onmessage = function(event) {
+      var entry = waiting.get(event.data.id);
+      if (!entry) return;
+      waiting.delete(event.data.id);
+      entry.resolve(event.data.seconds);
+      endIfDone();
+    };
+    worker.onerror = giveUpWorker;
+  } catch (err) {
+    worker = null;
+  }
+
+  return {
+    read: function(url) {
+      if (!worker) return readHere(url);
+      return new Promise(function(resolve) {
+        var id = nextId++;
+        waiting.set(id, {url: url, resolve: resolve});
+        worker.postMessage({id: id, url: url});
+      });
+    },
+    close: function() {
+      closing = true;
+      endIfDone();
+    }
+  };
 }
 
 function readTracks(root) {
@@ -398,9 +483,11 @@ function startPlayer(selector) {
   function loadPlaylistDurations() {
     var nextIndex = 0;
     var busy = 0;
+    var headers = null;
 
     function fillPool() {
       while (busy < PROBE_POOL_SIZE && nextIndex < tracks.length) readLength(nextIndex++);
+      if (headers && nextIndex >= tracks.length && !busy) headers.close();
     }
 
     // One pool slot per track, held until its length is known or given up,
@@ -426,18 +513,15 @@ function startPlayer(selector) {
         startProbe(index, done);
         return;
       }
-      headerLength(url).then(
-          function(seconds) {
-            if (seconds > 0 && isFinite(seconds)) {
-              updateTrackDuration(index, seconds);
-              done();
-            } else {
-              startProbe(index, done);
-            }
-          },
-          function() {
-            startProbe(index, done);
-          });
+      if (!headers) headers = makeHeaderReader();
+      headers.read(url).then(function(seconds) {
+        if (typeof seconds === 'number' && seconds > 0 && isFinite(seconds)) {
+          updateTrackDuration(index, seconds);
+          done();
+        } else {
+          startProbe(index, done);
+        }
+      });
     }
 
     function startProbe(index, done) {
