@@ -89,7 +89,7 @@ function headerReadableUrl(src) {
   }
 }
 
-// The bytes of one range of url with the file's total size ({bytes, total}),
+// The bytes of one range of url ({bytes, start, total}, total the file size),
 // or null. Only a partial answer for exactly the range asked is used: a
 // server that ignores ranges answers with the whole file, whose body is
 // cancelled rather than downloaded, and an encoded body says nothing about
@@ -168,8 +168,9 @@ function flacLength(head) {
   if (ascii(bytes, 0, 3) === 'ID3' && bytes.length >= 10) {
     // A tag in front: its size is four 7-bit bytes, after a 10-byte header
     // (and a 10-byte footer when flag 0x10 says so).
-    offset = 10 + ((bytes[6] & 0x7f) << 21 | (bytes[7] & 0x7f) << 14 | (bytes[8] & 0x7f) << 7 |
-                   (bytes[9] & 0x7f)) +
+    offset = 10 +
+        ((bytes[6] & 0x7f) << 21 | (bytes[7] & 0x7f) << 14 | (bytes[8] & 0x7f) << 7 |
+         (bytes[9] & 0x7f)) +
         (bytes[5] & 0x10 ? 10 : 0);
   }
   if (ascii(bytes, offset, 4) !== 'fLaC' || offset + 8 + 34 > bytes.length) return null;
@@ -185,8 +186,7 @@ function flacLength(head) {
 
 // The Ogg page starting at offset: {serial, granule, end}, or null.
 function oggPage(bytes, offset) {
-  if (ascii(bytes, offset, 4) !== 'OggS' || bytes[offset + 4] !== 0 ||
-      offset + 27 > bytes.length)
+  if (ascii(bytes, offset, 4) !== 'OggS' || bytes[offset + 4] !== 0 || offset + 27 > bytes.length)
     return null;
   var segments = bytes[offset + 26];
   var end = offset + 27 + segments;
@@ -245,23 +245,36 @@ async function headerLength(url) {
   }
 }
 
+// The worker's message handler: one read per message, answered by its id.
+function answerHeaderRead(event) {
+  var id = event.data.id;
+  headerLength(event.data.url)
+      .catch(function() {
+        return null;
+      })
+      .then(function(seconds) {
+        postMessage({id: id, seconds: seconds});
+      });
+}
+
 // Each request costs the page's main thread about a millisecond of loading
 // work, which a worker takes over: the header reads then run on its thread,
 // and the page only hands it a URL and receives a number (or null). The
 // worker is made from the functions above, so both read headers the same
 // way.
 var HEADER_WORKER_SOURCE = [
-  'var HEAD_BYTES = ' + HEAD_BYTES + ';',
-  'var TAIL_BYTES = ' + TAIL_BYTES + ';',
-  fetchRange, ascii, uint32le, uint16le, wavLength, flacLength, oggPage, oggLength, headerLength,
-  'onmessage = function(event) {',
-  '  var id = event.data.id;',
-  '  headerLength(event.data.url).then(function(seconds) {',
-  '    postMessage({id: id, seconds: seconds});',
-  '  }, function() {',
-  '    postMessage({id: id, seconds: null});',
-  '  });',
-  '};'
+  'var HEAD_BYTES = ' + HEAD_BYTES + ', TAIL_BYTES = ' + TAIL_BYTES + ';',
+  fetchRange,
+  ascii,
+  uint32le,
+  uint16le,
+  wavLength,
+  flacLength,
+  oggPage,
+  oggLength,
+  headerLength,
+  answerHeaderRead,
+  'onmessage = answerHeaderRead;',
 ].join('\n');
 
 // Reads header lengths through a worker while one can run, and on the

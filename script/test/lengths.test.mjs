@@ -78,18 +78,18 @@ function countProbes() {
 // its length ("--:--" when it reports none).
 function elementTimes(page, urls) {
   return page.evaluate(
-      (urls) => Promise.all(urls.map((url) => new Promise((resolve) => {
-                                       const audio = document.createElement('audio');
-                                       audio.preload = 'metadata';
-                                       audio.onloadedmetadata = () => resolve(audio.duration);
-                                       audio.onerror = () => resolve(null);
-                                       audio.src = url;
-                                     })))
-                        .then((lengths) => lengths.map((s) => {
-                          if (!(s > 0) || !isFinite(s)) return '--:--';
-                          return `${Math.floor(s / 60)}:${
-                              String(Math.floor(s % 60)).padStart(2, '0')}`;
-                        })),
+      (urls) => Promise
+                    .all(urls.map((url) => new Promise((resolve) => {
+                                    const audio = document.createElement('audio');
+                                    audio.preload = 'metadata';
+                                    audio.onloadedmetadata = () => resolve(audio.duration);
+                                    audio.onerror = () => resolve(null);
+                                    audio.src = url;
+                                  })))
+                    .then((lengths) => lengths.map((s) => {
+                      if (!(s > 0) || !isFinite(s)) return '--:--';
+                      return `${Math.floor(s / 60)}:${String(Math.floor(s % 60)).padStart(2, '0')}`;
+                    })),
       urls);
 }
 
@@ -120,13 +120,15 @@ function startServerWithoutRanges(root) {
     res.writeHead(200, {'Content-Type': type, 'Content-Length': String(size)});
     createReadStream(target).pipe(res);
   });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve({
-    url: `http://127.0.0.1:${server.address().port}/`,
-    close: () => new Promise((done) => {
-      server.closeAllConnections();
-      server.close(() => done());
-    }),
-  })));
+  return new Promise(
+      (resolve) =>
+          server.listen(0, '127.0.0.1', () => resolve({
+                                          url: `http://127.0.0.1:${server.address().port}/`,
+                                          close: () => new Promise((done) => {
+                                            server.closeAllConnections();
+                                            server.close(() => done());
+                                          }),
+                                        })));
 }
 
 describe('track lengths', () => {
@@ -168,17 +170,40 @@ describe('track lengths', () => {
     return {page, player};
   }
 
-  it('reads WAV, Ogg Vorbis and FLAC lengths from their headers', async (t) => {
-    const server = await startServer(dir);
-    t.after(() => server.close());
-    const {page, player} = await openPlayer(server.url, t);
-    await player.waitForLengths();
-    assert.equal(await page.evaluate(() => window.audioElementsMade), 0, 'a probe was made');
-    const times = await queueTimes(page);
-    assert.deepEqual(times, kHeaderTracks.map((t) => t.time));
-    const urls = kHeaderTracks.map((t) => `${server.url}media/${t.file}`);
-    assert.deepEqual(await elementTimes(page, urls), times);
-  });
+  // Headers are read in a worker; a page whose policy forbids workers reads
+  // them on its own thread.
+  const readers = [
+    {name: 'in a worker', policy: null, workers: 1},
+    {name: 'on the page when workers are forbidden', policy: 'worker-src \'none\'', workers: 0},
+  ];
+  for (const c of readers) {
+    it(`reads WAV, Ogg Vorbis and FLAC lengths from their headers ${c.name}`, async (t) => {
+      const server = await startServer(dir);
+      t.after(() => server.close());
+      const context = await browser.newContext();
+      t.after(() => context.close());
+      if (c.policy) {
+        await context.route(server.url, async (route) => {
+          const response = await route.fetch();
+          await route.fulfill(
+              {response, headers: {...response.headers(), 'content-security-policy': c.policy}});
+        });
+      }
+      const page = await context.newPage();
+      let workers = 0;
+      page.on('worker', () => workers++);
+      await page.addInitScript(countProbes);
+      const player = new PlayerPage(page, kPlayerId);
+      await player.open(server.url);
+      await player.waitForLengths();
+      assert.equal(await page.evaluate(() => window.audioElementsMade), 0, 'a probe was made');
+      assert.equal(workers, c.workers);
+      const times = await queueTimes(page);
+      assert.deepEqual(times, kHeaderTracks.map((t) => t.time));
+      const urls = kHeaderTracks.map((t) => `${server.url}media/${t.file}`);
+      assert.deepEqual(await elementTimes(page, urls), times);
+    });
+  }
 
   it('falls back to a media element when the server ignores ranges', async (t) => {
     const server = await startServerWithoutRanges(dir);
@@ -204,9 +229,9 @@ describe('track lengths', () => {
     assert.equal(expected[0], '--:--', 'a text file has no length');
     // The last arriving length may wait for the next batch of writes.
     await page.waitForFunction(
-        ({id, expected}) =>
-            [...document.querySelectorAll(`#${id} .queue-time`)].map((e) => e.textContent).join() ===
-            expected.join(),
+        ({id, expected}) => [...document.querySelectorAll(`#${id} .queue-time`)]
+                                .map((e) => e.textContent)
+                                .join() === expected.join(),
         {id: kPlayerId, expected}, {timeout: 5000});
   });
 });
