@@ -86,9 +86,9 @@ function everyLengthShown(count) {
   return performance.now();
 }
 
-// The browser's own share: a page that does nothing but read the same files'
-// lengths through a pool of six audio elements, released as the player
-// releases them.
+// For comparison: a page that does nothing but read the same files' lengths
+// through a pool of six audio elements, released as the player releases the
+// probes it still makes for files whose headers it cannot read.
 function writeProbeOnlyPage(dir, count) {
   const urls = readdirSync(path.join(dir, 'media')).sort().slice(0, count).map((f) => `media/${f}`);
   const page =
@@ -158,7 +158,8 @@ for (const r of rows) {
   console.log(`  ${String(r.count).padStart(6)}   ${ms(r.busy)}          ${ms(r.startup)}       ${
       ms(r.longestAfter)}            ${ms(r.wall)}`);
 }
-console.log('the browser alone reading the same lengths (a page of bare probes, pool of six)');
+console.log(
+    'for comparison, a page of bare media-element probes reading the same lengths (pool of six)');
 for (const r of rows) {
   console.log(
       `  ${String(r.count).padStart(6)}   ${ms(r.probesOnly.busy)}                          ${
@@ -167,7 +168,7 @@ for (const r of rows) {
 const big = rows.find((r) => r.count === 1000);
 if (big && rows[0]) {
   console.log(`  1,000 / 100 tracks: busy x${(big.busy / rows[0].busy).toFixed(1)}, wall x${
-      (big.wall / rows[0].wall).toFixed(1)}; the player's own share of the busy time at 1,000: ${
+      (big.wall / rows[0].wall).toFixed(1)}; busy at 1,000 against bare probes: ${
       (big.busy - big.probesOnly.busy).toFixed(0)} ms`);
   console.log(`  targets for 1,000 tracks: main-thread busy < 1500 ms (${
       big.busy < 1500 ? 'met' : 'missed'}), no task after start-up > 200 ms (${
