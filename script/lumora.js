@@ -162,17 +162,7 @@ function wavLength(head) {
 
 // FLAC: STREAMINFO's total samples over its sample rate; a total of 0 means
 // the encoder did not know it.
-function flacLength(head) {
-  var bytes = head.bytes;
-  var offset = 0;
-  if (ascii(bytes, 0, 3) === 'ID3' && bytes.length >= 10) {
-    // A tag in front: its size is four 7-bit bytes, after a 10-byte header
-    // (and a 10-byte footer when flag 0x10 says so).
-    offset = 10 +
-        ((bytes[6] & 0x7f) << 21 | (bytes[7] & 0x7f) << 14 | (bytes[8] & 0x7f) << 7 |
-         (bytes[9] & 0x7f)) +
-        (bytes[5] & 0x10 ? 10 : 0);
-  }
+function flacLength(bytes, offset) {
   if (ascii(bytes, offset, 4) !== 'fLaC' || offset + 8 + 34 > bytes.length) return null;
   var block = offset + 4;
   if ((bytes[block] & 0x7f) !== 0) return null;  // STREAMINFO always comes first
@@ -181,6 +171,56 @@ function flacLength(head) {
   var samples = (bytes[info + 3] & 0x0f) * 0x100000000 + bytes[info + 4] * 0x1000000 +
       ((bytes[info + 5] << 16) | (bytes[info + 6] << 8) | bytes[info + 7]);
   if (!rate || !samples) return null;
+  return samples / rate;
+}
+
+// The size of an ID3v2 tag at offset, header and footer included, or 0:
+// four 7-bit bytes after a 10-byte header, and a 10-byte footer when flag
+// 0x10 says so.
+function id3Size(bytes, offset) {
+  if (ascii(bytes, offset, 3) !== 'ID3' || offset + 10 > bytes.length) return 0;
+  return 10 +
+      ((bytes[offset + 6] & 0x7f) << 21 | (bytes[offset + 7] & 0x7f) << 14 |
+       (bytes[offset + 8] & 0x7f) << 7 | (bytes[offset + 9] & 0x7f)) +
+      (bytes[offset + 5] & 0x10 ? 10 : 0);
+}
+
+// MP3: only a first frame that carries a Xing or Info header with a frame
+// count gives a certain length (frames times samples per frame over the
+// rate), less the encoder delay and padding of a LAME-style tag, as the
+// browser counts them. Without a count the browser estimates the length
+// from the bit rate, and other headers (VBRI) are left to it as well.
+function mp3Length(bytes, offset) {
+  if (offset + 4 > bytes.length || bytes[offset] !== 0xff || (bytes[offset + 1] & 0xe0) !== 0xe0)
+    return null;
+  var version = (bytes[offset + 1] >> 3) & 3;  // 3: MPEG-1, 2: MPEG-2, 0: MPEG-2.5
+  var layer = (bytes[offset + 1] >> 1) & 3;    // 1: Layer III
+  var bitrateIndex = bytes[offset + 2] >> 4;
+  var rateIndex = (bytes[offset + 2] >> 2) & 3;
+  if (version === 1 || layer !== 1 || bitrateIndex === 0 || bitrateIndex === 15 || rateIndex === 3)
+    return null;
+  var rate = [44100, 48000, 32000][rateIndex] / (version === 3 ? 1 : version === 2 ? 2 : 4);
+  var samplesPerFrame = version === 3 ? 1152 : 576;
+  var mono = (bytes[offset + 3] >> 6) === 3;
+  var sideInfo = version === 3 ? (mono ? 17 : 32) : (mono ? 9 : 17);
+  var xing = offset + 4 + sideInfo;
+  var tag = ascii(bytes, xing, 4);
+  if ((tag !== 'Xing' && tag !== 'Info') || xing + 12 > bytes.length) return null;
+  var flags = bytes[xing + 7];
+  if (!(flags & 1)) return null;  // no frame count
+  var frames = (bytes[xing + 8] * 0x1000000) +
+      (bytes[xing + 9] << 16 | bytes[xing + 10] << 8 | bytes[xing + 11]);
+  if (!frames) return null;
+  var samples = frames * samplesPerFrame;
+  var lame = xing + 8 + 4 + (flags & 2 ? 4 : 0) + (flags & 4 ? 100 : 0) + (flags & 8 ? 4 : 0);
+  var encoder = ascii(bytes, lame, 4);
+  if (encoder === 'LAME' || encoder === 'Lavf' || encoder === 'Lavc') {
+    if (lame + 24 > bytes.length) return null;
+    var delay = (bytes[lame + 21] << 4) | (bytes[lame + 22] >> 4);
+    var padding = ((bytes[lame + 22] & 0x0f) << 8) | bytes[lame + 23];
+    if (delay + padding >= samples) return null;
+    samples -= delay + padding;
+  }
   return samples / rate;
 }
 
@@ -240,9 +280,22 @@ async function headerLength(url) {
       return wavLength(head);
     case 'OggS':
       return oggLength(url, head);
-    default:
-      return flacLength(head);
   }
+  // FLAC and MP3 may follow an ID3v2 tag, often large with a cover image:
+  // the bytes after it are then read on their own.
+  var bytes = head.bytes;
+  var offset = id3Size(bytes, 0);
+  if (offset >= head.total) return null;
+  // A frame header with its Xing and LAME fields, or STREAMINFO, takes well
+  // under a kilobyte.
+  if (offset + 1024 > bytes.length && bytes.length < head.total) {
+    var rest = await fetchRange(url, offset + '-' + (offset + HEAD_BYTES - 1), offset);
+    if (!rest || rest.total !== head.total) return null;
+    bytes = rest.bytes;
+    offset = 0;
+  }
+  if (ascii(bytes, offset, 4) === 'fLaC') return flacLength(bytes, offset);
+  return mp3Length(bytes, offset);
 }
 
 // The worker's message handler: one read per message, answered by its id.
@@ -269,7 +322,9 @@ var HEADER_WORKER_SOURCE = [
   uint32le,
   uint16le,
   wavLength,
+  id3Size,
   flacLength,
+  mp3Length,
   oggPage,
   oggLength,
   headerLength,

@@ -23,10 +23,56 @@ const kHeaderTracks = [
   {file: 'whole.ogg', seconds: 3, time: '0:03'},
   {file: 'almost.flac', seconds: 5.999, time: '0:05'},
   {file: 'long.flac', seconds: 65, time: '1:05', sox: ['-r', '44100', '-c', '2']},
+  // No MP3 encoder here: silent frames after a Xing header. 115 frames are
+  // 3.004 s, less a LAME tag's delay and padding 2.968 s.
+  {file: 'xing.mp3', mp3: {frames: 115}, time: '0:03'},
+  {file: 'lame.mp3', mp3: {frames: 115, delay: 576, padding: 1000}, time: '0:02'},
+  {file: 'tagged.mp3', mp3: {frames: 2000, delay: 576, padding: 1000, id3: 6000}, time: '0:52'},
+  {file: 'stereo.mp3', mp3: {frames: 115, delay: 576, padding: 1000, stereo: true}, time: '0:02'},
+  // MPEG-2 at 22.05 kHz: 576 samples a frame, 192 frames 5.016 s, 4.944 s
+  // less delay and padding.
+  {file: 'mpeg2.mp3', mp3: {frames: 192, delay: 576, padding: 1000, mpeg2: true}, time: '0:04'},
 ];
+
+// An MP3 of silent Layer III frames (MPEG-1 at 128 kbit/s and 44.1 kHz, or
+// MPEG-2 at 64 kbit/s and 22.05 kHz; mono unless stereo),
+// the first one holding a Xing header with the frame count unless counted
+// is false, optionally a LAME tag, and optionally an ID3v2 tag in front.
+function makeMp3(
+    file, {frames, delay, padding, id3 = 0, counted = true, stereo = false, mpeg2 = false}) {
+  const size = mpeg2 ? 208 : 417;
+  const frame = () => {
+    const b = Buffer.alloc(size);
+    b.set([0xff, mpeg2 ? 0xf3 : 0xfb, mpeg2 ? 0x80 : 0x90, stereo ? 0x00 : 0xc0]);
+    return b;
+  };
+  const first = frame();
+  const xing = 4 + (mpeg2 ? (stereo ? 17 : 9) : (stereo ? 32 : 17));
+  if (counted) {
+    first.write('Xing', xing);
+    first.writeUInt32BE(1, xing + 4);
+    first.writeUInt32BE(frames, xing + 8);
+  }
+  if (delay !== undefined) {
+    const lame = xing + 12;
+    first.write('LAME3.100', lame);
+    first.writeUIntBE((delay << 12) | padding, lame + 21, 3);
+  }
+  const parts = [first, ...Array.from({length: frames}, frame)];
+  if (id3) {
+    const tag = Buffer.alloc(id3);
+    tag.write('ID3\x03\x00\x00', 0, 'latin1');
+    const size = id3 - 10;
+    tag.set([(size >> 21) & 0x7f, (size >> 14) & 0x7f, (size >> 7) & 0x7f, size & 0x7f], 6);
+    parts.unshift(tag);
+  }
+  writeFileSync(file, Buffer.concat(parts));
+  return file;
+}
 
 function makeMedia(dir, t) {
   const file = path.join(dir, t.file);
+  if (t.mp3) return makeMp3(file, t.mp3);
   if (!t.sox) return makeTone(file, t.seconds, 440);
   execFileSync('sox', ['-n', ...t.sox, file, 'synth', String(t.seconds), 'sine', '440']);
   return file;
@@ -54,6 +100,7 @@ function makeDamagedMedia(dir) {
   flac[samplesAt] &= 0xf0;
   flac.fill(0, samplesAt + 1, samplesAt + 5);
   write('unknown.flac', flac);
+  made['uncounted.mp3'] = makeMp3(path.join(dir, 'uncounted.mp3'), {frames: 115, counted: false});
   return made;
 }
 
@@ -135,7 +182,8 @@ describe('track lengths', () => {
   let browser;
   let dir;
   let damagedDir;
-  const damagedNames = ['notes.wav', 'cut.wav', 'streamed.wav', 'noise.ogg', 'unknown.flac'];
+  const damagedNames =
+      ['notes.wav', 'cut.wav', 'streamed.wav', 'noise.ogg', 'unknown.flac', 'uncounted.mp3'];
 
   before(async () => {
     browser = await launchBrowser();
@@ -177,7 +225,7 @@ describe('track lengths', () => {
     {name: 'on the page when workers are forbidden', policy: 'worker-src \'none\'', workers: 0},
   ];
   for (const c of readers) {
-    it(`reads WAV, Ogg Vorbis and FLAC lengths from their headers ${c.name}`, async (t) => {
+    it(`reads WAV, Ogg Vorbis, FLAC and MP3 lengths from their headers ${c.name}`, async (t) => {
       const server = await startServer(dir);
       t.after(() => server.close());
       const context = await browser.newContext();
@@ -217,7 +265,7 @@ describe('track lengths', () => {
     assert.deepEqual(await queueTimes(page), await elementTimes(page, urls));
   });
 
-  it('leaves files that are not audio or are damaged to a media element', async (t) => {
+  it('leaves files without a certain length in their header to a media element', async (t) => {
     const server = await startServer(damagedDir);
     t.after(() => server.close());
     const {page, player} = await openPlayer(server.url, t);
