@@ -68,11 +68,7 @@ int RunPreview(CommandContext& context, const std::vector<std::string>& args) {
     }
   }
   int breakpoint = -1;
-  if (const std::string* text = parsed.Get("breakpoint")) {
-    if (!ParseWholeInt(CString::FromUtf8(*text), breakpoint)) {
-      return UsageError(context, "--breakpoint expects a width in pixels, not '" + *text + "'");
-    }
-  }
+  if (!ReadBreakpointOption(parsed, breakpoint, error)) return UsageError(context, error);
 
   ProjectSession session;
   const std::string* element = parsed.Get("object");

@@ -29,11 +29,7 @@ int RunSet(CommandContext& context, const std::vector<std::string>& args) {
   const std::string& path = parsed.positional[0];
 
   int breakpoint = -1;
-  if (const std::string* text = parsed.Get("breakpoint")) {
-    if (!ParseWholeInt(CString::FromUtf8(*text), breakpoint)) {
-      return UsageError(context, "--breakpoint expects a width in pixels, not '" + *text + "'");
-    }
-  }
+  if (!ReadBreakpointOption(parsed, breakpoint, error)) return UsageError(context, error);
 
   ProjectSession session;
   const std::string* element = parsed.Get("object");

@@ -1,5 +1,7 @@
 #include "host/project_session.h"
 
+#include "extension/settings_fields.h"
+
 bool ProjectSession::Open(const Plugin& plugin, const std::string& path,
                           const std::string& element_id, std::string& error) {
   path_ = path;
@@ -42,4 +44,12 @@ bool LoadAllObjects(const Plugin& plugin, const Project& project, std::vector<Ob
     objects.push_back(std::move(object));
   }
   return true;
+}
+
+bool ReadBreakpointOption(const ParsedArgs& parsed, int& breakpoint, std::string& error) {
+  breakpoint = -1;
+  const std::string* text = parsed.Get("breakpoint");
+  if (!text || ParseWholeInt(CString::FromUtf8(*text), breakpoint)) return true;
+  error = "--breakpoint expects a width in pixels, not '" + *text + "'";
+  return false;
 }

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 
+#include "host/options.h"
 #include "host/plugin.h"
 #include "host/project_file.h"
 
@@ -28,6 +29,11 @@ class ProjectSession {
   std::size_t index_ = 0;
   ObjectPtr object_;
 };
+
+// The --breakpoint WIDTH of the commands that work on one breakpoint's
+// layout: -1 (the base layout) when absent. Returns false with a usage
+// message in error when the text is no whole number.
+bool ReadBreakpointOption(const ParsedArgs& parsed, int& breakpoint, std::string& error);
 
 // Loads every object of a project; on failure names the element that failed.
 bool LoadAllObjects(const Plugin& plugin, const Project& project, std::vector<ObjectPtr>& objects,
