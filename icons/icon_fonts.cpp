@@ -1,4 +1,6 @@
 // Where an icon library's font file lies and which family name it goes by.
+#include "icons/icon_fonts.h"
+
 #include "extension/corvane_extension.h"
 #include "icons/font_name.h"
 #include "platform/file_find.h"
@@ -51,7 +53,7 @@ CString CCorvaneExtension::GetFontLibrary() {
   return iconLibrary;
 }
 
-CString CCorvaneExtension::GetIconFontFileName(const char16_t* library) {
+CString IconFontFileName(const CString& fontLibraryFolder, const char16_t* library) {
   for (const CFileFindMatch& match :
        FindMatchingFiles(fontLibraryFolder + TextOf(library) + u"\\*.ttf")) {
     if (!match.isDirectory) return match.path;
@@ -59,17 +61,25 @@ CString CCorvaneExtension::GetIconFontFileName(const char16_t* library) {
   return CString();
 }
 
+CString IconFamilyName(const CString& fontLibraryFolder, const char16_t* library) {
+  CString name = TextOf(library);
+  for (const FamilyRow& row : iconFamilyTable) {
+    if (name == row.library) return CString(row.family);
+  }
+  CString fontFile = IconFontFileName(fontLibraryFolder, name);
+  if (fontFile.IsEmpty()) return name;
+  CString description = ReadFontDescriptiveName(fontFile);
+  return description.IsEmpty() ? name : description;
+}
+
+CString CCorvaneExtension::GetIconFontFileName(const char16_t* library) {
+  return IconFontFileName(fontLibraryFolder, library);
+}
+
 CString CCorvaneExtension::GetFontAwesomeFileName() {
   return fontAwesomeFolder + u"fontawesome-webfont.ttf";
 }
 
 CString CCorvaneExtension::GetFamilyName(const char16_t* library) {
-  CString name = TextOf(library);
-  for (const FamilyRow& row : iconFamilyTable) {
-    if (name == row.library) return CString(row.family);
-  }
-  CString fontFile = GetIconFontFileName(name);
-  if (fontFile.IsEmpty()) return name;
-  CString description = ReadFontDescriptiveName(fontFile);
-  return description.IsEmpty() ? name : description;
+  return IconFamilyName(fontLibraryFolder, library);
 }

@@ -1,0 +1,39 @@
+// CFontNameCombo: a drop-down list of the installed font families that a
+// page can use, filled once when the list is made.
+//
+// A family is listed when its glyphs are outlines in a TrueType or OpenType
+// file and it is not a symbol font. Bitmap fonts, Type 1 fonts, symbol fonts
+// (icon fonts among them) and the generic names that the font configuration
+// maps to another family ("Sans Serif") are left out. The list is sorted
+// without regard to case, as a sorted list control keeps it.
+#pragma once
+
+#include <QComboBox>
+#include <QStringList>
+#include <vector>
+
+// One installed family, as the font database describes it.
+struct FontFamilyInfo {
+  QString family;
+  bool outline = false;  // scalable glyphs from a TrueType or OpenType file
+  bool symbol = false;   // a symbol character set
+  bool alias = false;    // a name that resolves to another family
+};
+
+// The families that the list shows, in list order.
+QStringList FontListNames(const std::vector<FontFamilyInfo>& families);
+
+// Every family of the font database.
+std::vector<FontFamilyInfo> InstalledFontFamilies();
+
+class CFontNameCombo : public QComboBox {
+  Q_OBJECT
+
+ public:
+  CFontNameCombo(QWidget* parent, int controlId);
+
+  int GetDlgCtrlID() const { return controlId_; }
+
+ private:
+  int controlId_;
+};
