@@ -6,14 +6,24 @@
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionComboBox>
-#include <QStyleOptionFocusRect>
 #include <algorithm>
 
 #include "dialogs/color_palette_wnd.h"
+#include "dialogs/focus_rect.h"
 #include "dialogs/system_metrics.h"
 #include "platform/qt_dc.h"
 
 namespace {
+
+void SetEnabledState(QStyleOption& option, bool enabled) {
+  if (enabled) {
+    option.state |= QStyle::State_Enabled;
+    option.palette.setCurrentColorGroup(QPalette::Active);
+  } else {
+    option.state &= ~QStyle::State_Enabled;
+    option.palette.setCurrentColorGroup(QPalette::Disabled);
+  }
+}
 
 void PaintThemedArrow(QPainter& painter, const QStyle& style, const QWidget* widget,
                       const ColorPickerLook& look) {
@@ -28,10 +38,7 @@ void PaintThemedArrow(QPainter& painter, const QStyle& style, const QWidget* wid
   option.editable = false;
   option.frame = false;
   option.state &= ~(QStyle::State_HasFocus | QStyle::State_MouseOver);
-  if (look.disabled)
-    option.state &= ~QStyle::State_Enabled;
-  else
-    option.state |= QStyle::State_Enabled;
+  SetEnabledState(option, !look.disabled);
   if (look.selected) {
     option.state |= QStyle::State_Sunken | QStyle::State_On;
     option.activeSubControls = QStyle::SC_ComboBoxArrow;
@@ -52,10 +59,7 @@ void PaintClassicArrow(QPainter& painter, const QStyle& style, const QWidget* wi
   if (widget != nullptr) option.initFrom(widget);
   option.rect = look.arrow;
   option.state &= ~(QStyle::State_HasFocus | QStyle::State_MouseOver);
-  if (look.disabled)
-    option.state &= ~QStyle::State_Enabled;
-  else
-    option.state |= QStyle::State_Enabled;
+  SetEnabledState(option, !look.disabled);
   option.state |= look.selected ? QStyle::State_Sunken : QStyle::State_Raised;
   style.drawPrimitive(QStyle::PE_PanelButtonBevel, &option, &painter, widget);
   option.rect = look.arrow.adjusted(2, 2, -2, -2);
@@ -85,8 +89,8 @@ void PaintColorPicker(QPainter& painter, const QStyle& style, const QWidget* wid
   }
   RECT swatch{item.left + 3, item.top + 3, item.right - 3 - look.arrow.width(),
               item.bottom - 3 + 1};
+  const bool noColor = look.disabled || look.color == kNoColor;
   {
-    const bool noColor = look.disabled || look.color == kNoColor;
     CBrush brush(noColor ? look.face : look.color);
     CGdiObject* oldPen = dc.SelectStockObject(NULL_PEN);
     CBrush* oldBrush = dc.SelectObject(&brush);
@@ -96,13 +100,7 @@ void PaintColorPicker(QPainter& painter, const QStyle& style, const QWidget* wid
   }
   if (look.focus) {
     swatch = RECT{swatch.left + 1, swatch.top + 1, swatch.right - 1, swatch.bottom - 1};
-    QStyleOptionFocusRect option;
-    if (widget != nullptr) option.initFrom(widget);
-    option.rect =
-        QRect(swatch.left, swatch.top, swatch.right - swatch.left, swatch.bottom - swatch.top);
-    option.backgroundColor =
-        QColor(GetRValue(look.color), GetGValue(look.color), GetBValue(look.color));
-    style.drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, widget);
+    DrawFocusRect(dc, swatch, noColor ? look.face : look.color);
   }
 }
 

@@ -36,8 +36,11 @@ std::vector<FontFamilyInfo> InstalledFontFamilies() {
   return families;
 }
 
+void UseListPopup(QComboBox* combo) { combo->setStyleSheet("QComboBox { combobox-popup: 0; }"); }
+
 CFontNameCombo::CFontNameCombo(QWidget* parent, int controlId)
     : QComboBox(parent), controlId_(controlId) {
   setEditable(false);
+  UseListPopup(this);
   addItems(FontListNames(InstalledFontFamilies()));
 }

@@ -26,6 +26,11 @@ QStringList FontListNames(const std::vector<FontFamilyInfo>& families);
 // Every family of the font database.
 std::vector<FontFamilyInfo> InstalledFontFamilies();
 
+// Drops a scrolling list of at most maxVisibleItems entries below the box,
+// as a list control does, in place of the menu that some styles show over
+// it, which grows as tall as the screen for long lists.
+void UseListPopup(QComboBox* combo);
+
 class CFontNameCombo : public QComboBox {
   Q_OBJECT
 

@@ -6,6 +6,8 @@
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
 
+#include "dialogs/focus_rect.h"
+#include "dialogs/font_name_combo.h"
 #include "dialogs/system_metrics.h"
 #include "icons/icon_fonts.h"
 #include "icons/icon_tables.h"
@@ -21,21 +23,6 @@ int MulDiv(int number, int numerator, int denominator) {
   const long long half = denominator / 2;
   return static_cast<int>(product >= 0 ? (product + half) / denominator
                                        : (product - half) / denominator);
-}
-
-// A dotted rectangle, every other pixel, as a focus rectangle is drawn.
-void DrawFocusDots(CDC& dc, const RECT& r, COLORREF color) {
-  const int width = r.right - r.left;
-  const int height = r.bottom - r.top;
-  if (width <= 0 || height <= 0) return;
-  for (int x = 0; x < width; x += 2) {
-    dc.FillSolidRect(r.left + x, r.top, 1, 1, color);
-    dc.FillSolidRect(r.left + x, r.bottom - 1, 1, 1, color);
-  }
-  for (int y = 0; y < height; y += 2) {
-    dc.FillSolidRect(r.left, r.top + y, 1, 1, color);
-    dc.FillSolidRect(r.right - 1, r.top + y, 1, 1, color);
-  }
 }
 
 CString ToCString(const QString& text) {
@@ -95,7 +82,7 @@ void PaintIconItem(CDC& dc, const RECT& item, int index, bool selected, const CS
   dc.FillSolidRect(&item, selected ? look.highlight : look.window);
   dc.SetTextColor(selected ? look.highlightText : look.windowText);
   if (index == -1) {
-    DrawFocusDots(dc, item, selected ? look.highlightText : look.windowText);
+    DrawFocusRect(dc, item, selected ? look.highlight : look.window);
     return;
   }
   if (index != 0) {
@@ -118,6 +105,7 @@ CIconCombo::CIconCombo(QWidget* parent, int controlId)
     : QComboBox(parent), controlId_(controlId), dpi_(ScreenDpi()) {
   fieldHeight_ = IconItemHeight(dpi_);
   setEditable(false);
+  UseListPopup(this);
   setItemDelegate(new IconItemDelegate(this));
   UpdateHeight();
 }
