@@ -258,12 +258,12 @@ TEST_F(PaletteWndTest, OpensBelowThePointAndMarksTheInitialColour) {
 
 TEST_F(PaletteWndTest, HoveringReportsEachNewCellAndReleaseInsideAccepts) {
   Open(0x00FFFFFF);
-  QTest::mouseMove(popup_, CellCentre(5));
-  QTest::mouseMove(popup_, CellCentre(5) + QPoint(1, 1));  // same cell: no report
-  QTest::mouseMove(popup_, CellCentre(20));
-  QTest::mouseMove(popup_, CustomCentre());
-  QTest::mouseMove(popup_, CellCentre(61));
-  QTest::mouseRelease(popup_, Qt::LeftButton, {}, CellCentre(61));
+  MoveMouse(popup_, CellCentre(5));
+  MoveMouse(popup_, CellCentre(5) + QPoint(1, 1));  // same cell: no report
+  MoveMouse(popup_, CellCentre(20));
+  MoveMouse(popup_, CustomCentre());
+  MoveMouse(popup_, CellCentre(61));
+  ReleaseMouse(popup_, CellCentre(61));
   EXPECT_EQ(log_.Lines(), (std::vector<std::string>{
                               "hover #A52A2A 0",  // Brown
                               "hover #DEB887 0",  // Burly Wood
@@ -293,15 +293,15 @@ TEST_F(PaletteWndTest, ReleaseDecidesByWhereTheMouseIs) {
     Open(0x0000FF00);  // Lime
     if (c.hover) {
       // Qt drops a move to where the mouse already is, so come from elsewhere.
-      QTest::mouseMove(popup_, CellCentre(0));
-      QTest::mouseMove(popup_, CellCentre(61));
+      MoveMouse(popup_, CellCentre(0));
+      MoveMouse(popup_, CellCentre(61));
     }
     QPoint at = c.release;
     if (at.x() == -1) at = QPoint(popup_->width() - 1, popup_->height() - 1);
     // A press first, as a click has one; it must decide nothing.
-    QTest::mousePress(popup_, Qt::LeftButton, {}, at);
+    PressMouse(popup_, at);
     EXPECT_TRUE(popup_->isVisible());
-    QTest::mouseRelease(popup_, Qt::LeftButton, {}, at);
+    ReleaseMouse(popup_, at);
     ASSERT_FALSE(log_.Lines().empty());
     EXPECT_EQ(log_.Lines().back(), c.last);
     ProcessPostedEvents();
@@ -379,7 +379,7 @@ TEST_F(PaletteWndTest, MoreColorsRunsTheColourDialog) {
 
 TEST_F(PaletteWndTest, ClosedFromOutsideCountsAsOneCancel) {
   Open(0x00000000);
-  QTest::mouseMove(popup_, CellCentre(3));
+  MoveMouse(popup_, CellCentre(3));
   popup_->close();
   popup_->close();
   EXPECT_EQ(log_.Lines(), (std::vector<std::string>{"hover #800080 0", "cancel #000000 0"}));
@@ -397,7 +397,7 @@ TEST_F(PaletteWndTest, TooltipsNameTheCells) {
 
 TEST_F(PaletteWndTest, PictureOfTheOpenPopup) {
   Open(0x00D7EBFA);  // Antique White, chosen
-  QTest::mouseMove(popup_, CellCentre(61));
+  MoveMouse(popup_, CellCentre(61));
   const QImage picture = popup_->grab().toImage();
   SaveScreenshot(picture, "color_popup.png");
   const RECT hot = PaletteCellRect(popup_->Layout(), 61);

@@ -5,7 +5,9 @@
 #include <QColorDialog>
 #include <QDialog>
 #include <QPainter>
+#include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -164,7 +166,7 @@ TEST_F(PickerTest, SizeComesFromTheMetricsNotTheTemplate) {
 
 TEST_F(PickerTest, ClickOpensThePopupAtTheBottomLeftCorner) {
   picker_->SetColor(0x00000000);
-  QTest::mouseClick(picker_, Qt::LeftButton);
+  ClickMouse(picker_);
   ASSERT_NE(picker_->Popup(), nullptr);
   EXPECT_TRUE(picker_->IsPopupOpen());
   EXPECT_EQ(picker_->Popup()->geometry().topLeft(),
@@ -175,12 +177,12 @@ TEST_F(PickerTest, ClickOpensThePopupAtTheBottomLeftCorner) {
 
 TEST_F(PickerTest, HoverIsPassedOnAndAcceptSetsTheColour) {
   picker_->SetColor(0x00000000);
-  QTest::mouseClick(picker_, Qt::LeftButton);
+  ClickMouse(picker_);
   CColorPaletteWnd* popup = picker_->Popup();
-  QTest::mouseMove(popup, CellCentre(2));
-  QTest::mouseMove(popup, CellCentre(61));
+  MoveMouse(popup, CellCentre(2));
+  MoveMouse(popup, CellCentre(61));
   EXPECT_EQ(picker_->GetColor(), 0x00000000u) << "hovering changes nothing";
-  QTest::mouseClick(popup, Qt::LeftButton, {}, CellCentre(61));
+  ClickMouse(popup, CellCentre(61));
   EXPECT_EQ(picker_->GetColor(), 0x000000FFu);
   EXPECT_FALSE(picker_->IsPopupOpen());
   EXPECT_EQ(log_.Lines(), (std::vector<std::string>{
@@ -234,18 +236,18 @@ TEST_F(PickerTest, MoreColorsSetsTheDialogsColourOrKeepsTheOldOne) {
     SCOPED_TRACE(accept ? "accepted" : "cancelled");
     log_.Clear();
     picker_->SetColor(0x00123456);
-    QTest::mouseClick(picker_, Qt::LeftButton);
-    QTest::mouseMove(picker_->Popup(), CellCentre(0));
+    ClickMouse(picker_);
+    MoveMouse(picker_->Popup(), CellCentre(0));
     const RECT& custom = picker_->Popup()->Layout().customRect;
     const QPoint entry((custom.left + custom.right) / 2, (custom.top + custom.bottom) / 2);
-    QTest::mouseMove(picker_->Popup(), entry);
+    MoveMouse(picker_->Popup(), entry);
     OnNextModalDialog([accept](QWidget* modal) {
       auto* dialog = qobject_cast<QColorDialog*>(modal);
       ASSERT_NE(dialog, nullptr);
       dialog->setCurrentColor(QColor(0x10, 0x20, 0x30));
       accept ? dialog->accept() : dialog->reject();
     });
-    QTest::mouseClick(picker_->Popup(), Qt::LeftButton, {}, entry);
+    ClickMouse(picker_->Popup(), entry);
     EXPECT_EQ(picker_->GetColor(), accept ? RGB(0x10, 0x20, 0x30) : 0x00123456u);
     EXPECT_EQ(log_.Lines().back(), accept ? "accept #102030 9007" : "cancel #563412 9007");
     ProcessPostedEvents();
@@ -259,12 +261,12 @@ TEST_F(PickerTest, APopupThatCannotBeMadeLeavesThePickerAsItWas) {
   PickLog log;
   log.Listen(picker, &CColorPicker::pickDropDown, "dropdown");
   picker->SetColor(0x00ABCDEF);
-  QTest::mouseClick(picker, Qt::LeftButton);
+  ClickMouse(picker);
   EXPECT_FALSE(picker->IsPopupOpen());
   EXPECT_EQ(picker->GetColor(), 0x00ABCDEFu);
   EXPECT_TRUE(log.Lines().empty());
   // And it still opens nothing, but answers, the next time.
-  QTest::mouseClick(picker, Qt::LeftButton);
+  ClickMouse(picker);
   EXPECT_FALSE(picker->IsPopupOpen());
 }
 
@@ -308,6 +310,95 @@ TEST(PickerPictureTest, PickersInTheirStates) {
   const QImage picture = page.grab().toImage();
   SaveScreenshot(picture, "color_picker.png");
   EXPECT_FALSE(picture.isNull());
+}
+
+}  // namespace
+
+// ---- Real key presses and pointer moves on a real X server. Skipped unless
+// the tests run on one with xdotool at hand, as with
+//   xvfb-run -a env QT_QPA_PLATFORM=xcb build/dialogs/controls_test
+namespace {
+
+bool WaitFor(const std::function<bool()>& done, int ms = 3000) {
+  for (int waited = 0; waited < ms && !done(); waited += 10) QTest::qWait(10);
+  return done();
+}
+
+class RealDisplayTest : public PickerTest {
+ protected:
+  void SetUp() override {
+    if (QGuiApplication::platformName() != "xcb" ||
+        QStandardPaths::findExecutable("xdotool").isEmpty())
+      GTEST_SKIP() << "needs an X server and xdotool";
+    PickerTest::SetUp();
+    dialog_.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog_));
+  }
+  static void XDoTool(const QStringList& arguments) {
+    ASSERT_EQ(QProcess::execute("xdotool", arguments), 0) << arguments.join(' ').toStdString();
+  }
+  static QStringList At(QPoint global) {
+    return {"mousemove", QString::number(global.x()), QString::number(global.y())};
+  }
+};
+
+TEST_F(RealDisplayTest, KeysPressedOnTheKeyboardDriveThePopup) {
+  picker_->SetColor(0x00000000);
+  picker_->setFocus();
+  XDoTool({"key", "space"});
+  ASSERT_TRUE(WaitFor([this] { return picker_->Popup() != nullptr; }));
+  XDoTool({"key", "Down", "Down", "Right", "Return"});
+  ASSERT_TRUE(WaitFor([this] { return !picker_->IsPopupOpen(); }));
+  EXPECT_EQ(picker_->GetColor(), 0x00701919u);
+  EXPECT_EQ(log_.Lines().back(), "accept #191970 9007");
+
+  log_.Clear();
+  XDoTool({"key", "Return"});
+  ASSERT_TRUE(WaitFor([this] { return picker_->Popup() != nullptr; }));
+  XDoTool({"key", "Up", "Escape"});
+  ASSERT_TRUE(WaitFor([this] { return !picker_->IsPopupOpen(); }));
+  EXPECT_EQ(log_.Lines().back(), "cancel #191970 9007");
+  QTest::qWait(100);
+  EXPECT_EQ(defaultPressed_, 0);
+  EXPECT_TRUE(dialog_.isVisible());
+}
+
+TEST_F(RealDisplayTest, TheColourDialogGetsTheKeysWhileThePopupWaits) {
+  picker_->SetColor(0x00123456);
+  picker_->setFocus();
+  XDoTool({"key", "space"});
+  ASSERT_TRUE(WaitFor([this] { return picker_->Popup() != nullptr; }));
+  bool dialogShown = false;
+  OnNextModalDialog([&dialogShown](QWidget* modal) {
+    dialogShown = qobject_cast<QColorDialog*>(modal) != nullptr;
+    // Real keys, typed while the dialog runs its own loop.
+    QProcess::startDetached("xdotool", {"key", "--delay", "50", "Escape"});
+  });
+  XDoTool({"key", "Down", "Return"});
+  ASSERT_TRUE(WaitFor([this] { return !picker_->IsPopupOpen(); }));
+  EXPECT_TRUE(dialogShown);
+  EXPECT_EQ(log_.Lines().back(), "cancel #563412 9007");
+  EXPECT_EQ(picker_->GetColor(), 0x00123456u);
+  EXPECT_TRUE(dialog_.isVisible());
+}
+
+TEST_F(RealDisplayTest, ThePopupKeepsThePointerUntilTheNextClick) {
+  picker_->SetColor(0x00000000);
+  XDoTool(At(picker_->mapToGlobal(picker_->rect().center())) << "click"
+                                                             << "1");
+  ASSERT_TRUE(WaitFor([this] { return picker_->Popup() != nullptr; }));
+  CColorPaletteWnd* popup = picker_->Popup();
+  XDoTool(At(popup->mapToGlobal(CellCentre(61))));
+  ASSERT_TRUE(WaitFor(
+      [this] { return !log_.Lines().empty() && log_.Lines().back() == "hover #FF0000 9007"; }));
+  // A click on the dialog's default button goes to the popup, which cancels.
+  XDoTool(At(other_->mapToGlobal(other_->rect().center())) << "click"
+                                                           << "1");
+  ASSERT_TRUE(WaitFor([this] { return !picker_->IsPopupOpen(); }));
+  EXPECT_EQ(log_.Lines().back(), "cancel #000000 9007");
+  EXPECT_EQ(picker_->GetColor(), 0x00000000u);
+  QTest::qWait(100);
+  EXPECT_EQ(defaultPressed_, 0) << "the click was the popup's, not the button's";
 }
 
 }  // namespace

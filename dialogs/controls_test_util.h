@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -57,3 +58,18 @@ inline void ProcessPostedEvents() {
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   QApplication::processEvents();
 }
+
+// Mouse input as the window system delivers it, through the widget's window,
+// so that Qt's popup routing takes part and nothing depends on the real
+// pointer (moving it is asynchronous on a real display).
+inline void MouseAt(QTest::MouseAction action, QWidget* widget, QPoint pos) {
+  QWidget* window = widget->window();
+  QTest::mouseEvent(action, window->windowHandle(), Qt::LeftButton, {}, widget->mapTo(window, pos));
+}
+inline void MoveMouse(QWidget* widget, QPoint pos) {
+  QTest::mouseMove(widget->window()->windowHandle(), widget->mapTo(widget->window(), pos));
+}
+inline void PressMouse(QWidget* widget, QPoint pos) { MouseAt(QTest::MousePress, widget, pos); }
+inline void ReleaseMouse(QWidget* widget, QPoint pos) { MouseAt(QTest::MouseRelease, widget, pos); }
+inline void ClickMouse(QWidget* widget, QPoint pos) { MouseAt(QTest::MouseClick, widget, pos); }
+inline void ClickMouse(QWidget* widget) { ClickMouse(widget, widget->rect().center()); }
