@@ -9,7 +9,8 @@
 // stand for the private messages PICK_HOVER, PICK_ACCEPT and PICK_CANCEL,
 // with the same two parameters (the colour, and 0 from the popup). Exactly
 // one of pickAccept and pickCancel ends every popup, after which the popup
-// closes and deletes itself.
+// closes and deletes itself. The grab lasts the popup's whole life, so there
+// is no mouse capture to take back after a loss of focus.
 //
 // The layout, the hit test, the key table and the painting are plain
 // functions of the layout and the look, so that they can be checked without

@@ -385,6 +385,29 @@ TEST_F(PaletteWndTest, ClosedFromOutsideCountsAsOneCancel) {
   EXPECT_EQ(log_.Lines(), (std::vector<std::string>{"hover #800080 0", "cancel #000000 0"}));
 }
 
+TEST_F(PaletteWndTest, AnotherApplicationTakingTheScreenCancels) {
+  Open(0x00000000);
+  MoveMouse(popup_, CellCentre(3));
+  emit qApp->applicationStateChanged(Qt::ApplicationInactive);
+  EXPECT_EQ(log_.Lines(), (std::vector<std::string>{"hover #800080 0", "cancel #000000 0"}));
+  ProcessPostedEvents();
+  EXPECT_TRUE(popup_.isNull());
+
+  // While the colour dialog runs, the popup waits for the dialog's answer:
+  // no second ending comes before it.
+  log_.Clear();
+  Open(0x00000000);
+  Key(Qt::Key_Down);
+  OnNextModalDialog([](QWidget* modal) {
+    emit qApp->applicationStateChanged(Qt::ApplicationInactive);
+    auto* dialog = static_cast<QColorDialog*>(modal);
+    dialog->setCurrentColor(QColor(1, 2, 3));
+    dialog->accept();
+  });
+  Key(Qt::Key_Return);
+  EXPECT_EQ(log_.Lines(), (std::vector<std::string>{"hover #000000 0", "accept #010203 0"}));
+}
+
 TEST_F(PaletteWndTest, TooltipsNameTheCells) {
   Open(0x00000000);
   for (int cell : {5, 123}) {

@@ -174,7 +174,8 @@ bool CColorPicker::ExchangeColor(QWidget* dialog, bool saveAndValidate, int cont
 
 bool CColorPicker::Themed() const {
   // The style can draw a combo box's drop-down button when it gives the
-  // button a place; without one the classic arrow stands in.
+  // button a place; without one the classic arrow stands in. A style needs
+  // no theme handle, so nothing is opened or kept between paints.
   QStyleOptionComboBox option;
   option.initFrom(this);
   option.rect = QRect(QPoint(0, 0), size());
