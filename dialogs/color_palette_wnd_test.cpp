@@ -217,6 +217,11 @@ class PaletteWndTest : public ::testing::Test {
     log_.Listen(popup_.data(), &CColorPaletteWnd::pickAccept, "accept");
     log_.Listen(popup_.data(), &CColorPaletteWnd::pickCancel, "cancel");
     EXPECT_TRUE(QTest::qWaitForWindowExposed(popup_));
+    // Qt drops a move to where the mouse already is; start each popup with
+    // the mouse well outside it (within a cell's width of the grid's left or
+    // top edge the divisions still give row or column 0), so that the first
+    // move into a cell counts.
+    MoveMouse(popup_, QPoint(-100, -100));
     return popup_;
   }
 
@@ -291,11 +296,7 @@ TEST_F(PaletteWndTest, ReleaseDecidesByWhereTheMouseIs) {
     SCOPED_TRACE(c.name);
     log_.Clear();
     Open(0x0000FF00);  // Lime
-    if (c.hover) {
-      // Qt drops a move to where the mouse already is, so come from elsewhere.
-      MoveMouse(popup_, CellCentre(0));
-      MoveMouse(popup_, CellCentre(61));
-    }
+    if (c.hover) MoveMouse(popup_, CellCentre(61));
     QPoint at = c.release;
     if (at.x() == -1) at = QPoint(popup_->width() - 1, popup_->height() - 1);
     // A press first, as a click has one; it must decide nothing.
