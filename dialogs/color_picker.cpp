@@ -139,8 +139,10 @@ CColorPicker::~CColorPicker() {
 }
 
 QSize CColorPicker::sizeHint() const {
-  const PickerMetrics m = ColorPickerMetrics();
-  return QSize(std::max(width(), 2 * (m.arrowSide + m.edge)), m.arrowSide + 2 * m.edgeY);
+  // Placed by a template, a picker keeps the template's width; in a layout
+  // it asks for a swatch a few arrows wide.
+  const QSize minimum = minimumSizeHint();
+  return QSize(3 * minimum.width(), minimum.height());
 }
 
 QSize CColorPicker::minimumSizeHint() const {
