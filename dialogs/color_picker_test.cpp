@@ -175,6 +175,19 @@ TEST_F(PickerTest, ClickOpensThePopupAtTheBottomLeftCorner) {
   EXPECT_EQ(log_.Lines(), (std::vector<std::string>{"dropdown #000000 9007"}));
 }
 
+TEST_F(PickerTest, NearTheScreensCornerThePopupOpensAboveAndShiftsLeft) {
+  const QRect screen = QGuiApplication::primaryScreen()->geometry();
+  dialog_.move(screen.right() - 150, screen.bottom() - 60);
+  QApplication::processEvents();
+  ClickMouse(picker_);
+  ASSERT_NE(picker_->Popup(), nullptr);
+  const QRect popup = picker_->Popup()->geometry();
+  const QRect picker(picker_->mapToGlobal(QPoint(0, 0)), picker_->size());
+  EXPECT_EQ(popup.right(), screen.right());
+  EXPECT_EQ(popup.bottom() + 1, picker.top()) << "just above the picker";
+  Key(Qt::Key_Escape);
+}
+
 TEST_F(PickerTest, HoverIsPassedOnAndAcceptSetsTheColour) {
   picker_->SetColor(0x00000000);
   ClickMouse(picker_);
