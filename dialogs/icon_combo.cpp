@@ -144,6 +144,17 @@ void CIconCombo::SetSelectionFieldHeight(int height) {
   UpdateHeight();
 }
 
+void CIconCombo::SetBoxHeight(int height) {
+  if (height <= 0) return;
+  setFixedHeight(height);
+  QStyleOptionComboBox option;
+  initStyleOption(&option);
+  option.rect = QRect(0, 0, width(), height);
+  const QRect field =
+      style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+  if (field.height() > 0) fieldHeight_ = field.height();
+}
+
 IconItemLook CIconCombo::Look() const {
   IconItemLook look;
   look.window = GetSysColor(COLOR_WINDOW);

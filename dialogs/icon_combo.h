@@ -58,6 +58,9 @@ class CIconCombo : public QComboBox {
   // The selection field's height, the combo box's own frame not counted.
   int GetSelectionFieldHeight() const { return fieldHeight_; }
   void SetSelectionFieldHeight(int height);
+  // Makes the whole box that tall, as another drop-down list of the page is,
+  // its selection field taking what the frame leaves.
+  void SetBoxHeight(int height);
 
   IconItemLook Look() const;
 

@@ -140,6 +140,11 @@ TEST_F(IconComboTest, ItemsAndFieldTakeTheirHeightFromTheDpi) {
   EXPECT_EQ(combo_->height(), height96 - 4);
   combo_->SetSelectionFieldHeight(0);
   EXPECT_EQ(combo_->GetSelectionFieldHeight(), 20);
+  // Or the box matches another list's whole height.
+  combo_->SetBoxHeight(31);
+  EXPECT_EQ(combo_->height(), 31);
+  EXPECT_GT(combo_->GetSelectionFieldHeight(), 20);
+  EXPECT_LT(combo_->GetSelectionFieldHeight(), 31);
 }
 
 TEST_F(IconComboTest, FaceNameComesFromTheLibraryAndTheFolder) {

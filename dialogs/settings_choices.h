@@ -9,6 +9,11 @@
 inline constexpr int kFontSizes[] = {6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 18, 20,
                                      22, 24, 26, 28, 32, 36, 40, 48, 56, 64, 72, 80, 96};
 
+// An edit's text as an integer: an optionally signed run of decimal digits,
+// spaces around it allowed; false for anything else or a number out of the
+// 32-bit range.
+bool ReadDecimalInteger(const QString& text, int& value);
+
 // The first entry, in list order, that begins with the text, compared
 // without regard to case; -1 when none does.
 int FindPrefixEntry(const QStringList& entries, const QString& prefix);

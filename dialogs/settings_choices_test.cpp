@@ -13,6 +13,27 @@ QStringList FontAwesomeNames() {
   return names;
 }
 
+TEST(SettingsChoicesTest, IntegersAreSignedRunsOfDigits) {
+  const struct {
+    const char* text;
+    bool ok;
+    int value;
+  } kCases[] = {
+      {"120", true, 120}, {"-4", true, -4},         {"+7", true, 7},
+      {" 42 ", true, 42}, {"007", true, 7},         {"2147483647", true, 2147483647},
+      {"", false, 0},     {"-", false, 0},          {"abc", false, 0},
+      {"12px", false, 0}, {"1 2", false, 0},        {"0x1F", false, 0},
+      {"1.5", false, 0},  {"2147483648", false, 0}, {"1,000", false, 0},
+  };
+  for (const auto& c : kCases) {
+    int value = -99;
+    EXPECT_EQ(ReadDecimalInteger(c.text, value), c.ok) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(value, c.value) << c.text;
+    }
+  }
+}
+
 TEST(SettingsChoicesTest, IconNamesSelectByPrefixInTableOrder) {
   const QStringList names = FontAwesomeNames();
   const struct {

@@ -7,21 +7,13 @@
 #include <QStyle>
 #include <QStyleOption>
 #include <algorithm>
-#include <climits>
+
+#include "dialogs/settings_choices.h"
 
 namespace {
 
 constexpr int kFirstRepeatMs = 400;
 constexpr int kRepeatMs = 60;
-
-// An optionally signed run of decimal digits, as the spin reads its buddy.
-bool ReadInteger(const QString& text, int& value) {
-  bool ok = false;
-  const long long number = text.trimmed().toLongLong(&ok, 10);
-  if (!ok || number < INT_MIN || number > INT_MAX) return false;
-  value = static_cast<int>(number);
-  return true;
-}
 
 }  // namespace
 
@@ -47,7 +39,7 @@ void CSpinButtonCtrl::SetBuddy(QLineEdit* buddy) {
                              std::max(edit.width() - 1, 1));
   buddy_->setGeometry(edit.x(), edit.y(), edit.width() - width, edit.height());
   setGeometry(edit.x() + edit.width() - width, edit.y(), width, edit.height());
-  ReadInteger(buddy_->text(), pos_);
+  ReadDecimalInteger(buddy_->text(), pos_);
 }
 
 void CSpinButtonCtrl::SetRange(int lower, int upper) {
@@ -57,7 +49,7 @@ void CSpinButtonCtrl::SetRange(int lower, int upper) {
 
 int CSpinButtonCtrl::GetPos() const {
   int value = pos_;
-  if (buddy_ != nullptr) ReadInteger(buddy_->text(), value);
+  if (buddy_ != nullptr) ReadDecimalInteger(buddy_->text(), value);
   return value;
 }
 
