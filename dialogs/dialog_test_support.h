@@ -1,0 +1,71 @@
+// Driving modal dialogs from a test: a modal loop blocks the test until the
+// dialog closes, so the test queues steps that run from inside that loop,
+// each once the dialog it expects is the active modal window.
+#pragma once
+
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+#include <deque>
+#include <functional>
+
+class ModalDriver {
+ public:
+  ModalDriver() {
+    timer_.setInterval(5);
+    QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
+    timer_.start();
+  }
+  ~ModalDriver() { timer_.stop(); }
+
+  // Queues a step that acts on the next active modal widget of type W.
+  template <typename W>
+  ModalDriver& When(std::function<void(W*)> act) {
+    steps_.push_back([act](QWidget* modal) {
+      W* widget = dynamic_cast<W*>(modal);
+      if (!widget) return false;
+      act(widget);
+      return true;
+    });
+    return *this;
+  }
+
+  // True when every queued step has run.
+  bool Done() const { return steps_.empty() && !timedOut_; }
+
+ private:
+  void Poll() {
+    if (steps_.empty()) return;
+    if (++ticks_ > kMaxTicks) {
+      // A dialog that never came (or never left): close every modal window
+      // so that the test ends and reports the steps that did not run.
+      timedOut_ = true;
+      while (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+      return;
+    }
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || !modal->isVisible() || busy_) return;
+    busy_ = true;
+    if (steps_.front()(modal)) steps_.pop_front();
+    busy_ = false;
+  }
+
+  static constexpr int kMaxTicks = 2000;  // ten seconds
+  QTimer timer_;
+  std::deque<std::function<bool(QWidget*)>> steps_;
+  int ticks_ = 0;
+  bool busy_ = false;
+  bool timedOut_ = false;
+};
+
+// Runs an action after the current step has returned, for actions that open
+// a modal dialog of their own (which would block the step).
+inline void Later(std::function<void()> action) { QTimer::singleShot(0, std::move(action)); }
+
+// A key press where a user's would go: to the focused widget.
+inline void PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  QWidget* target = QApplication::focusWidget();
+  if (!target) target = QApplication::activeModalWidget();
+  QTest::keyClick(target, key, modifiers);
+}
