@@ -4,7 +4,7 @@
 // commands never touch each other.
 //
 // Listing order: info 10, new 20, show 30, set 40, track 50; later commands
-// take the next free tens (icon 60, publish 70, preview 80).
+// take the next free tens (icon 60, publish 70, preview 80, edit 90).
 #pragma once
 
 #include <string>

@@ -15,7 +15,11 @@ int g_argc = 1;
 char g_name[] = "lumora";
 char* g_argv[] = {g_name, nullptr};
 
-void DropMessages(QtMsgType, const QMessageLogContext&, const QString&) {}
+// The probe's own diagnostics are not shown; its fatal message ends it
+// without the abort's core dump.
+void DropMessages(QtMsgType type, const QMessageLogContext&, const QString&) {
+  if (type == QtFatalMsg) _exit(1);
+}
 
 void CriticalOnly(QtMsgType type, const QMessageLogContext&, const QString& message) {
   if (type == QtCriticalMsg || type == QtFatalMsg) {
