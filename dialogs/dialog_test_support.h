@@ -45,7 +45,7 @@ class ModalDriver {
       return;
     }
     QWidget* modal = QApplication::activeModalWidget();
-    if (!modal || !modal->isVisible() || busy_) return;
+    if (!modal || !modal->isVisible() || !modal->isActiveWindow() || busy_) return;
     busy_ = true;
     if (steps_.front()(modal)) steps_.pop_front();
     busy_ = false;
@@ -62,6 +62,12 @@ class ModalDriver {
 // Runs an action after the current step has returned, for actions that open
 // a modal dialog of their own (which would block the step).
 inline void Later(std::function<void()> action) { QTimer::singleShot(0, std::move(action)); }
+
+// The control with that template id below root.
+template <typename T>
+T* Control(const QWidget* root, int id) {
+  return root->findChild<T*>(QString::number(id));
+}
 
 // A key press where a user's would go: to the focused widget.
 inline void PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
