@@ -6,9 +6,11 @@
 #include <QApplication>
 #include <QTest>
 #include <QTimer>
+#include <QStringList>
 #include <QWidget>
 #include <deque>
 #include <functional>
+#include <ostream>
 
 class ModalDriver {
  public:
@@ -45,7 +47,13 @@ class ModalDriver {
       return;
     }
     QWidget* modal = QApplication::activeModalWidget();
-    if (!modal || !modal->isVisible() || !modal->isActiveWindow() || busy_) return;
+    if (!modal || !modal->isVisible() || busy_) return;
+    if (!modal->isActiveWindow()) {
+      // The offscreen platform has no window manager to activate a dialog
+      // that opens over another one.
+      modal->activateWindow();
+      return;
+    }
     busy_ = true;
     if (steps_.front()(modal)) steps_.pop_front();
     busy_ = false;
@@ -74,4 +82,23 @@ inline void PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifi
   QWidget* target = QApplication::focusWidget();
   if (!target) target = QApplication::activeModalWidget();
   QTest::keyClick(target, key, modifiers);
+}
+
+// Alt and a button's mnemonic letter. The button shows itself pressed for a
+// moment before it clicks, so this waits for the click; a click that opens
+// a modal dialog returns here only once that dialog closed.
+inline void PressMnemonic(Qt::Key letter) {
+  PressKey(letter, Qt::AltModifier);
+  QTest::qWait(250);
+}
+
+// Readable QStrings in test failures.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QStringList& texts, std::ostream* out) {
+  *out << '{';
+  for (qsizetype i = 0; i < texts.size(); ++i) {
+    *out << (i ? ", " : "");
+    PrintTo(texts[i], out);
+  }
+  *out << '}';
 }

@@ -36,7 +36,7 @@ class CTrackHeader : public QHeaderView {
       return;
     }
     opening_ = section;
-    openFrom_ = sectionViewportPosition(section);
+    openFrom_ = event->pos().x();
   }
   void mouseMoveEvent(QMouseEvent* event) override {
     if (opening_ >= 0) {
@@ -70,7 +70,7 @@ class CTrackHeader : public QHeaderView {
   }
 
   int opening_ = -1;
-  int openFrom_ = 0;
+  int openFrom_ = 0;  // where the drag began
 };
 
 // The list of tracks. When no row is selected, the first arrow key selects
