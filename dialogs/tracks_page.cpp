@@ -194,6 +194,8 @@ void CLumoraDlg::OnRemove() {
   for (int row = SelectedRow(); row >= 0; row = SelectedRow()) {
     delete list_->takeTopLevelItem(row);
   }
+  // The focused row went with them; the next arrow key selects a row again.
+  list_->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
 }
 
 void CLumoraDlg::OnRemoveAll() {

@@ -290,7 +290,7 @@ TEST_F(TracksPageTest, KeyboardAloneReachesEveryButton) {
     PressMnemonic(Qt::Key_R);
     EXPECT_EQ(Titles(list), QStringList({"B", "C"}));
     list->setFocus();
-    PressKey(Qt::Key_Home);
+    PressKey(Qt::Key_Down);
     EXPECT_EQ(SelectedRows(list), std::vector<int>{0});
     Later([] { PressMnemonic(Qt::Key_E); });
   });
