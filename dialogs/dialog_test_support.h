@@ -10,6 +10,8 @@
 #include <QWidget>
 #include <deque>
 #include <functional>
+
+#include "platform/cstring.h"
 #include <ostream>
 
 class ModalDriver {
@@ -92,7 +94,8 @@ inline void PressMnemonic(Qt::Key letter) {
   QTest::qWait(250);
 }
 
-// Readable QStrings in test failures.
+// Readable texts in test failures.
+inline void PrintTo(const CString& text, std::ostream* out) { *out << '"' << text.ToUtf8() << '"'; }
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 inline void PrintTo(const QStringList& texts, std::ostream* out) {
   *out << '{';
