@@ -45,6 +45,9 @@ int CDialog::DoModal() {
   }
   setResult(IDCANCEL);
   const int result = exec();
+  // The window beneath takes the keyboard back, also where no window
+  // manager hands it over.
+  if (QWidget* owner = parentWidget()) owner->window()->activateWindow();
   return result == IDOK ? IDOK : IDCANCEL;
 }
 
@@ -102,7 +105,8 @@ void CPropertySheet::Build() {
   if (built_) return;
   built_ = true;
   setWindowTitle(caption_);
-  const DialogTemplate* first = pages_.empty() ? nullptr : FindDialogTemplate(pages_[0]->templateId_);
+  const DialogTemplate* first =
+      pages_.empty() ? nullptr : FindDialogTemplate(pages_[0]->templateId_);
   const QFont font = first ? DialogFont(first->fontFace, first->pointSize) : DialogFont("", 8);
   setFont(font);
   const DialogUnits units = DialogUnitsOf(font);
@@ -182,6 +186,16 @@ void CPropertySheet::ShowPage(int index) {
   tabs_->setCurrentIndex(index);
   switching_ = false;
   active_ = index;
+  // Tab runs through the page, then the sheet's buttons, then the tab strip,
+  // and from there round to the page again.
+  QWidget* previous = page->LastTabStop();
+  for (QWidget* next :
+       {static_cast<QWidget*>(ok_), static_cast<QWidget*>(cancel_), static_cast<QWidget*>(apply_),
+        static_cast<QWidget*>(help_), static_cast<QWidget*>(tabs_->tabBar())}) {
+    if (!next) continue;
+    if (previous) QWidget::setTabOrder(previous, next);
+    previous = next;
+  }
   page->OnSetActive();
   if (help_) help_->setEnabled((page->flags & PSP_HASHELP) != 0);
   // The tab strip keeps the focus while the user walks it with the arrows.

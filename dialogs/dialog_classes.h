@@ -75,6 +75,7 @@ class CPropertyPage : public QWidget {
   bool IsCreated() const { return created_; }
   QWidget* GetDlgItem(int id) const { return items_.Item(id); }
   QWidget* FirstTabStop() const { return items_.FirstTabStop(); }
+  QWidget* LastTabStop() const { return items_.LastTabStop(); }
   QString Caption() const;
   QSize PageSize() const;
 

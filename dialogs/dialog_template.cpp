@@ -13,7 +13,6 @@
 #include <QWidget>
 #include <map>
 #include <memory>
-#include <mutex>
 
 #include "platform/resources.h"
 
@@ -279,9 +278,8 @@ bool ParseDialogTemplate(std::string_view text, DialogTemplate& out, std::string
 }
 
 const DialogTemplate* FindDialogTemplate(int id) {
-  static std::mutex mutex;
+  // Only the user-interface thread shows dialogs, so the cache needs no lock.
   static std::map<int, std::unique_ptr<DialogTemplate>> parsed;
-  std::lock_guard<std::mutex> lock(mutex);
   auto found = parsed.find(id);
   if (found != parsed.end()) return found->second.get();
   std::unique_ptr<DialogTemplate> result;
@@ -314,8 +312,8 @@ DialogUnits DialogUnitsOf(const QFont& font) {
   // The platform's average width: the 52 letters' width over 26, halved and
   // rounded.
   const QFontMetrics metrics(font);
-  const int width =
-      metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+  const int width = metrics.horizontalAdvance(
+      QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
   DialogUnits units;
   units.baseX = std::max(1, (width / 26 + 1) / 2);
   units.baseY = std::max(1, metrics.height());
@@ -332,6 +330,14 @@ QWidget* DialogItems::Item(int id) const {
 QWidget* DialogItems::FirstTabStop() const {
   for (const auto& entry : controls) {
     QWidget* widget = entry.second;
+    if (widget->focusPolicy() & Qt::TabFocus && widget->isEnabled()) return widget;
+  }
+  return nullptr;
+}
+
+QWidget* DialogItems::LastTabStop() const {
+  for (auto entry = controls.rbegin(); entry != controls.rend(); ++entry) {
+    QWidget* widget = entry->second;
     if (widget->focusPolicy() & Qt::TabFocus && widget->isEnabled()) return widget;
   }
   return nullptr;

@@ -40,25 +40,25 @@ enum class ControlKind {
 
 // Style flags of a control, one bit each.
 enum StyleFlag : std::uint32_t {
-  kTabStop = 1u << 0,        // reached with Tab
-  kBorder = 1u << 1,         // drawn with a frame
-  kVScroll = 1u << 2,        // a vertical scroll bar
-  kAutoHScroll = 1u << 3,    // an edit's text scrolls sideways
-  kCenterVertically = 1u << 4,  // a label's text is centred vertically
-  kDefaultButton = 1u << 5,  // the button that Enter presses
-  kReport = 1u << 6,         // a list view with columns
-  kShowSelAlways = 1u << 7,  // the selection shows without focus
-  kNoSortHeader = 1u << 8,   // clicking the header does not sort
-  kSingleSel = 1u << 9,      // one row at a time
-  kDropDownList = 1u << 10,  // a drop-down list without typing
-  kSort = 1u << 11,          // the list keeps its items sorted
+  kTabStop = 1u << 0,             // reached with Tab
+  kBorder = 1u << 1,              // drawn with a frame
+  kVScroll = 1u << 2,             // a vertical scroll bar
+  kAutoHScroll = 1u << 3,         // an edit's text scrolls sideways
+  kCenterVertically = 1u << 4,    // a label's text is centred vertically
+  kDefaultButton = 1u << 5,       // the button that Enter presses
+  kReport = 1u << 6,              // a list view with columns
+  kShowSelAlways = 1u << 7,       // the selection shows without focus
+  kNoSortHeader = 1u << 8,        // clicking the header does not sort
+  kSingleSel = 1u << 9,           // one row at a time
+  kDropDownList = 1u << 10,       // a drop-down list without typing
+  kSort = 1u << 11,               // the list keeps its items sorted
   kOwnerDrawVariable = 1u << 12,  // the owner draws items of varying height
-  kHasStrings = 1u << 13,    // owner-drawn items still hold their texts
-  kAutoBuddy = 1u << 14,     // a spin takes the control before it as buddy
-  kSetBuddyInt = 1u << 15,   // a spin writes its position into the buddy
-  kAlignRight = 1u << 16,    // a spin sits at its buddy's right edge
-  kArrowKeys = 1u << 17,     // a spin answers the arrow keys
-  kNoThousands = 1u << 18,   // a spin writes no thousands separators
+  kHasStrings = 1u << 13,         // owner-drawn items still hold their texts
+  kAutoBuddy = 1u << 14,          // a spin takes the control before it as buddy
+  kSetBuddyInt = 1u << 15,        // a spin writes its position into the buddy
+  kAlignRight = 1u << 16,         // a spin sits at its buddy's right edge
+  kArrowKeys = 1u << 17,          // a spin answers the arrow keys
+  kNoThousands = 1u << 18,        // a spin writes no thousands separators
 };
 
 struct DialogControl {
@@ -111,8 +111,9 @@ struct DialogItems {
 
   // The control with that id, or null.
   QWidget* Item(int id) const;
-  // The first control that Tab reaches, or null.
+  // The first and the last control that Tab reaches, or null.
   QWidget* FirstTabStop() const;
+  QWidget* LastTabStop() const;
 };
 
 // Lays the template out on dialog: gives it the dialog font and the

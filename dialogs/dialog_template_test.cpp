@@ -17,13 +17,14 @@ namespace {
 TEST(ParseDialogTemplate, ReadsTheHeaderAndEveryControlInOrder) {
   DialogTemplate parsed;
   std::string error;
-  ASSERT_TRUE(ParseDialogTemplate("# a comment\n"
-                                  "\n"
-                                  "DIALOG 500 \"A \\\"quoted\\\" caption\" 120 60 \"Some Face\" 9\r\n"
-                                  "STATIC -1 \"&Name:\" 4 6 40 12 CENTERVERTICALLY\n"
-                                  "EDIT 600 \"\" 48 6 60 12 BORDER AUTOHSCROLL TABSTOP\n"
-                                  "PUSHBUTTON 1 \"OK\" 48 40 50 14 DEFAULT TABSTOP",
-                                  parsed, error))
+  ASSERT_TRUE(
+      ParseDialogTemplate("# a comment\n"
+                          "\n"
+                          "DIALOG 500 \"A \\\"quoted\\\" caption\" 120 60 \"Some Face\" 9\r\n"
+                          "STATIC -1 \"&Name:\" 4 6 40 12 CENTERVERTICALLY\n"
+                          "EDIT 600 \"\" 48 6 60 12 BORDER AUTOHSCROLL TABSTOP\n"
+                          "PUSHBUTTON 1 \"OK\" 48 40 50 14 DEFAULT TABSTOP",
+                          parsed, error))
       << error;
   EXPECT_EQ(parsed.id, 500);
   EXPECT_EQ(parsed.caption, QStringLiteral("A \"quoted\" caption"));
@@ -73,7 +74,8 @@ TEST(FindDialogTemplate, EveryTemplateOfThePlugInParses) {
     int id;
     const char* caption;
     int cx, cy;
-  } cases[] = {{31929, "Tracks", 350, 334}, {31930, "Settings", 350, 351}, {31931, "Track", 360, 125}};
+  } cases[] = {
+      {31929, "Tracks", 350, 334}, {31930, "Settings", 350, 351}, {31931, "Track", 360, 125}};
   for (const auto& c : cases) {
     const DialogTemplate* found = FindDialogTemplate(c.id);
     ASSERT_NE(found, nullptr) << c.id;
@@ -103,7 +105,8 @@ TEST(DialogFont, AMissingFaceBecomesTheDesktopSansSerifAtThatSize) {
     EXPECT_EQ(QFontInfo(missing).family(),
               QFontInfo(QFontDatabase::systemFont(QFontDatabase::GeneralFont)).family());
   }
-  const QString installed = QFontInfo(QFontDatabase::systemFont(QFontDatabase::GeneralFont)).family();
+  const QString installed =
+      QFontInfo(QFontDatabase::systemFont(QFontDatabase::GeneralFont)).family();
   EXPECT_EQ(QFontInfo(DialogFont(installed, 11)).family(), installed);
   EXPECT_EQ(DialogFont(installed, 11).pointSize(), 11);
 }

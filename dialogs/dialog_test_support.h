@@ -4,15 +4,15 @@
 #pragma once
 
 #include <QApplication>
+#include <QStringList>
 #include <QTest>
 #include <QTimer>
-#include <QStringList>
 #include <QWidget>
 #include <deque>
 #include <functional>
+#include <ostream>
 
 #include "platform/cstring.h"
-#include <ostream>
 
 class ModalDriver {
  public:
@@ -96,7 +96,9 @@ inline void PressMnemonic(Qt::Key letter) {
 
 // Readable texts in test failures.
 inline void PrintTo(const CString& text, std::ostream* out) { *out << '"' << text.ToUtf8() << '"'; }
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* out) {
+  *out << '"' << text.toStdString() << '"';
+}
 inline void PrintTo(const QStringList& texts, std::ostream* out) {
   *out << '{';
   for (qsizetype i = 0; i < texts.size(); ++i) {

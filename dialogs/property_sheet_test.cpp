@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <vector>
@@ -69,7 +70,8 @@ TEST_F(PropertiesTest, CancelEscAndClosingLeaveTheObjectUntouched) {
     const char* how;
     std::function<void(CPropertySheet*)> end;
   } cases[] = {
-      {"Cancel", [](CPropertySheet* sheet) { QTest::mouseClick(sheet->Button(IDCANCEL), Qt::LeftButton); }},
+      {"Cancel",
+       [](CPropertySheet* sheet) { QTest::mouseClick(sheet->Button(IDCANCEL), Qt::LeftButton); }},
       {"Esc", [](CPropertySheet*) { PressKey(Qt::Key_Escape); }},
       {"close", [](CPropertySheet* sheet) { sheet->close(); }},
   };
@@ -255,6 +257,28 @@ TEST_F(PropertiesTest, KeysSwitchPagesAndCtrlEnterPressesOkFromAButton) {
   RunSheet();
   EXPECT_EQ(object_.tracks.GetSize(), 5);  // Remove All was not pressed
   EXPECT_EQ(object_.iconLibrary, CString(u"Font Awesome"));
+}
+
+TEST_F(PropertiesTest, TabRunsThroughThePageThenTheButtonsThenTheTabs) {
+  std::vector<QWidget*> visited;
+  std::vector<QWidget*> expected;
+  driver_.When<CPropertySheet>([&](CPropertySheet* sheet) {
+    for (int id = CLumoraDlg::kList; id <= CLumoraDlg::kMoveDown; ++id) {
+      expected.push_back(Control<QWidget>(sheet, id));
+    }
+    expected.push_back(sheet->Button(IDOK));
+    expected.push_back(sheet->Button(IDCANCEL));
+    expected.push_back(sheet->Button(IDHELP));
+    expected.push_back(sheet->findChild<QTabBar*>());
+    expected.push_back(expected.front());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      visited.push_back(QApplication::focusWidget());
+      PressKey(Qt::Key_Tab);
+    }
+    PressKey(Qt::Key_Escape);
+  });
+  RunSheet();
+  EXPECT_EQ(visited, expected);
 }
 
 TEST_F(PropertiesTest, EnterInTheListPressesOk) {

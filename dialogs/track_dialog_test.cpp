@@ -95,7 +95,8 @@ TEST_F(TrackDialogTest, OkRefusesAVerticalBarNamingTheField) {
     QTest::mouseClick(Control<QPushButton>(dialog, IDOK), Qt::LeftButton);
   });
   EXPECT_EQ(Run(), IDOK);
-  EXPECT_EQ(message, QStringLiteral("The Artist must not contain \"|\": it separates the fields of a track."));
+  EXPECT_EQ(message, QStringLiteral(
+                         "The Artist must not contain \"|\": it separates the fields of a track."));
   EXPECT_EQ(dialog_.artist, CString(u"Ann and Band"));
 }
 
@@ -167,8 +168,8 @@ TEST_F(TrackDialogTest, ACancelledFileDialogChangesNothing) {
 }
 
 TEST(FileDialogFilters, PatternsMatchNamesInAnyCase) {
-  const QStringList filters =
-      FileDialogFilters(QStringLiteral("Audio Files (*.mp3, *.m4a)|*.mp3;*.m4a|All Files (*.*)|*.*||"));
+  const QStringList filters = FileDialogFilters(
+      QStringLiteral("Audio Files (*.mp3, *.m4a)|*.mp3;*.m4a|All Files (*.*)|*.*||"));
   ASSERT_EQ(filters.size(), 2);
   // The patterns are the last parenthesised group, as the file dialog reads it.
   const QString audio = filters[0].mid(filters[0].lastIndexOf(u'(') + 1).chopped(1);

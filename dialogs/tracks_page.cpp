@@ -77,11 +77,19 @@ class CTrackHeader : public QHeaderView {
 // a row at once rather than moving past the one that only has the focus.
 class CTrackList : public QTreeWidget {
  public:
-  explicit CTrackList(QWidget* parent) : QTreeWidget(parent) {
-    setHeader(new CTrackHeader(this));
-  }
+  explicit CTrackList(QWidget* parent) : QTreeWidget(parent) { setHeader(new CTrackHeader(this)); }
 
  protected:
+  // Without a focused row every key would go to the first row; End and
+  // Page Down go to the last, as users expect.
+  QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override {
+    const int count = topLevelItemCount();
+    if (!currentIndex().isValid() && count > 0 && (action == MoveEnd || action == MovePageDown)) {
+      return indexFromItem(topLevelItem(count - 1));
+    }
+    return QTreeWidget::moveCursor(action, modifiers);
+  }
+
   void focusInEvent(QFocusEvent* event) override {
     const bool hadCurrent = currentIndex().isValid();
     QTreeWidget::focusInEvent(event);

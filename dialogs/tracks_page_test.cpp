@@ -19,7 +19,9 @@ using Act = std::function<void(CPropertySheet* sheet, QTreeWidget* list)>;
 
 class TracksPageTest : public testing::Test {
  protected:
-  void SetUp() override { SetTracks({"a.mp3|A|Ann|a.jpg|Night", "b.mp3|B|Bo|b.jpg|Focus", "c.mp3|C|Cy||Chill"}); }
+  void SetUp() override {
+    SetTracks({"a.mp3|A|Ann|a.jpg|Night", "b.mp3|B|Bo|b.jpg|Focus", "c.mp3|C|Cy||Chill"});
+  }
 
   void SetTracks(std::initializer_list<const char*> lines) {
     object_.tracks.RemoveAll();
@@ -281,7 +283,11 @@ TEST_F(TracksPageTest, KeyboardAloneReachesEveryButton) {
   driver_.When<CPropertySheet>([](CPropertySheet* sheet) {
     QTreeWidget* list = Control<QTreeWidget>(sheet, CLumoraDlg::kList);
     ASSERT_EQ(QApplication::focusWidget(), list);
-    PressKey(Qt::Key_Down);  // the first arrow selects the first row
+    PressKey(Qt::Key_End);  // without a focused row, End selects the last row
+    EXPECT_EQ(SelectedRows(list), std::vector<int>{2});
+    list->clearSelection();
+    list->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    PressKey(Qt::Key_Down);  // and the first arrow the first row
     EXPECT_EQ(SelectedRows(list), std::vector<int>{0});
     PressMnemonic(Qt::Key_D);
     EXPECT_EQ(Titles(list), QStringList({"B", "A", "C"}));
