@@ -39,7 +39,8 @@ std::string Quote(const fs::path& path) {
 // The tree is made once for every benchmark of the run and removed at exit.
 class Library {
  public:
-  Library() : root_(fs::temp_directory_path() / ("lumora-import-bench-" + std::to_string(getpid()))) {
+  Library()
+      : root_(fs::temp_directory_path() / ("lumora-import-bench-" + std::to_string(getpid()))) {
     fs::remove_all(root_);
     fs::create_directories(root_ / "music");
     fs::path tone = root_ / "tone.flac";

@@ -101,7 +101,8 @@ int RunImport(Plugin const& plugin, const std::string& path, const std::string& 
   }
   std::printf("imported %zu %s", result.tracks.size(),
               result.tracks.size() == 1 ? "track" : "tracks");
-  if (result.skipped) std::printf(", skipped %zu %s", result.skipped, result.skipped == 1 ? "file" : "files");
+  if (result.skipped)
+    std::printf(", skipped %zu %s", result.skipped, result.skipped == 1 ? "file" : "files");
   if (!result.coversWritten.empty()) {
     std::printf(", wrote %zu %s into %s", result.coversWritten.size(),
                 result.coversWritten.size() == 1 ? "cover" : "covers",
@@ -147,7 +148,8 @@ int RunTrack(CommandContext& context, const std::vector<std::string>& args) {
   if (action == "list" || action == "add") {
     if (!rest.empty()) return UsageError(context, "track " + action + " takes no track number");
   } else if (action == "import") {
-    if (rest.empty()) return UsageError(context, "track import expects files, folders or playlists");
+    if (rest.empty())
+      return UsageError(context, "track import expects files, folders or playlists");
   } else if (action == "edit") {
     if (rest.size() != 1) return UsageError(context, "track edit expects one track number");
   } else if (action == "remove") {

@@ -18,9 +18,12 @@ TEST(NaturalLess, NumbersInNamesCompareAsNumbers) {
     const char* before;
     const char* after;
   } cases[] = {
-      {"2 Second.ogg", "10 Tenth.ogg"}, {"track9.flac", "track10.flac"},
-      {"a.ogg", "B.ogg"},               {"01 x.ogg", "2 x.ogg"},
-      {"Intro", "Intro 2"},     {"disc1/10.ogg", "disc2/1.ogg"},
+      {"2 Second.ogg", "10 Tenth.ogg"},
+      {"track9.flac", "track10.flac"},
+      {"a.ogg", "B.ogg"},
+      {"01 x.ogg", "2 x.ogg"},
+      {"Intro", "Intro 2"},
+      {"disc1/10.ogg", "disc2/1.ogg"},
   };
   for (const Case& c : cases) {
     EXPECT_TRUE(NaturalLess(c.before, c.after)) << c.before << " < " << c.after;

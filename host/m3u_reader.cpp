@@ -12,9 +12,7 @@ std::string_view Trim(std::string_view s) {
   return s.substr(first, s.find_last_not_of(space) - first + 1);
 }
 
-bool IsUtf8(std::string_view s) {
-  return CString::FromUtf8(s).ToUtf8() == s;
-}
+bool IsUtf8(std::string_view s) { return CString::FromUtf8(s).ToUtf8() == s; }
 
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -55,8 +53,8 @@ std::vector<M3uEntry> ParseM3u(std::string_view bytes) {
   if (IsUtf8(bytes)) {
     text = bytes;
   } else {
-    text = Cp1252ToString(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size())
-               .ToUtf8();
+    text =
+        Cp1252ToString(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()).ToUtf8();
   }
   std::vector<M3uEntry> entries;
   std::string title;

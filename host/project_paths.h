@@ -11,8 +11,7 @@
 std::filesystem::path ProjectFolder(const std::string& projectPath);
 
 // A stored local path as it reaches the disk from the current folder.
-std::filesystem::path ResolveProjectPath(const std::string& projectPath,
-                                         const std::string& stored);
+std::filesystem::path ResolveProjectPath(const std::string& projectPath, const std::string& stored);
 
 // The text to store for a file named from the current folder: an absolute
 // path stays absolute; a relative one is re-expressed from the project's

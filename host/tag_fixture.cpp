@@ -55,8 +55,8 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "tag_fixture: expected KEY=VALUE, not %s\n", arg.c_str());
       return 2;
     }
-    properties.replace(arg.substr(0, eq),
-                       TagLib::StringList(TagLib::String(arg.substr(eq + 1), TagLib::String::UTF8)));
+    properties.replace(arg.substr(0, eq), TagLib::StringList(TagLib::String(arg.substr(eq + 1),
+                                                                            TagLib::String::UTF8)));
   }
   ref.file()->setProperties(properties);
   if (!image.empty()) {

@@ -31,8 +31,8 @@ struct Candidate {
 // Files that sit beside music and are passed over quietly in a folder.
 bool IsCompanionFile(const fs::path& path) {
   static const std::set<std::string> kCompanions = {
-      "jpg", "jpeg", "png", "gif", "webp", "bmp", "svg", "tif", "tiff", "ico", "m3u",
-      "m3u8", "pls", "cue", "txt", "nfo", "log", "sfv", "md5", "accurip", "pdf", "db", "ini"};
+      "jpg", "jpeg", "png", "gif", "webp", "bmp", "svg", "tif",     "tiff", "ico", "m3u", "m3u8",
+      "pls", "cue",  "txt", "nfo", "log",  "sfv", "md5", "accurip", "pdf",  "db",  "ini"};
   std::string ext = path.extension().string();
   if (!ext.empty()) ext.erase(0, 1);
   std::transform(ext.begin(), ext.end(), ext.begin(),
@@ -248,7 +248,8 @@ std::string Importer::FolderCover(const fs::path& folder) {
 
 bool Importer::CoverFor(const Candidate& c, std::string& cover, std::string& error) {
   cover.clear();
-  std::string name = c.tags.picture.empty() ? "" : CoverFileName(c.tags.picture, c.tags.pictureMime);
+  std::string name =
+      c.tags.picture.empty() ? "" : CoverFileName(c.tags.picture, c.tags.pictureMime);
   if (name.empty()) {
     cover = FolderCover(c.path.parent_path());
     return true;
@@ -290,8 +291,8 @@ bool Importer::Build(std::string& error) {
         continue;
       }
       track.media = CString::FromUtf8(c.url);
-      track.title = CString::FromUtf8(Clean(c.listTitle.empty() ? UrlStem(c.url) : c.listTitle,
-                                            "title", source));
+      track.title = CString::FromUtf8(
+          Clean(c.listTitle.empty() ? UrlStem(c.url) : c.listTitle, "title", source));
       result_.tracks.push_back(track);
       continue;
     }
@@ -313,9 +314,9 @@ bool Importer::Build(std::string& error) {
       continue;
     }
     if (c.missing) Warn(source + " does not exist; added as the playlist names it");
-    std::string title = !c.tags.title.empty()     ? c.tags.title
-                        : !c.listTitle.empty()    ? c.listTitle
-                                                  : c.path.stem().string();
+    std::string title = !c.tags.title.empty()  ? c.tags.title
+                        : !c.listTitle.empty() ? c.listTitle
+                                               : c.path.stem().string();
     std::string cover;
     if (!c.missing && !CoverFor(c, cover, error)) {
       RemoveWrittenCovers(result_);
@@ -361,13 +362,20 @@ std::string CoverFileName(std::string_view bytes, std::string_view mime) {
   std::transform(type.begin(), type.end(), type.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   const char* ext = nullptr;
-  if (type == "image/jpeg" || type == "image/jpg") ext = "jpg";
-  else if (type == "image/png") ext = "png";
-  else if (type == "image/gif") ext = "gif";
-  else if (type == "image/webp") ext = "webp";
-  else if (bytes.substr(0, 3) == "\xFF\xD8\xFF") ext = "jpg";
-  else if (bytes.substr(0, 8) == "\x89PNG\r\n\x1A\n") ext = "png";
-  else if (bytes.substr(0, 4) == "GIF8") ext = "gif";
+  if (type == "image/jpeg" || type == "image/jpg")
+    ext = "jpg";
+  else if (type == "image/png")
+    ext = "png";
+  else if (type == "image/gif")
+    ext = "gif";
+  else if (type == "image/webp")
+    ext = "webp";
+  else if (bytes.substr(0, 3) == "\xFF\xD8\xFF")
+    ext = "jpg";
+  else if (bytes.substr(0, 8) == "\x89PNG\r\n\x1A\n")
+    ext = "png";
+  else if (bytes.substr(0, 4) == "GIF8")
+    ext = "gif";
   else if (bytes.size() >= 12 && bytes.substr(0, 4) == "RIFF" && bytes.substr(8, 4) == "WEBP") {
     ext = "webp";
   }
