@@ -241,7 +241,7 @@ int RunTrack(CommandContext& context, const std::vector<std::string>& args) {
 }
 
 const Command kTrackCommand{
-    "track", "list and edit the playlist",
+    "track", "list, add, import and edit the playlist",
     "usage: lumora track PROJECT list\n"
     "       lumora track PROJECT add --media M [--title T] [--artist A] [--cover C] [--genre G]\n"
     "       lumora track PROJECT import PATH...\n"

@@ -44,7 +44,7 @@ PY
 case "$group" in
 help)
   run 0 --help
-  for c in info new show set track; do has out "  $c "; done
+  for c in info new show set track page help; do has out "  $c "; done
   run 0 set --help
   has out "usage: lumora set PROJECT FIELD=VALUE..."
   run 0 track p.lum list --help
@@ -54,6 +54,17 @@ help)
   has err "unknown command 'frobnicate'"
   run 2 --bogus info
   run 2 info extra
+  # help says what --help says, and needs no plug-in to say it.
+  "$lumora" --help >general
+  run 0 help
+  cmp -s out general || fail "lumora help differs from lumora --help"
+  has out "  track      list, add, import and edit the playlist"
+  "$lumora" track --help >usage
+  run 0 --plugin "$work/missing.cvx64" help track
+  cmp -s out usage || fail "lumora help track differs from lumora track --help"
+  run 2 help frobnicate
+  has err "unknown command 'frobnicate'"
+  run 2 help set page
   ;;
 info)
   run 0 info
