@@ -10,6 +10,7 @@
 #include "host/m3u_reader.h"
 #include "host/project_paths.h"
 #include "host/track_import.h"
+#include "platform/test_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -116,5 +117,5 @@ TEST(ProjectPaths, MissingFileWarningNamesWhereItLooked) {
   EXPECT_NE(warning.find((dir / "site" / "gone.ogg").string()), std::string::npos) << warning;
   EXPECT_EQ(MissingFileWarning(project, (dir / "gone.ogg").string(), "cover"),
             "cover " + (dir / "gone.ogg").string() + " does not exist");
-  if (!HasFailure()) fs::remove_all(dir);
+  RemoveUnlessFailed(dir);
 }
