@@ -6,6 +6,7 @@
 
 #include "extension/settings_fields.h"
 #include "host/command.h"
+#include "host/cover_store.h"
 #include "host/options.h"
 #include "host/playlist.h"
 #include "host/project_paths.h"

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "host/cover_store.h"
 #include "host/m3u_reader.h"
 #include "host/project_paths.h"
 #include "host/track_import.h"
@@ -48,6 +49,39 @@ TEST(CoverFileName, NamedByBytesWithTheImagesExtension) {
   EXPECT_NE(CoverFileName(jpeg + "x", "image/jpeg"), name);
   EXPECT_EQ(CoverFileName("not a picture", "text/plain"), "");
   EXPECT_EQ(CoverFileName("", "image/png"), "");
+}
+
+TEST(CoverStore, EachPictureIsWrittenOnceAndAFailureCanBeUndone) {
+  fs::path dir = fs::temp_directory_path() / ("lumora-covers-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const std::string art = "\xFF\xD8\xFF\xE0 album";
+  const std::string other = "\xFF\xD8\xFF\xE0 other";
+  std::string stored, error;
+  {
+    CoverStore store(dir);
+    ASSERT_TRUE(store.Store(art, "image/jpeg", stored, error)) << error;
+    EXPECT_EQ(stored, "covers/" + CoverFileName(art, "image/jpeg"));
+    ASSERT_TRUE(store.Store(art, "image/jpeg", stored, error));
+    EXPECT_EQ(store.written().size(), 1u);
+    ASSERT_TRUE(store.Store("no image", "text/plain", stored, error));
+    EXPECT_EQ(stored, "");
+  }
+  // A later import finds the same picture already there.
+  CoverStore later(dir);
+  ASSERT_TRUE(later.Store(art, "", stored, error));
+  EXPECT_TRUE(later.written().empty());
+  ASSERT_TRUE(later.Store(other, "image/jpeg", stored, error));
+  // A name taken by a folder cannot be written: the error names the file, and
+  // what this store wrote can be taken back.
+  const std::string third = "\x89PNG\r\n\x1A\n third";
+  fs::create_directories(dir / "covers" / CoverFileName(third, "image/png") / "x");
+  EXPECT_FALSE(later.Store(third, "image/png", stored, error));
+  EXPECT_NE(error.find("cannot write the cover"), std::string::npos) << error;
+  later.RemoveWritten();
+  EXPECT_FALSE(fs::exists(dir / "covers" / CoverFileName(other, "image/jpeg")));
+  EXPECT_TRUE(fs::exists(dir / "covers" / CoverFileName(art, "image/jpeg")));
+  RemoveUnlessFailed(dir);
 }
 
 TEST(ParseM3u, EntriesWithTheirExtinfTitles) {

@@ -1,6 +1,5 @@
 #include "host/track_import.h"
 
-#include <QCryptographicHash>
 #include <algorithm>
 #include <fstream>
 #include <map>
@@ -9,6 +8,7 @@
 #include <system_error>
 
 #include "host/audio_tags.h"
+#include "host/cover_store.h"
 #include "host/m3u_reader.h"
 #include "host/project_paths.h"
 #include "platform/cstring.h"
@@ -69,11 +69,12 @@ std::string UrlStem(const std::string& url) {
 class Importer {
  public:
   Importer(const std::string& projectPath, ImportResult& result)
-      : projectPath_(projectPath), result_(result) {}
+      : projectPath_(projectPath), result_(result), covers_(ProjectFolder(projectPath)) {}
 
   bool Collect(const std::string& input, std::string& error);
   void ReadTags(const ImportProgress& progress);
   bool Build(std::string& error);
+  const CoverStore& covers() const { return covers_; }
 
  private:
   void Walk(const fs::path& folder);
@@ -93,7 +94,7 @@ class Importer {
   // Ranges of candidates_ that one folder's files fill, sorted after reading.
   std::vector<std::pair<size_t, size_t>> folderRanges_;
   std::map<fs::path, std::string> folderCovers_;
-  std::set<std::string> coversKnown_;
+  CoverStore covers_;
 };
 
 bool Importer::Collect(const std::string& input, std::string& error) {
@@ -248,36 +249,10 @@ std::string Importer::FolderCover(const fs::path& folder) {
 
 bool Importer::CoverFor(const Candidate& c, std::string& cover, std::string& error) {
   cover.clear();
-  std::string name =
-      c.tags.picture.empty() ? "" : CoverFileName(c.tags.picture, c.tags.pictureMime);
-  if (name.empty()) {
-    cover = FolderCover(c.path.parent_path());
-    return true;
+  if (!c.tags.picture.empty() && !covers_.Store(c.tags.picture, c.tags.pictureMime, cover, error)) {
+    return false;
   }
-  fs::path folder = ProjectFolder(projectPath_) / kCoversFolder;
-  fs::path file = folder / name;
-  cover = std::string(kCoversFolder) + "/" + name;
-  if (!coversKnown_.insert(name).second) return true;
-  std::error_code ec;
-  // The same name is the same bytes: a cover of an earlier import stays.
-  if (fs::is_regular_file(file, ec) && fs::file_size(file, ec) == c.tags.picture.size()) {
-    return true;
-  }
-  fs::create_directories(folder, ec);
-  fs::path temporary = file;
-  temporary += ".tmp-lumora";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(c.tags.picture.data(), static_cast<std::streamsize>(c.tags.picture.size()));
-    out.close();
-    if (out) fs::rename(temporary, file, ec);
-    if (!out || ec) {
-      fs::remove(temporary, ec);
-      error = "cannot write the cover " + file.generic_string();
-      return false;
-    }
-  }
-  result_.coversWritten.push_back(file);
+  if (cover.empty()) cover = FolderCover(c.path.parent_path());
   return true;
 }
 
@@ -319,8 +294,7 @@ bool Importer::Build(std::string& error) {
                                                : c.path.stem().string();
     std::string cover;
     if (!c.missing && !CoverFor(c, cover, error)) {
-      RemoveWrittenCovers(result_);
-      result_.coversWritten.clear();
+      covers_.RemoveWritten();
       return false;
     }
     track.media = CString::FromUtf8(media);
@@ -344,6 +318,7 @@ bool ImportTracks(const std::vector<std::string>& inputs, const std::string& pro
   }
   importer.ReadTags(progress);
   if (!importer.Build(error)) return false;
+  result.coversWritten = importer.covers().written();
   if (result.tracks.empty()) {
     error = result.skipped ? "no track to import: every file was skipped"
                            : "no audio files found to import";
@@ -355,36 +330,6 @@ bool ImportTracks(const std::vector<std::string>& inputs, const std::string& pro
 void RemoveWrittenCovers(const ImportResult& result) {
   std::error_code ec;
   for (const fs::path& file : result.coversWritten) fs::remove(file, ec);
-}
-
-std::string CoverFileName(std::string_view bytes, std::string_view mime) {
-  std::string type(mime);
-  std::transform(type.begin(), type.end(), type.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  const char* ext = nullptr;
-  if (type == "image/jpeg" || type == "image/jpg")
-    ext = "jpg";
-  else if (type == "image/png")
-    ext = "png";
-  else if (type == "image/gif")
-    ext = "gif";
-  else if (type == "image/webp")
-    ext = "webp";
-  else if (bytes.substr(0, 3) == "\xFF\xD8\xFF")
-    ext = "jpg";
-  else if (bytes.substr(0, 8) == "\x89PNG\r\n\x1A\n")
-    ext = "png";
-  else if (bytes.substr(0, 4) == "GIF8")
-    ext = "gif";
-  else if (bytes.size() >= 12 && bytes.substr(0, 4) == "RIFF" && bytes.substr(8, 4) == "WEBP") {
-    ext = "webp";
-  }
-  if (!ext || bytes.empty()) return {};
-  QByteArray hash = QCryptographicHash::hash(
-      QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size())),
-      QCryptographicHash::Sha256);
-  // 128 bits name a picture as surely as the whole hash, in a shorter name.
-  return hash.left(16).toHex().toStdString() + "." + ext;
 }
 
 bool NaturalLess(std::string_view a, std::string_view b) {

@@ -40,14 +40,6 @@ bool ImportTracks(const std::vector<std::string>& inputs, const std::string& pro
 // Removes the covers an import wrote, for a command that fails after it.
 void RemoveWrittenCovers(const ImportResult& result);
 
-// The folder beside the project that holds the embedded covers.
-inline constexpr const char* kCoversFolder = "covers";
-
-// The name a picture is written under: a hash of its bytes and an extension
-// from its mime type or, failing that, its first bytes; empty for bytes that
-// are no image a browser shows.
-std::string CoverFileName(std::string_view bytes, std::string_view mime);
-
 // File-name order: case-insensitive, with runs of digits compared as numbers,
 // so "2 b.ogg" comes before "10 a.ogg".
 bool NaturalLess(std::string_view a, std::string_view b);
