@@ -42,19 +42,13 @@ bool ParseBreakpoints(const std::string& text, std::vector<int>& widths, std::st
   return true;
 }
 
-std::string Lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
-}
-
 // Removes the rules for an extension (without regard to case, as the object
 // reads them); false when there is none.
 bool RemoveRule(std::vector<std::string>& rules, std::string extension) {
   if (!extension.empty() && extension[0] == '.') extension.erase(0, 1);
-  const std::string key = Lower(extension);
+  const std::string key = AsciiLower(extension);
   auto gone = std::remove_if(rules.begin(), rules.end(), [&](const std::string& rule) {
-    return Lower(rule.substr(0, rule.find('|'))) == key;
+    return AsciiLower(rule.substr(0, rule.find('|'))) == key;
   });
   if (gone == rules.end()) return false;
   rules.erase(gone, rules.end());
@@ -92,7 +86,7 @@ int RunPage(CommandContext& context, const std::vector<std::string>& args) {
   for (const std::string& extension : removed) {
     for (const std::string& rule : added) {
       std::string ext = extension[0] == '.' ? extension.substr(1) : extension;
-      if (Lower(rule.substr(0, rule.find('='))) == Lower(ext)) {
+      if (AsciiLower(rule.substr(0, rule.find('='))) == AsciiLower(ext)) {
         return UsageError(context, "--rule and --remove-rule both name " + ext);
       }
     }

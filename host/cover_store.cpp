@@ -5,6 +5,8 @@
 #include <fstream>
 #include <system_error>
 
+#include "host/text_args.h"
+
 namespace fs = std::filesystem;
 
 CoverStore::CoverStore(fs::path projectFolder)
@@ -50,9 +52,7 @@ void CoverStore::RemoveWritten() {
 }
 
 std::string CoverFileName(std::string_view bytes, std::string_view mime) {
-  std::string type(mime);
-  std::transform(type.begin(), type.end(), type.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  const std::string type = AsciiLower(std::string(mime));
   const char* ext = nullptr;
   if (type == "image/jpeg" || type == "image/jpg")
     ext = "jpg";

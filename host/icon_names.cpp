@@ -3,15 +3,10 @@
 #include <algorithm>
 
 #include "host/exported_members.h"
+#include "host/text_args.h"
 #include "platform/text_helpers.h"
 
 namespace {
-
-std::string Lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
-}
 
 size_t EditDistance(const std::string& a, const std::string& b) {
   std::vector<size_t> row(b.size() + 1);
@@ -48,7 +43,7 @@ bool FontAwesomeIconNames(const Plugin& plugin, std::vector<std::string>& names,
 
 std::vector<std::string> ClosestIconNames(const std::string& typed,
                                           const std::vector<std::string>& names) {
-  const std::string key = Lower(typed);
+  const std::string key = AsciiLower(typed);
   // Beyond this many edits a name is a different word, not a typo.
   const size_t limit = std::max<size_t>(2, key.size() / 3);
   struct Scored {

@@ -11,6 +11,7 @@
 #include "host/cover_store.h"
 #include "host/m3u_reader.h"
 #include "host/project_paths.h"
+#include "host/text_args.h"
 #include "platform/cstring.h"
 #include "platform/text_helpers.h"
 
@@ -33,17 +34,13 @@ bool IsCompanionFile(const fs::path& path) {
   static const std::set<std::string> kCompanions = {
       "jpg", "jpeg", "png", "gif", "webp", "bmp", "svg", "tif",     "tiff", "ico", "m3u", "m3u8",
       "pls", "cue",  "txt", "nfo", "log",  "sfv", "md5", "accurip", "pdf",  "db",  "ini"};
-  std::string ext = path.extension().string();
+  std::string ext = AsciiLower(path.extension().string());
   if (!ext.empty()) ext.erase(0, 1);
-  std::transform(ext.begin(), ext.end(), ext.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return kCompanions.count(ext) != 0;
 }
 
 bool IsPlaylist(const fs::path& path) {
-  std::string ext = path.extension().string();
-  std::transform(ext.begin(), ext.end(), ext.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  const std::string ext = AsciiLower(path.extension().string());
   return ext == ".m3u" || ext == ".m3u8";
 }
 
@@ -227,9 +224,7 @@ std::string Importer::FolderCover(const fs::path& folder) {
   // Names compared without case: a folder copied from Windows says Folder.jpg.
   for (fs::directory_iterator it(folder.empty() ? "." : folder, ec), end; !ec && it != end;
        it.increment(ec)) {
-    std::string name = it->path().filename().string();
-    std::transform(name.begin(), name.end(), name.begin(),
-                   [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+    const std::string name = AsciiLower(it->path().filename().string());
     for (int i = 0; i < rank; ++i) {
       std::error_code kind;
       if (name == kNames[i] && it->is_regular_file(kind)) {
