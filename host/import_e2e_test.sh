@@ -28,7 +28,8 @@ tone music/album/c.flac 500
 "$tag" music/album/c.flac TITLE="First Song" ARTIST="The Band" TRACKNUMBER=1/9 DISCNUMBER=1/2 \
   --picture art.jpg image/jpeg
 tone music/loose/tagged.ogg
-"$tag" music/loose/tagged.ogg TITLE="Loose One" ARTIST="Solo" GENRE=Chill
+# Its title spans two lines, which a track cannot hold.
+"$tag" music/loose/tagged.ogg TITLE="$(printf 'Loose\nOne')" ARTIST="Solo" GENRE=Chill
 tone "music/loose/untagged tone.ogg"
 head -c 3000 /dev/urandom >music/other/damaged.ogg
 echo "liner notes" >music/other/notes.dat
@@ -39,7 +40,7 @@ printf '#EXTM3U\n#EXTINF:1,Listed Title\nlisted.ogg\n#EXTINF:2,Gone\ngone.ogg\n#
 "$lumora" track project/p.lumora remove --all >/dev/null
 run 0 track project/p.lumora import music lists/mix.m3u8
 has out "imported 8 tracks, skipped 2 files, wrote 1 cover into project/covers; the playlist has 8 tracks"
-has err "warning: skipped music/other/damaged.ogg: cannot be read as audio"
+has err "warning: skipped music/other/damaged.ogg: cannot be read as audio ("
 has err "warning: skipped music/other/notes.dat: not an audio file"
 has err "warning: music/album/a.flac: '|' in the genre replaced with '/' (\"Rock/Pop\")"
 has err "warning: lists/gone.ogg does not exist; added as the playlist names it"
@@ -97,6 +98,8 @@ cp blocked/p.lumora before.lumora
 run 1 track blocked/p.lumora import music/album
 has err "cannot write the cover"
 cmp -s before.lumora blocked/p.lumora || fail "a failed import changed the project"
+run 1 track project/p.lumora import music --object nobody
+has err "no player object with element id 'nobody'"
 run 2 track project/p.lumora import
 run 2 track project/p.lumora import music --title X
 

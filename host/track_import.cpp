@@ -208,6 +208,9 @@ void Importer::ReadTags(const ImportProgress& progress) {
 
 // A "|" would split the track's fields.
 std::string Importer::Clean(std::string text, const char* what, const std::string& source) {
+  // A tag may hold line breaks and tabs; a track's field is one line.
+  std::replace_if(
+      text.begin(), text.end(), [](char c) { return c >= 0 && c < 0x20; }, ' ');
   if (text.find('|') == std::string::npos) return text;
   std::replace(text.begin(), text.end(), '|', '/');
   Warn(source + ": '|' in the " + what + " replaced with '/' (\"" + text + "\")");
@@ -271,7 +274,7 @@ bool Importer::Build(std::string& error) {
       continue;
     }
     if (c.read == AudioReadResult::kUnreadable) {
-      Skip(c.path, "cannot be read as audio (damaged or unsupported)");
+      Skip(c.path, "cannot be read as audio (unreadable, damaged or of an unknown kind)");
       continue;
     }
     std::string media = PathForProject(projectPath_, c.path);
