@@ -113,6 +113,8 @@ echo "demo: wrote demo-project/preview.png (800x120) and demo-project/preview-co
 # The player's volume icon as the published page draws it.
 "$lumora" icon volume-up --svg "$work/volume-up.svg"
 echo "demo: wrote demo-project/volume-up.svg (the player's volume icon)" >&2
+echo "demo: the manual is $bin/Lumora.pdf" >&2
+echo "demo: the man page is $bin/lumora.1 (read it with: man -l $bin/lumora.1)" >&2
 if [ "$serve" -eq 0 ]; then
   echo "demo: published into $site" >&2
   exit 0
