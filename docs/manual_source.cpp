@@ -6,6 +6,9 @@
 namespace docs {
 namespace {
 
+// The characters of fixed-width text that fit across a page of the manual.
+constexpr size_t kCodeColumns = 88;
+
 std::string_view Trim(std::string_view s) {
   while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
   while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
@@ -180,6 +183,9 @@ class Parser {
         closed = true;
         break;
       }
+      if (line.size() > kCodeColumns)
+        Error(at_ - 1, "code line longer than " + std::to_string(kCodeColumns) +
+                           " characters would be cut off");
       b.text += std::string(line) + "\n";
     }
     if (!closed) Error(first, "code block not closed with ```");
@@ -196,7 +202,8 @@ class Parser {
       if (marker) {
         b.items.emplace_back(Trim(line.substr(marker)));
       } else if (!IsBlank(line) && Indent(line) >= 2 && !b.items.empty()) {
-        b.items.back() += " " + std::string(Trim(line));
+        b.items.back() += ' ';
+        b.items.back() += Trim(line);
       } else {
         break;
       }

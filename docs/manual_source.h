@@ -7,7 +7,8 @@
 //                      by two or more spaces continue the item
 //   | a | b |          a table; the first row is the heading, the second a rule
 //                      (|---|---|); every row has the same number of cells
-//   ```                a fenced block shown as it stands, in a fixed-width font
+//   ```                a fenced block shown as it stands, in a fixed-width font;
+//                      its lines must fit the page (88 characters)
 //   ![Caption](images/name.png)
 //                      a picture on its own line, with its caption
 //   @commands          the host's command reference, taken from its own --help

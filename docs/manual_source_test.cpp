@@ -63,13 +63,15 @@ TEST(ManualSource, ReadsEveryKindOfBlock) {
 
 TEST(ManualSource, ErrorsNameTheirLine) {
   struct Case {
-    const char* source;
-    const char* error;
+    std::string source;
+    std::string error;
   };
   const Case cases[] = {
       {"text\n\n| a | b |\n|---|---|\n| 1 |\n", "5: table row has 1 cells, its heading 2"},
       {"| a | b |\n| 1 | 2 |\n", "1: table heading not followed by a rule (|---|)"},
       {"para\n\n```\ncode\n", "3: code block not closed with ```"},
+      {"```\nfits\n" + std::string(89, 'x') + "\n```\n",
+       "3: code line longer than 88 characters would be cut off"},
       {"<!-- open\n", "1: comment not closed with -->"},
       {"![caption]images/a.png\n", "1: picture must read ![Caption](path)"},
       {"@include x\n", "1: unknown directive @include"},

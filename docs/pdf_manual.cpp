@@ -59,6 +59,38 @@ struct Heading {
   int page = 0;  // from 1
 };
 
+// A usage form broken to fit the page: between optional groups, never inside
+// one, with the lines after the first indented under the command's words.
+QString WrapUsage(const QString& usage) {
+  const int columns = 88;
+  QStringList words;
+  int depth = 0;
+  QString word;
+  for (QChar c : usage) {
+    if (c == QLatin1Char('[')) ++depth;
+    if (c == QLatin1Char(']') && depth > 0) --depth;
+    if (c == QLatin1Char(' ') && depth == 0) {
+      if (!word.isEmpty()) words << word;
+      word.clear();
+    } else {
+      word += c;
+    }
+  }
+  if (!word.isEmpty()) words << word;
+  const int indent = words.size() > 1 ? static_cast<int>(words[0].size() + words[1].size()) + 2 : 2;
+  QString out, line;
+  for (const QString& w : words) {
+    if (!line.isEmpty() && line.size() + 1 + w.size() > columns) {
+      out += line + QLatin1Char('\n');
+      line = QString(indent, QLatin1Char(' '));
+    } else if (!line.isEmpty() && !line.endsWith(QLatin1Char(' '))) {
+      line += QLatin1Char(' ');
+    }
+    line += w;
+  }
+  return out + line;
+}
+
 // One pass of building the document. Pages and breaks come from the pass
 // before: the page of every heading (for the contents) and the blocks that
 // must start a page so they stay with what follows them.
@@ -142,10 +174,7 @@ class Builder {
   // at its start and after each table or frame is used instead when the
   // cursor stands in one.
   void NewBlock(QTextBlockFormat format, const QTextCharFormat& chars) {
-    if (openGroup_) {
-      format.setProperty(kGroupEnd, openGroup_);
-      openGroup_ = 0;
-    }
+    EndGroup(format);
     if (reuseBlock_) {
       cursor_.setBlockFormat(format);
       cursor_.setBlockCharFormat(chars);
@@ -167,10 +196,19 @@ class Builder {
     openGroup_ = group;
   }
 
-  // The block before a table or frame: as small as a block can be.
+  // Closes an open group with the block of this format.
+  void EndGroup(QTextBlockFormat& format) {
+    if (openGroup_) format.setProperty(kGroupEnd, openGroup_);
+    openGroup_ = 0;
+  }
+
+  // The block before a table or frame: as small as a block can be. An open
+  // group ends with the table's or frame's first block, not with this one.
   void Spacer() {
-    QTextCharFormat tiny = Text(1);
-    NewBlock(Paragraph(0, 0), tiny);
+    int group = openGroup_;
+    openGroup_ = 0;
+    NewBlock(Paragraph(0, 0), Text(1));
+    openGroup_ = group;
   }
 
   void Inline(const std::string& markdown, const QTextCharFormat& base) {
@@ -289,7 +327,9 @@ class Builder {
         if (heading && r == 0) look.setBackground(kShade);
         cell.setFormat(look);
         cursor_ = cell.firstCursorPosition();
-        cursor_.setBlockFormat(Paragraph(0, 0));
+        QTextBlockFormat inCell = Paragraph(0, 0);
+        EndGroup(inCell);
+        cursor_.setBlockFormat(inCell);
         QTextCharFormat chars = Text(9.2);
         if (heading && r == 0) chars.setFontWeight(QFont::Bold);
         if (monoFirst && c == 0) {
@@ -315,6 +355,7 @@ class Builder {
     box.setBottomMargin(Pt(5));
     cursor_.insertFrame(box);
     QTextBlockFormat f = Paragraph(0, 0);
+    EndGroup(f);
     f.setNonBreakableLines(true);
     f.setLineHeight(108, QTextBlockFormat::ProportionalHeight);
     QTextCharFormat chars;
@@ -336,6 +377,7 @@ class Builder {
     ++figure_;
     QTextBlockFormat f = Paragraph(Pt(8), Pt(3));
     f.setAlignment(Qt::AlignHCenter);
+    f.setLineHeight(100, QTextBlockFormat::ProportionalHeight);  // no leading under a picture
     if (image.isNull()) {
       missing_ << relative;
       Spacer();
@@ -350,8 +392,9 @@ class Builder {
       qreal scale = std::min({1.0, width_ / w, height_ * 0.5 / h});
       QTextImageFormat picture;
       picture.setName(relative);
-      picture.setWidth(w * scale);
-      picture.setHeight(h * scale);
+      // Like tab stops, picture sizes count in pixels of 96 to the inch.
+      picture.setWidth(w * scale * 96.0 / kDpi);
+      picture.setHeight(h * scale * 96.0 / kDpi);
       doc_.addResource(QTextDocument::ImageResource, QUrl(relative), image);
       cursor_.insertImage(picture);
       KeepWithNext();
@@ -399,7 +442,7 @@ class Builder {
       cursor_.insertText(QStringLiteral("lumora ") + Q(command.name), chars);
       KeepWithNext();
       QStringList usages;
-      for (const std::string& u : command.help.usages) usages << Q(u);
+      for (const std::string& u : command.help.usages) usages << WrapUsage(Q(u));
       AddCode(usages.join(QLatin1Char('\n')));
       for (const std::string& p : command.help.paragraphs) {
         NewBlock(Paragraph(), Text());
