@@ -31,29 +31,43 @@ void Fail(const QString& message) {
   std::exit(1);
 }
 
-// The standard output of the host run with args; the build stops when it
-// does not answer as a help text should.
-std::string RunHost(const QString& host, const QStringList& args) {
+// The standard output of the host run with args, or false when it does not
+// answer as a help text should.
+bool RunHost(const QString& host, const QStringList& args, std::string* out) {
   QProcess process;
   process.setProgram(host);
   process.setArguments(args);
   process.start();
   if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit ||
       process.exitCode() != 0) {
-    Fail(QStringLiteral("'%1 %2' did not answer with its help").arg(host, args.join(' ')));
+    return false;
   }
-  return process.readAllStandardOutput().toStdString();
+  *out = process.readAllStandardOutput().toStdString();
+  return true;
 }
 
+// Without the main help there is no reference at all, and the build stops; a
+// command whose own help fails is listed by its one-line summary instead, so
+// that one faulty command does not stop every build.
 docs::HostHelp ReadHostHelp(const QString& host) {
   docs::HostHelp help;
-  help.main = docs::ParseHelp(RunHost(host, {QStringLiteral("--help")}));
+  std::string text;
+  if (!RunHost(host, {QStringLiteral("--help")}, &text))
+    Fail(QStringLiteral("'%1 --help' did not answer with its help").arg(host));
+  help.main = docs::ParseHelp(text);
   for (const docs::HelpEntry& entry : help.main.entries) {
     docs::CommandHelp command;
     command.name = entry.term;
     command.summary = entry.text;
-    command.help = docs::ParseHelp(
-        RunHost(host, {QString::fromStdString(entry.term), QStringLiteral("--help")}));
+    const QString name = QString::fromStdString(entry.term);
+    if (RunHost(host, {name, QStringLiteral("--help")}, &text)) {
+      command.help = docs::ParseHelp(text);
+    } else {
+      std::fprintf(stderr, "lumora_docs: warning: '%s %s --help' failed; listed by its summary\n",
+                   qPrintable(host), qPrintable(name));
+      command.help.usages.push_back("lumora " + entry.term);
+      command.help.paragraphs.push_back(entry.text);
+    }
     help.commands.push_back(std::move(command));
   }
   if (help.commands.empty()) Fail(QStringLiteral("'%1 --help' lists no commands").arg(host));

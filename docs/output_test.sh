@@ -93,8 +93,18 @@ if command -v man >/dev/null; then
 fi
 
 # The builder on small sources: a missing picture is no error, a broken
-# source is one that names its line and writes nothing.
+# source is one that names its line and writes nothing, and a command whose
+# help fails is listed by its summary.
 mkdir -p "$work/src"
+cat >"$work/host" <<'SH'
+#!/bin/sh
+case "$*" in
+  --help) printf 'usage: lumora COMMAND\n\ncommands:\n  good   works\n  bad    breaks\n' ;;
+  "good --help") printf 'usage: lumora good [--all]\n\nDoes good.\n' ;;
+  *) exit 2 ;;
+esac
+SH
+chmod +x "$work/host"
 cat >"$work/src/ok.md" <<'MD'
 # Only chapter
 
@@ -108,13 +118,18 @@ cat >"$work/src/ok.md" <<'MD'
 
 @commands
 MD
-"$tool" --source "$work/src/ok.md" --host "$host" --pdf "$work/ok.pdf" --man "$work/ok.1" \
+"$tool" --source "$work/src/ok.md" --host "$work/host" --pdf "$work/ok.pdf" --man "$work/ok.1" \
   >"$work/ok.out" 2>&1 || fail "the builder failed on a missing picture: $(cat "$work/ok.out")"
 grep -q "images/none.png" "$work/ok.out" || fail "the builder did not list the missing picture"
 pdftotext "$work/ok.pdf" "$work/ok.txt"
 grep -q "images/none.png" "$work/ok.txt" || fail "no placeholder in the small PDF"
+grep -q "bad --help' failed" "$work/ok.out" || fail "the failing help went unreported"
+for want in "lumora bad" "breaks" "Does good."; do
+  grep -qF "$want" "$work/ok.txt" || fail "the small PDF lacks '$want'"
+done
+grep -q '^\.SS "lumora bad"$' "$work/ok.1" || fail "the small man page lacks lumora bad"
 printf '# Broken\n\n| a | b |\n|---|---|\n| 1 |\n' >"$work/src/bad.md"
-if "$tool" --source "$work/src/bad.md" --host "$host" --pdf "$work/bad.pdf" 2>"$work/bad.err"; then
+if "$tool" --source "$work/src/bad.md" --host "$work/host" --pdf "$work/bad.pdf" 2>"$work/bad.err"; then
   fail "the builder accepted a ragged table"
 fi
 grep -q "bad.md:5: table row has 1 cells" "$work/bad.err" || fail "unexpected error: $(cat "$work/bad.err")"
