@@ -95,4 +95,36 @@ HelpText ParseHelp(std::string_view help) {
   return out;
 }
 
+std::string WrapUsage(std::string_view usage, size_t columns) {
+  std::vector<std::string> words;
+  std::string word;
+  int depth = 0;
+  for (char c : usage) {
+    if (c == '[') ++depth;
+    if (c == ']' && depth > 0) --depth;
+    if (c == ' ' && depth == 0) {
+      if (!word.empty()) words.push_back(word);
+      word.clear();
+    } else {
+      word += c;
+    }
+  }
+  if (!word.empty()) words.push_back(word);
+  // "lumora publish " puts the arguments of every further line under the first.
+  const size_t indent = words.size() > 2 ? words[0].size() + words[1].size() + 2 : 4;
+  std::string out, line;
+  bool fresh = true;  // the line holds no word yet (only its indent)
+  for (const std::string& w : words) {
+    if (!fresh && line.size() + 1 + w.size() > columns) {
+      out += line + "\n";
+      line.assign(indent, ' ');
+      fresh = true;
+    }
+    if (!fresh) line += ' ';
+    line += w;
+    fresh = false;
+  }
+  return out + line;
+}
+
 }  // namespace docs

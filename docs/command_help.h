@@ -43,6 +43,11 @@ struct HostHelp {
   std::vector<CommandHelp> commands;
 };
 
+// A usage form broken into lines of at most columns characters where it can
+// be: between words and optional groups, never inside a "[...]" group, the
+// lines after the first indented under the command's first argument.
+std::string WrapUsage(std::string_view usage, size_t columns);
+
 }  // namespace docs
 
 #endif  // LUMORA_DOCS_COMMAND_HELP_H_

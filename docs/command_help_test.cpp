@@ -49,5 +49,23 @@ TEST(CommandHelp, ReadsTheCommandListOfTheMainHelp) {
                                                {"new", "create a project"}}));
 }
 
+TEST(CommandHelp, WrapsUsagesBetweenGroups) {
+  struct Case {
+    const char* usage;
+    size_t columns;
+    const char* wrapped;
+  };
+  const Case cases[] = {
+      {"lumora new PROJECT [--force]", 40, "lumora new PROJECT [--force]"},
+      {"lumora publish PROJECT OUTDIR [--rule EXT=FOLDER]... [--root-folder DIR] [--quiet]", 52,
+       "lumora publish PROJECT OUTDIR [--rule EXT=FOLDER]...\n"
+       "               [--root-folder DIR] [--quiet]"},
+      // A word longer than a line still stands on a line of its own.
+      {"lumora icon [--a-very-long-option-name VALUE]", 20,
+       "lumora icon\n            [--a-very-long-option-name VALUE]"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(WrapUsage(c.usage, c.columns), c.wrapped) << c.usage;
+}
+
 }  // namespace
 }  // namespace docs

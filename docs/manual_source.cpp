@@ -6,9 +6,6 @@
 namespace docs {
 namespace {
 
-// The characters of fixed-width text that fit across a page of the manual.
-constexpr size_t kCodeColumns = 88;
-
 std::string_view Trim(std::string_view s) {
   while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
   while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);

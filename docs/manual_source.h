@@ -21,11 +21,15 @@
 #ifndef LUMORA_DOCS_MANUAL_SOURCE_H_
 #define LUMORA_DOCS_MANUAL_SOURCE_H_
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace docs {
+
+// The characters of fixed-width text that fit across a page of the manual.
+inline constexpr size_t kCodeColumns = 88;
 
 struct Block {
   enum Kind { kHeading, kParagraph, kBullets, kNumbered, kTable, kCode, kFigure, kCommands, kMan };
