@@ -35,14 +35,15 @@ bool WritePdfManual(const std::vector<Block>& blocks, const HostHelp& help,
   const qreal footer = Mm(10);
   const qreal height = paint.height() - footer;
 
-  // Lay out until the page of every heading and every kept block settles:
-  // the contents name the pages, and a block kept with the next one starts a
-  // page when the next one would begin on another.
+  // Lay out until the page of every heading and every group settles: the
+  // contents name the pages, and a group that would be split starts a page.
+  // Groups are mended one per pass in document order, since a break moves
+  // only what follows it; a break is then never left behind by a later one.
   std::vector<int> pages;
   std::set<int> breaks;
   std::unique_ptr<QTextDocument> doc;
   std::vector<ManualHeading> headings;
-  for (int pass = 0; pass < 10; ++pass) {
+  for (int pass = 0; pass < 200; ++pass) {
     doc = std::make_unique<QTextDocument>();
     doc->documentLayout()->setPaintDevice(&writer);
     BuiltManual built =
@@ -64,7 +65,7 @@ bool WritePdfManual(const std::vector<Block>& blocks, const HostHelp& help,
         // The group holds the first lines of its last block, not all of it.
         int group = f.intProperty(kGroupEnd);
         qreal end = std::min(rect.bottom(), rect.top() + Pt(36)) - 1;
-        if (groupPage.count(group) && !breaks.count(group) &&
+        if (!changed && groupPage.count(group) && !breaks.count(group) &&
             PageOf(end, height) > groupPage[group]) {
           breaks.insert(group);
           changed = true;
