@@ -81,8 +81,8 @@ fi
 # The man page renders without a single warning and names every command.
 groff -man -ww -z "$man" 2>"$work/groff.err"
 [ ! -s "$work/groff.err" ] || fail "groff warns: $(cat "$work/groff.err")"
-if command -v man >/dev/null; then
-  MANWIDTH=80 man -l "$man" 2>"$work/man.err" | col -b >"$work/man.txt"
+if command -v man >/dev/null && command -v col >/dev/null; then
+  LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$man" 2>"$work/man.err" | col -b >"$work/man.txt"
   [ ! -s "$work/man.err" ] || fail "man warns: $(cat "$work/man.err")"
   for section in NAME SYNOPSIS DESCRIPTION COMMANDS "EXIT STATUS"; do
     grep -q "^$section" "$work/man.txt" || fail "the man page has no $section section"
