@@ -48,6 +48,10 @@ class Builder {
     body_.setPointSizeF(10);
     mono_.setFamily(Family({"DejaVu Sans Mono", "Liberation Mono"}, QFontDatabase::FixedFont));
     mono_.setPointSizeF(8.6);
+    // Without ligatures the text that readers search or copy out of the PDF
+    // holds plain letters ("fi", not one ligature character).
+    body_.setStyleStrategy(QFont::PreferNoShaping);
+    mono_.setStyleStrategy(QFont::PreferNoShaping);
     doc_.setDefaultFont(body_);
     doc_.setDocumentMargin(0);
   }
@@ -287,7 +291,7 @@ class Builder {
     box.setBackground(kShade);
     box.setPadding(Pt(4));
     box.setBorder(0);
-    box.setTopMargin(Pt(3));
+    box.setTopMargin(0);
     box.setBottomMargin(Pt(5));
     cursor_.insertFrame(box);
     QTextBlockFormat f = Paragraph(0, 0);

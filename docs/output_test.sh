@@ -27,8 +27,9 @@ grep -q '^Page size:.*(A4)' "$work/info" || fail "pages are not A4"
 
 # Every chapter and section heading appears twice, in the contents and in the
 # text, in the order of the source.
-# The fonts set "fi" and "fl" as ligatures; read them as the letters.
-pdftotext -layout "$pdf" - | sed "s/\xEF\xAC\x81/fi/g; s/\xEF\xAC\x82/fl/g; s/\f//g" >"$work/manual.txt"
+pdftotext -layout "$pdf" - | sed 's/\f//g' >"$work/manual.txt"
+# Searching and copying find plain letters, not ligature characters.
+! grep -qF -e $'\xEF\xAC\x81' -e $'\xEF\xAC\x82' "$work/manual.txt" || fail "the PDF's text holds ligatures"
 grep -E '^#{1,2} ' "$source" | sed -E 's/^#+ //; s/[`*]//g' >"$work/headings"
 [ -s "$work/headings" ] || fail "no headings in $source"
 while IFS= read -r h; do
