@@ -53,6 +53,19 @@ awk -v contents="$work/contents" -v text="$work/order" '
 diff "$work/headings" "$work/contents" >&2 || fail "the contents differ from the source's headings"
 grep -xF -f "$work/headings" "$work/order" | diff "$work/headings" - >&2 ||
   fail "the headings of the text differ from the source's"
+# No page ends in a heading: each stays with the start of what follows it.
+# (Pages are split at form feeds; a page's last line is its footer.)
+pdftotext -layout "$pdf" - | awk -v list="$work/headings" '
+  BEGIN { while ((getline h < list) > 0) heading[h] = 1; RS = "\f" }
+  {
+    n = split($0, lines, "\n"); last = 0; footer = 0
+    for (i = n; i > 0; i--) if (lines[i] ~ /[^ ]/) { if (!footer) footer = i; else { last = i; break } }
+    if (!last) next
+    line = lines[last]; gsub(/  +/, " ", line); sub(/^ /, "", line); sub(/^[0-9]+(\.[0-9]+)? /, "", line)
+    if (line in heading) { print "page " NR " ends in the heading " line; bad = 1 }
+  }
+  END { exit bad }
+' >&2 || fail "a heading was left at the foot of a page"
 # Page numbers in the footers and a command reference taken from the host.
 grep -qE '^ *[A-Za-z0-9 ]+ +[0-9]+$' "$work/manual.txt" || fail "no page numbers in the footers"
 "$host" --help | awk '/^commands:/ { on = 1; next } on && /^  [a-z]/ { print $1 }' >"$work/commands"
