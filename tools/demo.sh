@@ -115,6 +115,8 @@ echo "demo: drew the design-view mock-up into demo-project/preview.png (800x120)
 # The player's volume icon as the published page draws it.
 "$lumora" icon volume-up --svg "$work/volume-up.svg"
 echo "demo: wrote the player's volume icon as demo-project/volume-up.svg" >&2
+echo "demo: the manual is $bin/Lumora.pdf" >&2
+echo "demo: the man page is $bin/lumora.1 (read it with: man -l $bin/lumora.1)" >&2
 echo "demo: the programs are in ${bin#"$root"/}/ (lumora, Lumora.cvx64); 'lumora help' lists the commands" >&2
 if [ "$serve" -eq 0 ]; then
   exit 0
