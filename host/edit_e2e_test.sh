@@ -17,7 +17,14 @@ fi
 # Xvfb picks a free display and writes its number to descriptor 3.
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>display 2>xvfb.log &
 xvfb=$!
-trap 'kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
+stop_xvfb() {
+  local status=$?
+  kill "$xvfb" 2>/dev/null
+  wait "$xvfb" 2>/dev/null
+  (exit "$status")
+  keep_or_remove
+}
+trap stop_xvfb EXIT
 for _ in $(seq 100); do [ -s display ] && break; sleep 0.1; done
 [ -s display ] || { echo "Xvfb did not start: $(cat xvfb.log)" >&2; exit 1; }
 export DISPLAY=":$(head -n1 display)"
