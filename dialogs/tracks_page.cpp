@@ -110,6 +110,8 @@ QWidget* CLumoraDlg::CreateControl(const DialogControl& control, QWidget* parent
   list->setSelectionMode(QAbstractItemView::ExtendedSelection);
   list->setSortingEnabled(false);
   list->header()->setSectionsClickable(false);
+  // Every column, heading included, is left-aligned.
+  list->header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   list->header()->setStretchLastSection(false);
   list->header()->setMinimumSectionSize(0);
   list->header()->setSectionResizeMode(QHeaderView::Interactive);
