@@ -8,6 +8,7 @@
  * may share a page even though their inner ids repeat. The build bundles
  * this file with the modules it imports into the one published script.
  */
+import {foldCase} from './case_fold.js';
 import {headerReadableUrl, makeHeaderReader} from './lengths/reader.js';
 
 (function() {
@@ -72,7 +73,7 @@ function readTracks(root) {
     return {
       title: row.getAttribute('data-title') || '',
       artist: row.getAttribute('data-artist') || '',
-      mood: genre.toLowerCase(),
+      mood: foldCase(genre),
       moodLabel: genre,
       duration: row.getAttribute('data-duration') || UNKNOWN_LENGTH,
       cover: row.getAttribute('data-cover') || '',
@@ -530,7 +531,9 @@ function startPlayer(selector) {
     moodChips.addEventListener('click', function(event) {
       var chip = event.target.closest ? event.target.closest('button[data-mood]') : null;
       if (!chip || !moodChips.contains(chip)) return;
-      activeMood = chip.getAttribute('data-mood');
+      // The plug-in writes the key already; folding it again changes nothing
+      // there and lets a chip written by hand in any case match as well.
+      activeMood = foldCase(chip.getAttribute('data-mood'));
       moodChips.querySelectorAll('.chip').forEach(function(other) {
         other.classList.remove('is-active');
         other.setAttribute('aria-pressed', 'false');
