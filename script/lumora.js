@@ -40,6 +40,35 @@ function formatTime(seconds) {
   return minutes + ':' + String(rest).padStart(2, '0');
 }
 
+// Runs fn once the page has shown its first content. Requests made before
+// that share a slow line with the page's own files and hold back its first
+// paint. The browser reports that paint once it is on screen (an animation
+// frame alone comes before it); without such reports, the task after the
+// next frame stands in, and a page that is not shown, which paints nothing,
+// waits no longer than a few seconds.
+function afterFirstPaint(fn) {
+  var done = false;
+  function run() {
+    if (done) return;
+    done = true;
+    fn();
+  }
+  window.setTimeout(run, 3000);
+  var Observer = window.PerformanceObserver;
+  if (Observer && (Observer.supportedEntryTypes || []).indexOf('paint') >= 0) {
+    var observer = new Observer(function(list) {
+      if (!list.getEntriesByName('first-contentful-paint').length) return;
+      observer.disconnect();
+      run();
+    });
+    observer.observe({type: 'paint', buffered: true});
+  } else {
+    window.requestAnimationFrame(function() {
+      window.setTimeout(run, 0);
+    });
+  }
+}
+
 function resolveUrl(src) {
   try {
     return new URL(src, document.baseURI).href;
@@ -126,6 +155,9 @@ function startPlayer(selector) {
   var loop = false;
   var initialVolume = volume ? Number(volume.value) : NaN;
   var lastVolume = initialVolume && !isNaN(initialVolume) ? initialVolume : 0.8;
+  // The current track's media is requested once the page has first painted
+  // (afterFirstPaint), or at once when something is to play it.
+  var mediaHeld = true;
   var audioCtx = null;
   var analyser = null;
   var dataArray = null;
@@ -340,14 +372,26 @@ function startPlayer(selector) {
     queueList.appendChild(fragment);
   }
 
+  function releaseMedia() {
+    if (!mediaHeld) return;
+    mediaHeld = false;
+    var track = tracks[currentIndex];
+    if (track && resolveUrl(track.src) !== audio.src) {
+      audio.src = track.src;
+      audio.load();
+    }
+  }
+
   function loadTrack(index, autoplay) {
     if (!tracks.length) return;
     var count = tracks.length;
     currentIndex = ((index % count) + count) % count;
     var track = tracks[currentIndex];
     if (resolveUrl(track.src) !== audio.src) {
-      audio.src = track.src;
-      audio.load();
+      if (!mediaHeld) {
+        audio.src = track.src;
+        audio.load();
+      }
     } else {
       audio.currentTime = 0;
     }
@@ -370,6 +414,7 @@ function startPlayer(selector) {
   }
 
   async function playAudio() {
+    releaseMedia();
     try {
       if (analysisAllowed && hasUserGesture() &&
           (window.AudioContext || window.webkitAudioContext)) {
@@ -551,7 +596,10 @@ function startPlayer(selector) {
 
   if (tracks.length) {
     loadTrack(0, false);
-    loadPlaylistDurations();
+    afterFirstPaint(function() {
+      releaseMedia();
+      loadPlaylistDurations();
+    });
     return;
   }
 
