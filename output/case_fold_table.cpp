@@ -2,6 +2,8 @@
 // edit by hand. script/case_fold_table.js holds the same runs.
 #include "output/case_fold.h"
 
+// One run a line: first code point, count, stride, delta.
+// clang-format off
 const CaseFoldRun caseFoldRuns[] = {
     {0x0041, 26, 1, 32},
     {0x00B5, 1, 1, 775},
@@ -207,7 +209,6 @@ const CaseFoldRun caseFoldRuns[] = {
     {0x16E40, 32, 1, 32},
     {0x1E900, 34, 1, 34},
 };
+// clang-format on
 
-int CaseFoldRunCount() {
-  return static_cast<int>(sizeof caseFoldRuns / sizeof caseFoldRuns[0]);
-}
+int CaseFoldRunCount() { return static_cast<int>(sizeof caseFoldRuns / sizeof caseFoldRuns[0]); }

@@ -99,15 +99,16 @@ def write_cpp(runs, version):
         "// edit by hand. script/case_fold_table.js holds the same runs.",
         '#include "output/case_fold.h"',
         "",
+        "// One run a line: first code point, count, stride, delta.",
+        "// clang-format off",
         "const CaseFoldRun caseFoldRuns[] = {",
     ]
     out += [f"    {{0x{f:04X}, {n}, {s}, {d}}}," for f, n, s, d in runs]
     out += [
         "};",
+        "// clang-format on",
         "",
-        "int CaseFoldRunCount() {",
-        "  return static_cast<int>(sizeof caseFoldRuns / sizeof caseFoldRuns[0]);",
-        "}",
+        "int CaseFoldRunCount() { return static_cast<int>(sizeof caseFoldRuns / sizeof caseFoldRuns[0]); }",
         "",
     ]
     with open(CPP, "w", encoding="utf-8") as f:
