@@ -59,4 +59,20 @@ describe('first paint', () => {
     assert.match(s.src, /dawn\.wav$/);
     assert.equal(s.paused, true);
   });
+
+  // A browser that never reports the paint (here: one whose paint reports
+  // are lost) still plays at once when asked to.
+  it('loads the media at once when playing starts before the paint is known', async (t) => {
+    const page = await browser.newPage();
+    t.after(() => page.close());
+    await page.addInitScript(() => {
+      PerformanceObserver.prototype.observe = function() {};
+    });
+    const player = new PlayerPage(page, kPlayerId);
+    await player.open(site.url('main'));
+    assert.equal((await player.state()).src, null, 'the media was not held back');
+    await player.click('playBtn');
+    await player.waitForPlaying();
+    assert.equal((await player.state()).title, 'Dawn');
+  });
 });
