@@ -9,7 +9,7 @@ import {after, before, describe, it} from 'node:test';
 import {foldCase} from '../case_fold.js';
 import {CASE_FOLD_RUNS} from '../case_fold_table.js';
 
-import {launchBrowser, makeTone, startServer, tempDir} from './harness.mjs';
+import {launchBrowser, makeTone, startServer, tempDir, waitFor} from './harness.mjs';
 import {PlayerPage} from './player_page.mjs';
 import {kPlayerId} from './sample_site.mjs';
 import {publishPage} from './site.mjs';
@@ -82,9 +82,13 @@ describe('mood chips', () => {
     // Every chip in turn, by a real click, then back to the first.
     for (const chip of [...kChips.slice(1), kChips[0]]) {
       await page.locator(`#${kPlayerId} .chip`).getByText(chip.text, {exact: true}).click();
-      const s = await player.state();
-      assert.deepEqual(s.rows.map((r) => r.song), chip.songs, chip.text);
-      assert.deepEqual(s.empty, []);
+      // Rows may be built a moment after the click.
+      const songs = await waitFor(page, ({id, count}) => {
+        const rows = [...document.querySelectorAll(`#${id} .queue-row .queue-song`)];
+        const empty = document.querySelector(`#${id} .queue-empty`);
+        return (rows.length === count || empty) && rows.map((r) => r.textContent);
+      }, {id: kPlayerId, count: chip.songs.length});
+      assert.deepEqual(songs, chip.songs, chip.text);
     }
   });
 
