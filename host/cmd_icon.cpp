@@ -1,5 +1,6 @@
 // lumora icon: the SVG path data of a Font Awesome icon, as the published
 // player carries it, or a standalone SVG file of it.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -8,20 +9,11 @@
 #include "host/command.h"
 #include "host/exported_members.h"
 #include "host/font_folders.h"
+#include "host/icon_names.h"
 #include "host/options.h"
 #include "platform/text_helpers.h"
 
 namespace {
-
-bool IsFontAwesomeName(const ExportedMembers& members, CCorvaneExtension& object,
-                       const CString& name) {
-  CStringArray entries;
-  members.GetIconFontMap(object, u"Font Awesome", entries);
-  for (const CString& entry : entries) {
-    if (ExtractField(entry, 0, u'|') == name) return true;
-  }
-  return false;
-}
 
 // Written beside the target and renamed over it, so a failed write never
 // leaves half a file.
@@ -78,9 +70,10 @@ int RunIcon(CommandContext& context, const std::vector<std::string>& args) {
   CString name = CString::FromUtf8(parsed.positional[0]);
   CString pathData = members.GetIconSVG(*object, name);
   if (pathData.IsEmpty()) {
-    if (!IsFontAwesomeName(members, *object, name)) {
-      return Fail(kExitBadInput, "no Font Awesome icon is named '" + parsed.positional[0] +
-                                     "' (see 'lumora icons')");
+    std::vector<std::string> names;
+    if (!FontAwesomeIconNames(context.plugin, names, error)) return Fail(kExitBadInput, error);
+    if (std::find(names.begin(), names.end(), parsed.positional[0]) == names.end()) {
+      return Fail(kExitBadInput, UnknownIconMessage(parsed.positional[0], names));
     }
     return Fail(kExitBadInput, folders.fontAwesome +
                                    "fontawesome-webfont.ttf gave no outline for '" +

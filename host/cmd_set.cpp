@@ -1,11 +1,14 @@
 // lumora set: edits settings by field name, then confirms them as the
 // property sheet's OK does (limits, icon library, breakpoint entry).
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <set>
 
 #include "extension/settings_fields.h"
 #include "extension/settings_limits.h"
 #include "host/command.h"
+#include "host/icon_names.h"
 #include "host/options.h"
 #include "host/project_session.h"
 #include "host/text_args.h"
@@ -16,6 +19,17 @@ struct Assignment {
   const SettingsField* field;
   CString requested;
 };
+
+bool IsIconField(const SettingsField& field) {
+  const size_t length = std::strlen(field.name);
+  return field.kind == FieldKind::kText && length > 4 &&
+         std::strcmp(field.name + length - 4, "Icon") == 0;
+}
+
+bool IsFontSizeChoice(int size) {
+  return std::find(kFontSizeChoices.begin(), kFontSizeChoices.end(), size) !=
+         kFontSizeChoices.end();
+}
 
 int RunSet(CommandContext& context, const std::vector<std::string>& args) {
   ParsedArgs parsed;
@@ -45,6 +59,7 @@ int RunSet(CommandContext& context, const std::vector<std::string>& args) {
 
   std::vector<Assignment> assignments;
   std::set<std::string> seen;
+  std::vector<std::string> iconNames;
   for (std::size_t i = 1; i < parsed.positional.size(); ++i) {
     const std::string& arg = parsed.positional[i];
     std::size_t eq = arg.find('=');
@@ -60,6 +75,16 @@ int RunSet(CommandContext& context, const std::vector<std::string>& args) {
     if (!TextFromArgument(arg.substr(eq + 1), value)) {
       return Fail(kExitBadInput, "the value of " + name + " is not valid UTF-8");
     }
+    // The published button of an icon no table holds would be blank.
+    if (IsIconField(*field)) {
+      if (iconNames.empty() && !FontAwesomeIconNames(context.plugin, iconNames, error)) {
+        return Fail(kExitBadInput, error);
+      }
+      const std::string typed = value.ToUtf8();
+      if (std::find(iconNames.begin(), iconNames.end(), typed) == iconNames.end()) {
+        return Fail(kExitBadInput, name + ": " + UnknownIconMessage(typed, iconNames));
+      }
+    }
     CString reason;
     if (!SetFieldFromText(object, *field, value, reason)) {
       return Fail(kExitBadInput,
@@ -70,6 +95,14 @@ int RunSet(CommandContext& context, const std::vector<std::string>& args) {
 
   ApplySettingsLimits(object);
   if (!session.Save(error)) return Fail(kExitBadInput, error);
+  if (seen.count("fontSize") && !IsFontSizeChoice(object.fontSize)) {
+    std::string sizes;
+    for (int size : kFontSizeChoices) sizes += (sizes.empty() ? "" : ", ") + std::to_string(size);
+    std::fprintf(stderr,
+                 "lumora: warning: fontSize %d is kept, but the Settings page offers only %s "
+                 "and shows no size selected for it\n",
+                 object.fontSize, sizes.c_str());
+  }
 
   for (const Assignment& a : assignments) {
     CString stored = FieldValueText(object, *a.field);
@@ -94,6 +127,9 @@ const Command kSetCommand{
     "mobileBreakpoint 320..1600 and iconSize 28..72, and the per-breakpoint\n"
     "values are recorded for the selected breakpoint. An unknown field or a bad\n"
     "value changes nothing. objectId, displayMode and iconLibrary cannot be set.\n"
+    "An icon (playIcon ... muteIcon) must be a Font Awesome name ('lumora\n"
+    "icons' lists them); a fontSize the Settings page does not offer is kept\n"
+    "with a warning.\n"
     "\n"
     "  --object ID          the player object with this element id (default: the first)\n"
     "  --breakpoint WIDTH   select this breakpoint first, so that fontSize,\n"

@@ -6,6 +6,7 @@
 #include "host/command.h"
 #include "host/json.h"
 #include "host/options.h"
+#include "host/page_text.h"
 #include "host/playlist.h"
 #include "host/project_file.h"
 #include "host/project_session.h"
@@ -16,16 +17,8 @@ std::string Utf8(const CString& text) { return text.ToUtf8(); }
 
 void ShowText(const std::string& path, const Project& project,
               const std::vector<ObjectPtr>& objects) {
-  const ProjectPage& page = project.page;
   std::printf("project      %s\n", path.c_str());
-  std::printf("title        %s\n", Utf8(page.title).c_str());
-  std::printf("breakpoints ");
-  if (page.breakpoints.empty()) std::printf(" (none)");
-  for (int width : page.breakpoints) std::printf(" %d", width);
-  std::printf("\npublish     ");
-  if (page.publishRules.IsEmpty()) std::printf(" (none)");
-  for (const CString& rule : page.publishRules) std::printf(" %s", Utf8(rule).c_str());
-  std::printf("\n");
+  PrintPage(project.page);
 
   for (std::size_t i = 0; i < objects.size(); ++i) {
     const CCorvaneExtension& object = *objects[i];

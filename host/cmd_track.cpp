@@ -1,13 +1,18 @@
 // lumora track: the playlist of a player object.
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 
 #include "extension/settings_fields.h"
 #include "host/command.h"
+#include "host/cover_store.h"
 #include "host/options.h"
 #include "host/playlist.h"
+#include "host/project_paths.h"
 #include "host/project_session.h"
 #include "host/text_args.h"
+#include "host/track_import.h"
 
 namespace {
 
@@ -55,6 +60,60 @@ bool ParseTrackNumber(const std::string& text, int count, int& index, std::strin
   return true;
 }
 
+void WarnMissingFiles(const std::string& project, const TrackFields& track) {
+  for (auto [field, what] : {std::pair{&track.media, "media"}, std::pair{&track.cover, "cover"}}) {
+    std::string warning = MissingFileWarning(project, field->ToUtf8(), what);
+    if (!warning.empty()) std::fprintf(stderr, "lumora: warning: %s\n", warning.c_str());
+  }
+}
+
+// A progress line for imports large enough to be waited for, and only on a
+// terminal: a log or a pipe gets the summary alone.
+ImportProgress TerminalProgress() {
+  if (!isatty(fileno(stderr))) return nullptr;
+  return [last = size_t(0)](size_t done, size_t total) mutable {
+    constexpr size_t kWorthShowing = 50;
+    if (total < kWorthShowing) return;
+    size_t percent = done * 100 / total;
+    if (done != total && percent == last) return;
+    last = percent;
+    std::fprintf(stderr, "\rimporting: read %zu of %zu files (%zu%%)%s", done, total, percent,
+                 done == total ? "\n" : "");
+    std::fflush(stderr);
+  };
+}
+
+int RunImport(Plugin const& plugin, const std::string& path, const std::string& element,
+              const std::vector<std::string>& inputs) {
+  std::string error;
+  ProjectSession session;
+  if (!session.Open(plugin, path, element, error)) return Fail(kExitBadInput, error);
+  ImportResult result;
+  bool ok = ImportTracks(inputs, path, TerminalProgress(), result, error);
+  for (const std::string& warning : result.warnings) {
+    std::fprintf(stderr, "lumora: warning: %s\n", warning.c_str());
+  }
+  if (!ok) return Fail(kExitBadInput, error + "; nothing was added");
+  CStringArray& tracks = session.object().tracks;
+  for (const TrackFields& track : result.tracks) tracks.Add(track.ToLine());
+  if (!session.Save(error)) {
+    RemoveWrittenCovers(result);
+    return Fail(kExitBadInput, error + "; nothing was added");
+  }
+  std::printf("imported %zu %s", result.tracks.size(),
+              result.tracks.size() == 1 ? "track" : "tracks");
+  if (result.skipped)
+    std::printf(", skipped %zu %s", result.skipped, result.skipped == 1 ? "file" : "files");
+  if (!result.coversWritten.empty()) {
+    std::printf(", wrote %zu %s into %s", result.coversWritten.size(),
+                result.coversWritten.size() == 1 ? "cover" : "covers",
+                (ProjectFolder(path) / kCoversFolder).generic_string().c_str());
+  }
+  std::printf("; the playlist has %d %s\n", tracks.GetSize(),
+              tracks.GetSize() == 1 ? "track" : "tracks");
+  return kExitOk;
+}
+
 int RunTrack(CommandContext& context, const std::vector<std::string>& args) {
   ParsedArgs parsed;
   std::string error;
@@ -70,7 +129,9 @@ int RunTrack(CommandContext& context, const std::vector<std::string>& args) {
     return UsageError(context, error);
   }
   const auto& pos = parsed.positional;
-  if (pos.size() < 2) return UsageError(context, "expects PROJECT and list|add|edit|remove|move");
+  if (pos.size() < 2) {
+    return UsageError(context, "expects PROJECT and list|add|import|edit|remove|move");
+  }
   const std::string& path = pos[0];
   const std::string& action = pos[1];
   std::vector<std::string> rest(pos.begin() + 2, pos.end());
@@ -87,6 +148,9 @@ int RunTrack(CommandContext& context, const std::vector<std::string>& args) {
   }
   if (action == "list" || action == "add") {
     if (!rest.empty()) return UsageError(context, "track " + action + " takes no track number");
+  } else if (action == "import") {
+    if (rest.empty())
+      return UsageError(context, "track import expects files, folders or playlists");
   } else if (action == "edit") {
     if (rest.size() != 1) return UsageError(context, "track edit expects one track number");
   } else if (action == "remove") {
@@ -112,8 +176,9 @@ int RunTrack(CommandContext& context, const std::vector<std::string>& args) {
                       "--cover, --genre");
   }
 
-  ProjectSession session;
   const std::string* element = parsed.Get("object");
+  if (action == "import") return RunImport(context.plugin, path, element ? *element : "", rest);
+  ProjectSession session;
   if (!session.Open(context.plugin, path, element ? *element : "", error)) {
     return Fail(kExitBadInput, error);
   }
@@ -127,6 +192,7 @@ int RunTrack(CommandContext& context, const std::vector<std::string>& args) {
   std::string message;
   if (action == "add") {
     tracks.Add(given.ToLine());
+    WarnMissingFiles(path, given);
     message = "added track " + std::to_string(tracks.GetSize());
   } else if (action == "edit") {
     int index;
@@ -139,6 +205,7 @@ int RunTrack(CommandContext& context, const std::vector<std::string>& args) {
     if (parsed.Has("genre")) track.genre = given.genre;
     if (track.media.IsEmpty()) return Fail(kExitBadInput, "a track needs a media file or URL");
     tracks.SetAt(index, track.ToLine());
+    WarnMissingFiles(path, track);
     message = "edited track " + rest[0];
   } else if (action == "remove") {
     std::vector<int> indexes;
@@ -175,16 +242,34 @@ int RunTrack(CommandContext& context, const std::vector<std::string>& args) {
 }
 
 const Command kTrackCommand{
-    "track", "list and edit the playlist",
+    "track", "list, add, import and edit the playlist",
     "usage: lumora track PROJECT list\n"
     "       lumora track PROJECT add --media M [--title T] [--artist A] [--cover C] [--genre G]\n"
+    "       lumora track PROJECT import PATH...\n"
     "       lumora track PROJECT edit N [--media M] [--title T] [--artist A] [--cover C]\n"
     "                                   [--genre G]\n"
     "       lumora track PROJECT remove N... | --all\n"
     "       lumora track PROJECT move N up|down\n"
     "\n"
     "Tracks are numbered from 1 in play order. M and C are local files or URLs;\n"
-    "a field must not contain '|', which separates the fields of a track.\n"
+    "a field must not contain '|', which separates the fields of a track. A\n"
+    "relative path is relative to the project file's folder; add and edit store\n"
+    "paths as given and warn about a local file that does not exist.\n"
+    "\n"
+    "import adds a track for each audio file, each audio file found in a folder\n"
+    "and its subfolders (ordered by disc, track number, then file name) and\n"
+    "each entry of an M3U or M3U8 playlist (relative to the playlist's folder;\n"
+    "URLs stay URLs). Title, artist and genre come from the file's tags, the\n"
+    "title else from the playlist's #EXTINF line or the file name; a '|' in a\n"
+    "tag becomes '/'. An embedded picture is written once into the covers\n"
+    "folder beside the project, named by a hash of its bytes; without one, the\n"
+    "track takes cover.jpg, folder.jpg or cover.png from its folder. Files that\n"
+    "are not audio or cannot be read are listed and skipped (pictures,\n"
+    "playlists and text files met in a folder quietly); a playlist entry that\n"
+    "names no file is added with a warning. PATHs are named\n"
+    "from the current folder and stored relative to the project's folder\n"
+    "(absolute ones stay absolute). When nothing can be imported, or the\n"
+    "project cannot be saved, nothing is added.\n"
     "\n"
     "  --object ID   the player object with this element id (default: the first)\n",
     RunTrack, 50};

@@ -30,6 +30,25 @@ const Command* FindCommand(const std::string& name) {
   return nullptr;
 }
 
+void PrintGeneralHelp() {
+  std::printf(
+      "usage: lumora [--plugin PATH] COMMAND [ARGS...]\n"
+      "\n"
+      "A host for the Lumora plug-in: it loads Lumora.cvx64 (from --plugin PATH,\n"
+      "else $LUMORA_PLUGIN, else the folder of this program) and keeps projects\n"
+      "of player objects.\n"
+      "\n"
+      "commands:\n");
+  for (const Command* command : Commands()) {
+    std::printf("  %-10s %s\n", command->name, command->summary);
+  }
+  std::printf(
+      "\n"
+      "'lumora help COMMAND' or 'lumora COMMAND --help' describes one command.\n"
+      "Exit status: 0 success, 1 bad input (a missing, damaged or refused file\n"
+      "or value), 2 usage error.\n");
+}
+
 int Fail(int status, const std::string& message) {
   std::fprintf(stderr, "lumora: %s\n", message.c_str());
   return status;

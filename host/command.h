@@ -4,7 +4,8 @@
 // commands never touch each other.
 //
 // Listing order: info 10, new 20, show 30, set 40, track 50; later commands
-// take the next free tens (icon 60, publish 70, preview 80).
+// take the next free tens (icon 60, page 65, publish 70, preview 80,
+// edit 90, help 100).
 #pragma once
 
 #include <string>
@@ -30,6 +31,9 @@ struct Command {
   int (*handler)(CommandContext& context, const std::vector<std::string>& args);
   // Place in the "lumora --help" listing, lowest first.
   int order;
+  // False for a command that never touches the plug-in (help), so that it
+  // works where the plug-in is missing or broken.
+  bool needsPlugin = true;
 };
 
 // Every registered command, in listing order.
@@ -42,6 +46,9 @@ struct CommandRegistration {
 
 #define LUMORA_COMMAND(command) \
   static const CommandRegistration command##Registration { command }
+
+// The text of "lumora --help": what the program is and every command.
+void PrintGeneralHelp();
 
 // Writes "lumora: message" to standard error and returns status.
 int Fail(int status, const std::string& message);

@@ -1,10 +1,19 @@
 # Shared checks of the lumora end-to-end tests; sourced, not run.
 # The sourcing script sets lumora_cmd, the command line that runs lumora.
-# Each test runs in a fresh temporary folder that is removed at exit.
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work" || exit 1
+# Each test runs in a fresh temporary folder, removed when the test passes
+# and kept, with its name in the output, when it fails.
+work=$(mktemp -d "${TMPDIR:-/tmp}/lumora-e2e.XXXXXX")
 failures=0
+keep_or_remove() {
+  local status=$?
+  if [ "$status" -eq 0 ] && [ "$failures" -eq 0 ]; then
+    rm -rf "$work"
+  else
+    echo "kept the test's folder $work" >&2
+  fi
+}
+trap keep_or_remove EXIT
+cd "$work" || exit 1
 
 fail() {
   printf 'FAIL: %s\n' "$*" >&2

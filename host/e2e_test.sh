@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # End-to-end tests of the lumora command on real project files.
 #   e2e_test.sh GROUP LUMORA FAKE_PLUGIN
-# GROUP is one of: help info plugin new show set track damaged.
+# GROUP is one of: help info plugin new show set page track damaged.
 # Every check compares what lumora prints, its exit status and, for a command
 # that must fail, that the project file is byte for byte unchanged.
 set -uo pipefail
@@ -44,7 +44,7 @@ PY
 case "$group" in
 help)
   run 0 --help
-  for c in info new show set track; do has out "  $c "; done
+  for c in info new show set track page help; do has out "  $c "; done
   run 0 set --help
   has out "usage: lumora set PROJECT FIELD=VALUE..."
   run 0 track p.lum list --help
@@ -54,6 +54,17 @@ help)
   has err "unknown command 'frobnicate'"
   run 2 --bogus info
   run 2 info extra
+  # help says what --help says, and needs no plug-in to say it.
+  "$lumora" --help >general
+  run 0 help
+  cmp -s out general || fail "lumora help differs from lumora --help"
+  has out "  track      list, add, import and edit the playlist"
+  "$lumora" track --help >usage
+  run 0 --plugin "$work/missing.cvx64" help track
+  cmp -s out usage || fail "lumora help track differs from lumora track --help"
+  run 2 help frobnicate
+  has err "unknown command 'frobnicate'"
+  run 2 help set page
   ;;
 info)
   run 0 info
@@ -162,6 +173,57 @@ set)
   unchanged_by 2 set p.lum glassBlur
   unchanged_by 2 set p.lum glassBlur=1 --breakpoint wide
   unchanged_by 1 set p.lum glassBlur=1 --object lumora9
+  # An icon no table holds would publish a blank button: refused, with the
+  # nearest names; the whole command then changes nothing.
+  unchanged_by 1 set p.lum glassBlur=9 playIcon=plya
+  has err "playIcon: no Font Awesome icon is named 'plya' (did you mean play, plug or plus?"
+  unchanged_by 1 set p.lum muteIcon=Volume-Off
+  has err "did you mean volume-off,"
+  unchanged_by 1 set p.lum nextIcon=
+  run 0 set p.lum playIcon=play-circle
+  has out "playIcon = play-circle"
+  # A font size the Settings page does not list is kept, with a warning.
+  run 0 set p.lum fontSize=17
+  has out "fontSize = 17"
+  has err "warning: fontSize 17 is kept, but the Settings page offers only 6, 7, 8,"
+  run 0 set p.lum fontSize=18
+  [ ! -s err ] || fail "fontSize 18 gave a warning: $(cat err)"
+  ;;
+page)
+  "$lumora" new p.lum >/dev/null
+  run 0 page p.lum
+  has out "title        Lumora demo"
+  has out "breakpoints  768 480"
+  run 0 page p.lum --title "My own music" --breakpoints 480,1200,768 --rule ogg=audio/ogg \
+    --rule .FLAC=lossless --remove-rule js
+  has out "title        My own music"
+  has out "breakpoints  1200 768 480"
+  has out "svg|images ogg|audio/ogg FLAC|lossless"
+  lacks out "js|js"
+  "$lumora" show p.lum >out
+  has out "title        My own music"
+  has out "breakpoints  1200 768 480"
+  has out "FLAC|lossless"
+  "$lumora" show p.lum --json >out
+  has out '"title": "My own music"'
+  run 0 page p.lum --breakpoints ""
+  has out "breakpoints  (none)"
+  # Every refusal leaves the project as it was.
+  unchanged_by 1 page p.lum --title T --breakpoints 800,wide
+  has err "--breakpoints expects widths from 1 to 10000 pixels"
+  unchanged_by 1 page p.lum --breakpoints 0
+  unchanged_by 1 page p.lum --breakpoints 800,800
+  has err "names 800 twice"
+  unchanged_by 1 page p.lum --rule ogg=../outside
+  has err "must stay inside the publish folder"
+  unchanged_by 1 page p.lum --rule ogg=/abs
+  unchanged_by 1 page p.lum --rule noequals
+  unchanged_by 1 page p.lum --remove-rule js
+  has err "has no publish rule for js"
+  unchanged_by 1 page p.lum --title "$(printf 'two\nlines')"
+  unchanged_by 2 page p.lum --rule ogg=a --remove-rule OGG
+  unchanged_by 2 page p.lum --colour red
+  run 2 page
   ;;
 track)
   "$lumora" new p.lum >/dev/null

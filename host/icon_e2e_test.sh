@@ -56,6 +56,7 @@ if [ -n "$font" ]; then
   cmp -s out play.txt || fail "the font found by default draws play differently"
   run 1 icon Play --font-awesome-folder "$folder"
   grep -q "no Font Awesome icon is named 'Play'" err || fail "unknown name message: $(cat err)"
+  grep -q "did you mean play, play-circle or youtube-play?" err || fail "no suggestion: $(cat err)"
   run 0 icon volume-up --font-awesome-folder "$folder" --svg volume.svg
   [ ! -s out ] || fail "--svg should print nothing"
   grep -q '<svg xmlns="http://www.w3.org/2000/svg" width="1024" height="1024" viewBox="0 0 1024 1024">' volume.svg ||

@@ -9,28 +9,6 @@
 #include "host/options.h"
 #include "host/plugin.h"
 
-namespace {
-
-void PrintHelp() {
-  std::printf(
-      "usage: lumora [--plugin PATH] COMMAND [ARGS...]\n"
-      "\n"
-      "A host for the Lumora plug-in: it loads Lumora.cvx64 (from --plugin PATH,\n"
-      "else $LUMORA_PLUGIN, else the folder of this program) and keeps projects\n"
-      "of player objects.\n"
-      "\n"
-      "commands:\n");
-  for (const Command* command : Commands()) {
-    std::printf("  %-10s %s\n", command->name, command->summary);
-  }
-  std::printf(
-      "\n"
-      "'lumora COMMAND --help' describes one command. Exit status: 0 success,\n"
-      "1 bad input (a missing, damaged or refused file or value), 2 usage error.\n");
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string plugin_path;
@@ -38,7 +16,7 @@ int main(int argc, char** argv) {
   for (; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (arg == "--help" || arg == "-h") {
-      PrintHelp();
+      PrintGeneralHelp();
       return kExitOk;
     }
     if (arg == "--plugin") {
@@ -62,7 +40,9 @@ int main(int argc, char** argv) {
   }
   Plugin plugin;
   std::string error;
-  if (!plugin.Load(Plugin::Locate(plugin_path), error)) return Fail(kExitBadInput, error);
+  if (command->needsPlugin && !plugin.Load(Plugin::Locate(plugin_path), error)) {
+    return Fail(kExitBadInput, error);
+  }
   CommandContext context{plugin, *command};
   return command->handler(context, rest);
 }

@@ -5,6 +5,11 @@ const std::string* ParsedArgs::Get(const std::string& name) const {
   return it == values.end() ? nullptr : &it->second;
 }
 
+std::vector<std::string> ParsedArgs::All(const std::string& name) const {
+  auto it = repeated.find(name);
+  return it == repeated.end() ? std::vector<std::string>() : it->second;
+}
+
 bool ParseOptions(const std::vector<std::string>& args, std::initializer_list<OptionSpec> known,
                   ParsedArgs& out, std::string& error) {
   out = ParsedArgs();
@@ -49,7 +54,8 @@ bool ParseOptions(const std::vector<std::string>& args, std::initializer_list<Op
       error = "option --" + name + " takes no value";
       return false;
     }
-    if (out.Has(name)) {
+    if (option->repeats) out.repeated[name].push_back(value);
+    if (out.Has(name) && !option->repeats) {
       error = "option --" + name + " given twice";
       return false;
     }

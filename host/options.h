@@ -10,19 +10,24 @@
 struct OptionSpec {
   const char* name;  // without the leading "--"
   bool takesValue;
+  bool repeats = false;  // may be given more than once; every value is kept
 };
 
 struct ParsedArgs {
   std::vector<std::string> positional;
   std::map<std::string, std::string> values;  // flags hold an empty value
+  // Every value of a repeating option, in command-line order.
+  std::map<std::string, std::vector<std::string>> repeated;
 
   bool Has(const std::string& name) const { return values.count(name) != 0; }
   // The option's value, or null when it was not given.
   const std::string* Get(const std::string& name) const;
+  // The values of a repeating option, in order; empty when not given.
+  std::vector<std::string> All(const std::string& name) const;
 };
 
 // Returns false with one line in error for an unknown option, a missing value
-// or an option given twice.
+// or an option given twice that does not repeat.
 bool ParseOptions(const std::vector<std::string>& args, std::initializer_list<OptionSpec> known,
                   ParsedArgs& out, std::string& error);
 

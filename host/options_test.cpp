@@ -30,6 +30,18 @@ TEST(OptionsTest, MistakesAreReported) {
   }
 }
 
+TEST(OptionsTest, ARepeatingOptionKeepsEveryValueInOrder) {
+  ParsedArgs parsed;
+  std::string error;
+  ASSERT_TRUE(ParseOptions({"--rule", "mp3=a", "p.lum", "--rule=ogg=b", "--title", "T"},
+                           {{"rule", true, true}, {"title", true}}, parsed, error))
+      << error;
+  EXPECT_EQ(parsed.All("rule"), (std::vector<std::string>{"mp3=a", "ogg=b"}));
+  EXPECT_TRUE(parsed.Has("rule"));
+  EXPECT_TRUE(parsed.All("title").empty());
+  EXPECT_TRUE(parsed.All("absent").empty());
+}
+
 TEST(OptionsTest, AValueMayLookLikeAnOption) {
   ParsedArgs parsed;
   std::string error;

@@ -14,6 +14,8 @@ if ! command -v java >/dev/null || [ ! -f "$vnu" ]; then
 fi
 mkdir -p "$work"
 cd "$work"
+# The folder goes when the test passes and stays, named, when it fails.
+trap 'status=$?; if [ "$status" -eq 0 ]; then rm -rf "$work"; else echo "kept the test folder $work" >&2; fi' EXIT
 out=$work/$mode
 rm -rf "$out" src
 mkdir -p src

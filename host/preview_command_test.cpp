@@ -11,6 +11,7 @@
 
 #include "extension/corvane_extension.h"
 #include "platform/recording_dc.h"
+#include "platform/test_folder.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ class PreviewCommandTest : public ::testing::Test {
     project_ = (dir_ / "demo.lumora").string();
     ASSERT_EQ(Lumora("new " + project_).status, 0);
   }
-  void TearDown() override { fs::remove_all(dir_); }
+  void TearDown() override { RemoveUnlessFailed(dir_); }
 
   fs::path dir_;
   std::string project_;

@@ -8,6 +8,8 @@ lumora=$bin/lumora
 rm -rf "$work"
 mkdir -p "$work/src"
 cd "$work"
+# The folder goes when the test passes and stays, named, when it fails.
+trap 'status=$?; if [ "$status" -eq 0 ]; then rm -rf "$work"; else echo "kept the test folder $work" >&2; fi' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 sox -q -n -r 44100 -c 1 "src/Tone One.ogg" synth 1 sine 440

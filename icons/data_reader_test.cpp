@@ -9,6 +9,8 @@
 #include <random>
 #include <string>
 
+#include "platform/test_folder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -169,7 +171,7 @@ class LoadFileTest : public testing::Test {
   void SetUp() override {
     file_ = fs::temp_directory_path() / ("lumora_map_" + std::to_string(::getpid()) + ".json");
   }
-  void TearDown() override { fs::remove(file_); }
+  void TearDown() override { RemoveUnlessFailed(file_); }
   int Load(const std::string& bytes) {
     std::ofstream(file_, std::ios::binary) << bytes;
     return reader_.LoadFile(CString::FromUtf8(file_.string()));

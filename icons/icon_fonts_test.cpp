@@ -7,6 +7,7 @@
 
 #include "extension/corvane_extension.h"
 #include "icons/font_name.h"
+#include "platform/test_folder.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ class IconFontsTest : public testing::Test {
     fs::create_directories(root_);
     object_.SetFontLibraryFolder(CString::FromUtf8(Folder()), u"");
   }
-  void TearDown() override { fs::remove_all(root_); }
+  void TearDown() override { RemoveUnlessFailed(root_); }
 
   std::string Folder() const { return root_.string() + "/"; }
   void Touch(const std::string& relative, const std::string& bytes = "x") {

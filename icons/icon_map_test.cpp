@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "extension/corvane_extension.h"
+#include "platform/test_folder.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ class IconMapTest : public testing::Test {
     fs::create_directories(root_);
     object_.SetFontLibraryFolder(CString::FromUtf8(root_.string() + "/"), u"");
   }
-  void TearDown() override { fs::remove_all(root_); }
+  void TearDown() override { RemoveUnlessFailed(root_); }
 
   void Write(const std::string& relative, const std::string& text) {
     fs::create_directories((root_ / relative).parent_path());

@@ -15,6 +15,7 @@
 #include "extension/corvane_extension.h"
 #include "icons/glyph_outline.h"
 #include "icons/glyph_path.h"
+#include "platform/test_folder.h"
 
 namespace {
 
@@ -175,7 +176,7 @@ class MissingFontTest : public testing::Test {
     dir_ = fs::temp_directory_path() / ("lumora_icons_" + std::to_string(::getpid()));
     fs::create_directories(dir_);
   }
-  void TearDown() override { fs::remove_all(dir_); }
+  void TearDown() override { RemoveUnlessFailed(dir_); }
 
   std::string Folder() const { return dir_.string() + "/"; }
   void WriteFont(const std::string& bytes) {

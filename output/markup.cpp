@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "extension/corvane_extension.h"
+#include "output/case_fold.h"
 #include "platform/text_helpers.h"
 
 namespace {
@@ -24,14 +25,14 @@ CString GenreOf(const CString& track) {
 
 // Each genre once, in order of first appearance and spelled as there; the
 // "all" chip is written separately, so a genre reading "All" in any case is
-// left out whatever the label of that chip says.
+// left out whatever the label of that chip says. Genres are told apart by
+// their case-folded keys, the same the script computes (case_fold.h).
 std::vector<CString> MoodList(const CStringArray& tracks) {
   std::vector<CString> moods;
   std::unordered_set<std::u16string> seen;
   for (const CString& track : tracks) {
     CString genre = GenreOf(track);
-    CString folded(genre);
-    folded.MakeLower();
+    const CString folded = FoldCase(genre);
     if (folded == u"all") continue;
     if (seen.insert(folded.str()).second) moods.push_back(genre);
   }
@@ -83,11 +84,9 @@ CString CCorvaneExtension::GetHtml(const char16_t*) {
        u"aria-pressed=\"true\">" +
            HtmlEscape(allFilterLabel).str() + u"</button>");
   for (const CString& mood : MoodList(tracks)) {
-    CString lower(mood);
-    lower.MakeLower();
     Line(out, u"        <button class=\"chip\" type=\"button\" data-mood=\"" +
-                  HtmlEscape(lower).str() + u"\" aria-pressed=\"false\">" + HtmlEscape(mood).str() +
-                  u"</button>");
+                  HtmlEscape(FoldCase(mood)).str() + u"\" aria-pressed=\"false\">" +
+                  HtmlEscape(mood).str() + u"</button>");
   }
   Line(out, u"      </div>");
   Line(out, u"    </div>");

@@ -122,6 +122,36 @@ TEST(Markup, MoodListHoldsEachGenreOnceAsFirstSpelled) {
   EXPECT_EQ(Html(player), expected);
 }
 
+// Genres of other alphabets are told apart and written by their folded keys,
+// which the script computes the same way: the dotted capital I folds to i, a
+// final sigma to sigma, a capital sharp s to the small one, and a pair of
+// surrogates (Deseret) folds as one code point. Sharp s does not become ss.
+TEST(Markup, MoodChipsOfEveryAlphabetCarryTheirFoldedKey) {
+  CCorvaneExtension player;
+  player.tracks.RemoveAll();
+  for (const char16_t* line :
+       {u"a.mp3|A|X||\u0130zmir", u"b.mp3|B|X||IZMIR", u"c.mp3|C|X||\u03A3\u039F\u03A6\u039F\u03A3",
+        u"d.mp3|D|X||\u03C3\u03BF\u03C6\u03BF\u03C2", u"e.mp3|E|X||Stra\u00DFe",
+        u"f.mp3|F|X||STRA\u1E9EE", u"g.mp3|G|X||STRASSE", u"h.mp3|H|X||\U00010400",
+        u"i.mp3|I|X||\U00010428"}) {
+    player.tracks.Add(line);
+  }
+  const std::string html = Html(player);
+  const std::string chips[] = {
+      Chip("izmir", "\u0130zmir"),
+      Chip("\u03C3\u03BF\u03C6\u03BF\u03C3", "\u03A3\u039F\u03A6\u039F\u03A3"),
+      Chip("stra\u00DFe", "Stra\u00DFe"),
+      Chip("strasse", "STRASSE"),
+      Chip("\U00010428", "\U00010400"),
+  };
+  std::string expected;
+  for (const std::string& chip : chips) expected += chip + "\r\n";
+  const size_t start = html.find("        <button class=\"chip\" type");
+  const size_t end = html.find("      </div>", start);
+  ASSERT_NE(start, std::string::npos);
+  EXPECT_EQ(html.substr(start, end - start), expected);
+}
+
 TEST(Markup, LabelsAreEscapedEverywhereTheyAppear) {
   CCorvaneExtension player;
   player.tracks.RemoveAll();

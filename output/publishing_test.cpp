@@ -8,6 +8,7 @@
 #include "extension/corvane_extension.h"
 #include "output/test_support.h"
 #include "platform/resources.h"
+#include "platform/test_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -40,7 +41,7 @@ class PublishFolder : public testing::Test {
     fs::create_directories(root_ / "src");
     player_.tracks.RemoveAll();
   }
-  void TearDown() override { fs::remove_all(root_); }
+  void TearDown() override { RemoveUnlessFailed(root_); }
 
   // Creates a source file and returns its path as the playlist holds it.
   CString Source(const std::string& name, const std::string& bytes) {

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <string>
 
+#include "platform/test_folder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -51,7 +53,7 @@ class FindMatchingFilesTest : public testing::Test {
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }
-  void TearDown() override { fs::remove_all(dir_); }
+  void TearDown() override { RemoveUnlessFailed(dir_); }
   void Touch(const std::string& name) { std::ofstream(dir_ / name) << "x"; }
   CString Pattern(const char* wildcard) const {
     return CString::FromUtf8(dir_.string()) + u"\\" + CString::FromUtf8(wildcard);

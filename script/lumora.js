@@ -5,8 +5,12 @@
  * own audio element. Loading the file only defines window.lumora; each call
  * of it starts one independent player inside the element that the selector
  * names, and every element is looked up inside that root, so several players
- * may share a page even though their inner ids repeat.
+ * may share a page even though their inner ids repeat. The build bundles
+ * this file with the modules it imports into the one published script.
  */
+import {foldCase} from './case_fold.js';
+import {headerReadableUrl, makeHeaderReader} from './lengths/reader.js';
+
 (function() {
 'use strict';
 
@@ -36,6 +40,35 @@ function formatTime(seconds) {
   return minutes + ':' + String(rest).padStart(2, '0');
 }
 
+// Runs fn once the page has shown its first content. Requests made before
+// that share a slow line with the page's own files and hold back its first
+// paint. The browser reports that paint once it is on screen (an animation
+// frame alone comes before it); without such reports, the task after the
+// next frame stands in, and a page that is not shown, which paints nothing,
+// waits no longer than a few seconds.
+function afterFirstPaint(fn) {
+  var done = false;
+  function run() {
+    if (done) return;
+    done = true;
+    fn();
+  }
+  window.setTimeout(run, 3000);
+  var Observer = window.PerformanceObserver;
+  if (Observer && (Observer.supportedEntryTypes || []).indexOf('paint') >= 0) {
+    var observer = new Observer(function(list) {
+      if (!list.getEntriesByName('first-contentful-paint').length) return;
+      observer.disconnect();
+      run();
+    });
+    observer.observe({type: 'paint', buffered: true});
+  } else {
+    window.requestAnimationFrame(function() {
+      window.setTimeout(run, 0);
+    });
+  }
+}
+
 function resolveUrl(src) {
   try {
     return new URL(src, document.baseURI).href;
@@ -62,342 +95,6 @@ function mayAnalyse(tracks) {
   });
 }
 
-// Lengths read from the files' own headers. Every hidden media element is a
-// media player that the browser builds and tears down on the page's main
-// thread, which costs several milliseconds a track; a few kilobytes of a
-// file name the exact length for the formats below, for a fraction of that.
-// Only media of the page's own origin over http(s) are read this way:
-// another origin's answer is unreadable without CORS headers, and a page
-// opened from disk cannot fetch its files. Whatever is not certain here
-// (another format, a failed request, a server that ignores ranges, a damaged
-// header) is left to a media element, so every length still agrees with
-// what the browser reports.
-var HEAD_BYTES = 4096;
-// Ogg keeps the length in the granule position of its last page; a page
-// holds at most about 64 KB, the last one of a file usually a few KB.
-var TAIL_BYTES = 16384;
-
-// The URL to read from, or null when the file must be left to the element.
-function headerReadableUrl(src) {
-  var protocol = window.location.protocol;
-  if (!src || (protocol !== 'http:' && protocol !== 'https:') || !window.fetch) return null;
-  try {
-    var url = new URL(src, document.baseURI);
-    return url.origin === window.location.origin ? url.href : null;
-  } catch (err) {
-    return null;
-  }
-}
-
-// The bytes of one range of url ({bytes, start, total}, total the file size),
-// or null. Only a partial answer for exactly the range asked is used: a
-// server that ignores ranges answers with the whole file, whose body is
-// cancelled rather than downloaded, and an encoded body says nothing about
-// the file's own bytes.
-async function fetchRange(url, range, expectedStart) {
-  var response = await fetch(url, {headers: {Range: 'bytes=' + range}});
-  var match = /^bytes (\d+)-(\d+)\/(\d+)$/.exec(response.headers.get('Content-Range') || '');
-  var encoding = response.headers.get('Content-Encoding');
-  var usable = response.status === 206 && match && (!encoding || encoding === 'identity') &&
-      (expectedStart === undefined || Number(match[1]) === expectedStart);
-  if (!usable) {
-    if (response.body) response.body.cancel().catch(function() {});
-    return null;
-  }
-  var bytes = new Uint8Array(await response.arrayBuffer());
-  var total = Number(match[3]);
-  if (bytes.length !== Number(match[2]) - Number(match[1]) + 1) return null;
-  return {bytes: bytes, start: Number(match[1]), total: total};
-}
-
-function ascii(bytes, offset, length) {
-  if (offset + length > bytes.length) return '';
-  return String.fromCharCode.apply(null, bytes.subarray(offset, offset + length));
-}
-
-function uint32le(bytes, offset) {
-  return (bytes[offset] | (bytes[offset + 1] << 8) | (bytes[offset + 2] << 16)) +
-      bytes[offset + 3] * 0x1000000;
-}
-
-function uint16le(bytes, offset) {
-  return bytes[offset] | (bytes[offset + 1] << 8);
-}
-
-// WAV: the data chunk's size over the byte rate. Only plain PCM or float
-// samples whose header fields agree; a data size of 0 or all ones (written
-// while streaming) or one past the end of the file is not trusted.
-function wavLength(head) {
-  var bytes = head.bytes;
-  if (ascii(bytes, 0, 4) !== 'RIFF' || ascii(bytes, 8, 4) !== 'WAVE') return null;
-  var format = null;
-  var offset = 12;
-  while (offset + 8 <= bytes.length) {
-    var id = ascii(bytes, offset, 4);
-    var size = uint32le(bytes, offset + 4);
-    var body = offset + 8;
-    if (id === 'fmt ') {
-      if (body + 16 > bytes.length) return null;
-      format = {
-        tag: uint16le(bytes, body),
-        channels: uint16le(bytes, body + 2),
-        rate: uint32le(bytes, body + 4),
-        byteRate: uint32le(bytes, body + 8),
-        blockAlign: uint16le(bytes, body + 12),
-        bits: uint16le(bytes, body + 14)
-      };
-    } else if (id === 'data') {
-      if (!format || size === 0 || size === 0xFFFFFFFF || body + size > head.total) return null;
-      var pcm = format.tag === 1 || format.tag === 3 || format.tag === 0xFFFE;
-      var consistent = format.channels > 0 && format.rate > 0 && format.bits % 8 === 0 &&
-          format.blockAlign === format.channels * format.bits / 8 &&
-          format.byteRate === format.rate * format.blockAlign;
-      if (!pcm || !consistent) return null;
-      return Math.floor(size / format.blockAlign) / format.rate;
-    }
-    offset = body + size + (size & 1);  // chunks are padded to even sizes
-  }
-  return null;
-}
-
-// FLAC: STREAMINFO's total samples over its sample rate; a total of 0 means
-// the encoder did not know it.
-function flacLength(bytes, offset) {
-  if (ascii(bytes, offset, 4) !== 'fLaC' || offset + 8 + 34 > bytes.length) return null;
-  var block = offset + 4;
-  if ((bytes[block] & 0x7f) !== 0) return null;  // STREAMINFO always comes first
-  var info = block + 4 + 10;
-  var rate = (bytes[info] << 12) | (bytes[info + 1] << 4) | (bytes[info + 2] >> 4);
-  var samples = (bytes[info + 3] & 0x0f) * 0x100000000 + bytes[info + 4] * 0x1000000 +
-      ((bytes[info + 5] << 16) | (bytes[info + 6] << 8) | bytes[info + 7]);
-  if (!rate || !samples) return null;
-  return samples / rate;
-}
-
-// The size of an ID3v2 tag at offset, header and footer included, or 0:
-// four 7-bit bytes after a 10-byte header, and a 10-byte footer when flag
-// 0x10 says so.
-function id3Size(bytes, offset) {
-  if (ascii(bytes, offset, 3) !== 'ID3' || offset + 10 > bytes.length) return 0;
-  return 10 +
-      ((bytes[offset + 6] & 0x7f) << 21 | (bytes[offset + 7] & 0x7f) << 14 |
-       (bytes[offset + 8] & 0x7f) << 7 | (bytes[offset + 9] & 0x7f)) +
-      (bytes[offset + 5] & 0x10 ? 10 : 0);
-}
-
-// MP3: only a first frame that carries a Xing or Info header with a frame
-// count gives a certain length (frames times samples per frame over the
-// rate), less the encoder delay and padding of a LAME-style tag, as the
-// browser counts them. Without a count the browser estimates the length
-// from the bit rate, and other headers (VBRI) are left to it as well.
-function mp3Length(bytes, offset) {
-  if (offset + 4 > bytes.length || bytes[offset] !== 0xff || (bytes[offset + 1] & 0xe0) !== 0xe0)
-    return null;
-  var version = (bytes[offset + 1] >> 3) & 3;  // 3: MPEG-1, 2: MPEG-2, 0: MPEG-2.5
-  var layer = (bytes[offset + 1] >> 1) & 3;    // 1: Layer III
-  var bitrateIndex = bytes[offset + 2] >> 4;
-  var rateIndex = (bytes[offset + 2] >> 2) & 3;
-  if (version === 1 || layer !== 1 || bitrateIndex === 0 || bitrateIndex === 15 || rateIndex === 3)
-    return null;
-  var rate = [44100, 48000, 32000][rateIndex] / (version === 3 ? 1 : version === 2 ? 2 : 4);
-  var samplesPerFrame = version === 3 ? 1152 : 576;
-  var mono = (bytes[offset + 3] >> 6) === 3;
-  var sideInfo = version === 3 ? (mono ? 17 : 32) : (mono ? 9 : 17);
-  var xing = offset + 4 + sideInfo;
-  var tag = ascii(bytes, xing, 4);
-  if ((tag !== 'Xing' && tag !== 'Info') || xing + 12 > bytes.length) return null;
-  var flags = bytes[xing + 7];
-  if (!(flags & 1)) return null;  // no frame count
-  var frames = (bytes[xing + 8] * 0x1000000) +
-      (bytes[xing + 9] << 16 | bytes[xing + 10] << 8 | bytes[xing + 11]);
-  if (!frames) return null;
-  var samples = frames * samplesPerFrame;
-  var lame = xing + 8 + 4 + (flags & 2 ? 4 : 0) + (flags & 4 ? 100 : 0) + (flags & 8 ? 4 : 0);
-  var encoder = ascii(bytes, lame, 4);
-  if (encoder === 'LAME' || encoder === 'Lavf' || encoder === 'Lavc') {
-    if (lame + 24 > bytes.length) return null;
-    var delay = (bytes[lame + 21] << 4) | (bytes[lame + 22] >> 4);
-    var padding = ((bytes[lame + 22] & 0x0f) << 8) | bytes[lame + 23];
-    if (delay + padding >= samples) return null;
-    samples -= delay + padding;
-  }
-  return samples / rate;
-}
-
-// The Ogg page starting at offset: {serial, granule, end}, or null.
-function oggPage(bytes, offset) {
-  if (ascii(bytes, offset, 4) !== 'OggS' || bytes[offset + 4] !== 0 || offset + 27 > bytes.length)
-    return null;
-  var segments = bytes[offset + 26];
-  var end = offset + 27 + segments;
-  if (end > bytes.length) return null;
-  for (var i = 0; i < segments; i++) end += bytes[offset + 27 + i];
-  var low = uint32le(bytes, offset + 6);
-  var high = uint32le(bytes, offset + 10);
-  return {
-    flags: bytes[offset + 5],
-    granule: high === 0xFFFFFFFF ? -1 : high * 0x100000000 + low,
-    serial: uint32le(bytes, offset + 14),
-    body: offset + 27 + segments,
-    end: end
-  };
-}
-
-// Ogg Vorbis: the last page's granule position, the number of samples
-// decoded by its end, over the identification header's sample rate. The
-// last page is the one that ends exactly where the file does; a stream of
-// another serial number there (a chained or multiplexed file) is not
-// trusted. Opus is left to the element: how its pre-skip enters the length
-// the browser reports could not be checked here.
-async function oggLength(url, head) {
-  var first = oggPage(head.bytes, 0);
-  if (!first || !(first.flags & 0x02)) return null;  // must begin a stream
-  var bytes = head.bytes;
-  if (ascii(bytes, first.body, 7) !== '\x01vorbis' || first.body + 16 > bytes.length) return null;
-  var rate = uint32le(bytes, first.body + 12);
-  if (!rate) return null;
-  var tail = head;
-  if (head.bytes.length < head.total) {
-    tail = await fetchRange(url, '-' + TAIL_BYTES);
-    if (!tail || tail.total !== head.total || tail.start + tail.bytes.length !== tail.total)
-      return null;
-  }
-  for (var offset = tail.bytes.length - 27; offset >= 0; offset--) {
-    var page = oggPage(tail.bytes, offset);
-    if (!page || page.end !== tail.bytes.length) continue;
-    if (page.serial !== first.serial || page.granule <= 0) return null;
-    return page.granule / rate;
-  }
-  return null;
-}
-
-// The length in seconds read from url's header, or null when unsure.
-async function headerLength(url) {
-  var head = await fetchRange(url, '0-' + (HEAD_BYTES - 1), 0);
-  if (!head) return null;
-  switch (ascii(head.bytes, 0, 4)) {
-    case 'RIFF':
-      return wavLength(head);
-    case 'OggS':
-      return oggLength(url, head);
-  }
-  // FLAC and MP3 may follow an ID3v2 tag, often large with a cover image:
-  // the bytes after it are then read on their own.
-  var bytes = head.bytes;
-  var offset = id3Size(bytes, 0);
-  if (offset >= head.total) return null;
-  // A frame header with its Xing and LAME fields, or STREAMINFO, takes well
-  // under a kilobyte.
-  if (offset + 1024 > bytes.length && bytes.length < head.total) {
-    var rest = await fetchRange(url, offset + '-' + (offset + HEAD_BYTES - 1), offset);
-    if (!rest || rest.total !== head.total) return null;
-    bytes = rest.bytes;
-    offset = 0;
-  }
-  if (ascii(bytes, offset, 4) === 'fLaC') return flacLength(bytes, offset);
-  return mp3Length(bytes, offset);
-}
-
-// The worker's message handler: one read per message, answered by its id.
-function answerHeaderRead(event) {
-  var id = event.data.id;
-  headerLength(event.data.url)
-      .catch(function() {
-        return null;
-      })
-      .then(function(seconds) {
-        postMessage({id: id, seconds: seconds});
-      });
-}
-
-// Each request costs the page's main thread about a millisecond of loading
-// work, which a worker takes over: the header reads then run on its thread,
-// and the page only hands it a URL and receives a number (or null). The
-// worker is made from the functions above, so both read headers the same
-// way.
-var HEADER_WORKER_SOURCE = [
-  'var HEAD_BYTES = ' + HEAD_BYTES + ', TAIL_BYTES = ' + TAIL_BYTES + ';',
-  fetchRange,
-  ascii,
-  uint32le,
-  uint16le,
-  wavLength,
-  id3Size,
-  flacLength,
-  mp3Length,
-  oggPage,
-  oggLength,
-  headerLength,
-  answerHeaderRead,
-  'onmessage = answerHeaderRead;',
-].join('\n');
-
-// Reads header lengths through a worker while one can run, and on the
-// page's own thread otherwise (no Worker, or a policy that forbids it).
-// read(url) returns a promise of the length or null; after close() no more
-// reads come, and the worker ends once it has answered the last one.
-function makeHeaderReader() {
-  var worker = null;
-  var waiting = new Map();
-  var nextId = 0;
-  var closing = false;
-
-  function endIfDone() {
-    if (worker && closing && !waiting.size) {
-      worker.terminate();
-      worker = null;
-    }
-  }
-
-  function readHere(url) {
-    return headerLength(url).catch(function() {
-      return null;
-    });
-  }
-  // A worker that fails to start hands its outstanding reads back.
-  function giveUpWorker() {
-    if (!worker) return;
-    worker.terminate();
-    worker = null;
-    var orphans = waiting;
-    waiting = new Map();
-    orphans.forEach(function(entry) {
-      readHere(entry.url).then(entry.resolve);
-    });
-  }
-
-  try {
-    var blobUrl = URL.createObjectURL(new Blob([HEADER_WORKER_SOURCE], {type: 'text/javascript'}));
-    worker = new Worker(blobUrl);
-    URL.revokeObjectURL(blobUrl);
-    worker.onmessage = function(event) {
-      var entry = waiting.get(event.data.id);
-      if (!entry) return;
-      waiting.delete(event.data.id);
-      entry.resolve(event.data.seconds);
-      endIfDone();
-    };
-    worker.onerror = giveUpWorker;
-  } catch (err) {
-    worker = null;
-  }
-
-  return {
-    read: function(url) {
-      if (!worker) return readHere(url);
-      return new Promise(function(resolve) {
-        var id = nextId++;
-        waiting.set(id, {url: url, resolve: resolve});
-        worker.postMessage({id: id, url: url});
-      });
-    },
-    close: function() {
-      closing = true;
-      endIfDone();
-    }
-  };
-}
-
 function readTracks(root) {
   var rows = root.querySelectorAll('.track-row-data');
   return Array.prototype.map.call(rows, function(row) {
@@ -405,7 +102,7 @@ function readTracks(root) {
     return {
       title: row.getAttribute('data-title') || '',
       artist: row.getAttribute('data-artist') || '',
-      mood: genre.toLowerCase(),
+      mood: foldCase(genre),
       moodLabel: genre,
       duration: row.getAttribute('data-duration') || UNKNOWN_LENGTH,
       cover: row.getAttribute('data-cover') || '',
@@ -458,6 +155,9 @@ function startPlayer(selector) {
   var loop = false;
   var initialVolume = volume ? Number(volume.value) : NaN;
   var lastVolume = initialVolume && !isNaN(initialVolume) ? initialVolume : 0.8;
+  // The current track's media is requested once the page has first painted
+  // (afterFirstPaint), or at once when something is to play it.
+  var mediaHeld = true;
   var audioCtx = null;
   var analyser = null;
   var dataArray = null;
@@ -672,14 +372,26 @@ function startPlayer(selector) {
     queueList.appendChild(fragment);
   }
 
+  function releaseMedia() {
+    if (!mediaHeld) return;
+    mediaHeld = false;
+    var track = tracks[currentIndex];
+    if (track && resolveUrl(track.src) !== audio.src) {
+      audio.src = track.src;
+      audio.load();
+    }
+  }
+
   function loadTrack(index, autoplay) {
     if (!tracks.length) return;
     var count = tracks.length;
     currentIndex = ((index % count) + count) % count;
     var track = tracks[currentIndex];
     if (resolveUrl(track.src) !== audio.src) {
-      audio.src = track.src;
-      audio.load();
+      if (!mediaHeld) {
+        audio.src = track.src;
+        audio.load();
+      }
     } else {
       audio.currentTime = 0;
     }
@@ -702,6 +414,7 @@ function startPlayer(selector) {
   }
 
   async function playAudio() {
+    releaseMedia();
     try {
       if (analysisAllowed && hasUserGesture() &&
           (window.AudioContext || window.webkitAudioContext)) {
@@ -863,7 +576,9 @@ function startPlayer(selector) {
     moodChips.addEventListener('click', function(event) {
       var chip = event.target.closest ? event.target.closest('button[data-mood]') : null;
       if (!chip || !moodChips.contains(chip)) return;
-      activeMood = chip.getAttribute('data-mood');
+      // The plug-in writes the key already; folding it again changes nothing
+      // there and lets a chip written by hand in any case match as well.
+      activeMood = foldCase(chip.getAttribute('data-mood'));
       moodChips.querySelectorAll('.chip').forEach(function(other) {
         other.classList.remove('is-active');
         other.setAttribute('aria-pressed', 'false');
@@ -881,7 +596,10 @@ function startPlayer(selector) {
 
   if (tracks.length) {
     loadTrack(0, false);
-    loadPlaylistDurations();
+    afterFirstPaint(function() {
+      releaseMedia();
+      loadPlaylistDurations();
+    });
     return;
   }
 

@@ -103,18 +103,22 @@ add "Slow Tide.ogg" "Slow Tide" "The Velvet Orchard" slow-tide.svg ""
 add "Midnight Echo.ogg" "Midnight Echo" "Marlow Reyes" midnight-echo.svg "night"
 add "Rock and Roll Jam.ogg" "Rock & Roll Jam" "Sable & Finch" rock-and-roll.svg "Rock & Roll"
 
+rmdir "$work/notes"
+echo "demo: made the project demo-project/demo.lumora: 5 tracks from demo-project/audio/, covers from demo-project/art/" >&2
+
 rm -rf "$site"
-"$lumora" info
 "$lumora" publish "$project" "$site"
 # The design-view mock-up of the same object, as the builder would draw it.
 "$lumora" preview "$project" "$work/preview.png"
 "$lumora" preview "$project" "$work/preview-compact.png" --size 280x120
-echo "demo: wrote demo-project/preview.png (800x120) and demo-project/preview-compact.png (280x120)" >&2
+echo "demo: drew the design-view mock-up into demo-project/preview.png (800x120) and demo-project/preview-compact.png (280x120)" >&2
 # The player's volume icon as the published page draws it.
 "$lumora" icon volume-up --svg "$work/volume-up.svg"
-echo "demo: wrote demo-project/volume-up.svg (the player's volume icon)" >&2
+echo "demo: wrote the player's volume icon as demo-project/volume-up.svg" >&2
+echo "demo: the manual is $bin/Lumora.pdf" >&2
+echo "demo: the man page is $bin/lumora.1 (read it with: man -l $bin/lumora.1)" >&2
+echo "demo: the programs are in ${bin#"$root"/}/ (lumora, Lumora.cvx64); 'lumora help' lists the commands" >&2
 if [ "$serve" -eq 0 ]; then
-  echo "demo: published into $site" >&2
   exit 0
 fi
 command -v node >/dev/null || { echo "demo: node is missing (run ./run setup)" >&2; exit 1; }

@@ -1,7 +1,7 @@
 // Shared pieces of the browser tests and the benchmark: the browser, test
 // audio made with sox, published sites and the static server.
 import {execFileSync} from 'node:child_process';
-import {existsSync, mkdtempSync, writeFileSync} from 'node:fs';
+import {existsSync, mkdtempSync, rmSync, writeFileSync} from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
@@ -39,8 +39,25 @@ export async function launchBrowser(extraArgs = []) {
   return chromium.launch({executablePath, headless: true, args});
 }
 
+// Every folder tempDir made in this process. The test runner runs each test
+// file in a process of its own and ends it with a non-zero status when a
+// test failed: the folders go when it passed and stay, named, for a look
+// when it did not.
+const tempDirs = [];
+process.on('exit', (code) => {
+  for (const dir of tempDirs) {
+    if (code === 0) {
+      rmSync(dir, {recursive: true, force: true});
+    } else {
+      console.error(`kept the temporary folder ${dir} of the failed test`);
+    }
+  }
+});
+
 export function tempDir(prefix) {
-  return mkdtempSync(path.join(os.tmpdir(), `lumora-${prefix}-`));
+  const dir = mkdtempSync(path.join(os.tmpdir(), `lumora-${prefix}-`));
+  tempDirs.push(dir);
+  return dir;
 }
 
 // Writes a mono sine tone of the given length in seconds. Louder, lower

@@ -21,6 +21,7 @@ const kHeaderTracks = [
   {file: 'stereo.wav', seconds: 61.5, time: '1:01', sox: ['-r', '44100', '-c', '2', '-b', '24']},
   {file: 'almost.ogg', seconds: 4.98, time: '0:04'},
   {file: 'whole.ogg', seconds: 3, time: '0:03'},
+  {file: 'stereo.ogg', seconds: 4.999, time: '0:05', sox: ['-r', '48000', '-c', '2']},
   {file: 'almost.flac', seconds: 5.999, time: '0:05'},
   {file: 'long.flac', seconds: 65, time: '1:05', sox: ['-r', '44100', '-c', '2']},
   // No MP3 encoder here: silent frames after a Xing header. 115 frames are
@@ -31,23 +32,57 @@ const kHeaderTracks = [
   {file: 'stereo.mp3', mp3: {frames: 115, delay: 576, padding: 1000, stereo: true}, time: '0:02'},
   // MPEG-2 at 22.05 kHz: 576 samples a frame, 192 frames 5.016 s, 4.944 s
   // less delay and padding.
-  {file: 'mpeg2.mp3', mp3: {frames: 192, delay: 576, padding: 1000, mpeg2: true}, time: '0:04'},
+  {file: 'mpeg2.mp3', mp3: {frames: 192, delay: 576, padding: 1000, rate: 22050}, time: '0:04'},
 ];
 
-// An MP3 of silent Layer III frames (MPEG-1 at 128 kbit/s and 44.1 kHz, or
-// MPEG-2 at 64 kbit/s and 22.05 kHz; mono unless stereo),
+// Every format read from headers, at each common rate, a millisecond under
+// and over a whole second: a length a few samples off the browser's shows
+// another second in one of each pair (Ogg Vorbis's half block is 128 or
+// 256 samples, 2.7 to 32 ms). Their times are whatever the browser's own
+// element reports.
+const kRateTracks = [8000, 22050, 44100, 48000].flatMap(
+    (rate) => ['wav', 'ogg', 'flac', 'mp3'].flatMap(
+        (format) => [{name: 'under', seconds: 0.999}, {name: 'over', seconds: 1.001}].map(
+            ({name, seconds}) => ({
+              file: `${name}-${rate}.${format}`,
+              seconds,
+              ...(format === 'mp3' ? {mp3: mp3OfLength(rate, seconds)} :
+                                     {sox: ['-r', String(rate), '-c', '1']}),
+            }))));
+
+const kAllTracks = [...kHeaderTracks, ...kRateTracks];
+
+// MP3 frames with a LAME tag whose padding leaves exactly the given length.
+function mp3OfLength(rate, seconds) {
+  const samplesPerFrame = rate > 24000 ? 1152 : 576;
+  const samples = Math.round(rate * seconds);
+  const delay = 576;
+  const frames = Math.ceil((samples + delay) / samplesPerFrame);
+  return {frames, delay, padding: frames * samplesPerFrame - delay - samples, rate};
+}
+
+// Frame headers of silent Layer III frames: MPEG-1 at 128 kbit/s (44.1 and
+// 48 kHz), MPEG-2 at 64 kbit/s (22.05 kHz), MPEG-2.5 at 16 kbit/s (8 kHz).
+const kMp3Frames = {
+  44100: {header: [0xfb, 0x90], size: 417, mpeg1: true},
+  48000: {header: [0xfb, 0x94], size: 384, mpeg1: true},
+  22050: {header: [0xf3, 0x80], size: 208, mpeg1: false},
+  8000: {header: [0xe3, 0x28], size: 144, mpeg1: false},
+};
+
+// An MP3 of silent Layer III frames at the given rate (mono unless stereo),
 // the first one holding a Xing header with the frame count unless counted
 // is false, optionally a LAME tag, and optionally an ID3v2 tag in front.
 function makeMp3(
-    file, {frames, delay, padding, id3 = 0, counted = true, stereo = false, mpeg2 = false}) {
-  const size = mpeg2 ? 208 : 417;
+    file, {frames, delay, padding, id3 = 0, counted = true, stereo = false, rate = 44100}) {
+  const {header, size, mpeg1} = kMp3Frames[rate];
   const frame = () => {
     const b = Buffer.alloc(size);
-    b.set([0xff, mpeg2 ? 0xf3 : 0xfb, mpeg2 ? 0x80 : 0x90, stereo ? 0x00 : 0xc0]);
+    b.set([0xff, ...header, stereo ? 0x00 : 0xc0]);
     return b;
   };
   const first = frame();
-  const xing = 4 + (mpeg2 ? (stereo ? 17 : 9) : (stereo ? 32 : 17));
+  const xing = 4 + (mpeg1 ? (stereo ? 32 : 17) : (stereo ? 17 : 9));
   if (counted) {
     first.write('Xing', xing);
     first.writeUInt32BE(1, xing + 4);
@@ -93,6 +128,11 @@ function makeDamagedMedia(dir) {
   streamed.writeUInt32LE(0xffffffff, dataAt + 4);  // as written to a pipe
   write('streamed.wav', streamed);
   write('noise.ogg', Buffer.concat([Buffer.from('OggS'), Buffer.alloc(2000, 7)]));
+  // Block sizes of 1 and 2 samples, which no Vorbis stream has: the half
+  // block the length depends on is unknown.
+  const ogg = Buffer.from(readFileSync(makeTone(path.join(dir, 'source.ogg'), 3, 440)));
+  ogg[ogg.indexOf('\x01vorbis', 0, 'latin1') + 28] = 0x10;
+  write('blocks.ogg', ogg);
   const flac = Buffer.from(readFileSync(makeTone(path.join(dir, 'source.flac'), 3, 440)));
   // The total of samples: the low 4 bits of STREAMINFO's byte 13 and the
   // 4 bytes after it; 0 says the encoder did not know it.
@@ -182,19 +222,21 @@ describe('track lengths', () => {
   let browser;
   let dir;
   let damagedDir;
-  const damagedNames =
-      ['notes.wav', 'cut.wav', 'streamed.wav', 'noise.ogg', 'unknown.flac', 'uncounted.mp3'];
+  const damagedNames = [
+    'notes.wav', 'cut.wav', 'streamed.wav', 'noise.ogg', 'blocks.ogg', 'unknown.flac',
+    'uncounted.mp3'
+  ];
 
   before(async () => {
     browser = await launchBrowser();
     const sourceDir = tempDir('length-media');
     dir = tempDir('length-site');
-    publishPage(dir, kHeaderTracks.map((t, i) => ({
-                                         media: makeMedia(sourceDir, t),
-                                         title: `Header ${i + 1}`,
-                                         artist: 'Sox Ensemble',
-                                         genre: 'Focus',
-                                       })));
+    publishPage(dir, kAllTracks.map((t, i) => ({
+                                      media: makeMedia(sourceDir, t),
+                                      title: `Header ${i + 1}`,
+                                      artist: 'Sox Ensemble',
+                                      genre: 'Focus',
+                                    })));
     const damaged = makeDamagedMedia(tempDir('damaged-media'));
     damagedDir = tempDir('damaged-site');
     publishPage(damagedDir, damagedNames.map((name) => ({
@@ -247,9 +289,11 @@ describe('track lengths', () => {
       assert.equal(await page.evaluate(() => window.audioElementsMade), 0, 'a probe was made');
       assert.equal(workers, c.workers);
       const times = await queueTimes(page);
-      assert.deepEqual(times, kHeaderTracks.map((t) => t.time));
-      const urls = kHeaderTracks.map((t) => `${server.url}media/${t.file}`);
-      assert.deepEqual(await elementTimes(page, urls), times);
+      assert.deepEqual(times.slice(0, kHeaderTracks.length), kHeaderTracks.map((t) => t.time));
+      const urls = kAllTracks.map((t) => `${server.url}media/${t.file}`);
+      assert.deepEqual(
+          await elementTimes(page, urls), times,
+          kAllTracks.map((t, i) => `${t.file} ${times[i]}`).join(', '));
     });
   }
 
@@ -258,10 +302,10 @@ describe('track lengths', () => {
     t.after(() => server.close());
     const {page, player} = await openPlayer(server.url, t);
     await player.waitForLengths();
-    assert.equal(await page.evaluate(() => window.audioElementsMade), kHeaderTracks.length);
+    assert.equal(await page.evaluate(() => window.audioElementsMade), kAllTracks.length);
     // Without ranges the element may only estimate some lengths; those
     // estimates are what the queue shows.
-    const urls = kHeaderTracks.map((t) => `${server.url}media/${t.file}`);
+    const urls = kAllTracks.map((t) => `${server.url}media/${t.file}`);
     assert.deepEqual(await queueTimes(page), await elementTimes(page, urls));
   });
 

@@ -9,12 +9,22 @@ import path from 'node:path';
 import {repoRoot, tempDir} from './harness.mjs';
 
 export function lumoraBinary() {
-  const build = process.env.LUMORA_BUILD_DIR || path.join(repoRoot, 'build');
-  const bin = process.env.LUMORA_BIN || path.join(build, 'bin', 'lumora');
+  const bin = process.env.LUMORA_BIN || path.join(buildDir(), 'bin', 'lumora');
   if (!existsSync(bin)) {
     throw new Error(`${bin} does not exist: build first (./run build) or set LUMORA_BIN`);
   }
   return bin;
+}
+
+function buildDir() {
+  return process.env.LUMORA_BUILD_DIR || path.join(repoRoot, 'build');
+}
+
+// The script the build bundled from script/, which the plug-in embeds.
+export function builtScript() {
+  const file = process.env.LUMORA_SCRIPT || path.join(buildDir(), 'script', 'lumora.min.js');
+  if (!existsSync(file)) throw new Error(`${file} does not exist: build first (./run build)`);
+  return readFileSync(file);
 }
 
 function lumora(...args) {
@@ -44,14 +54,16 @@ export function makeProject(tracks, settings = {}) {
   return project;
 }
 
-// Publishes a page of one player into outDir; returns outDir. The plug-in
-// carries the script it was built with, so a stale build is refused here
+// Publishes a page of one player into outDir; returns outDir. The tests run
+// against the published script, which must be the build's bundle byte for
+// byte: anything else (a stale plug-in, a changed copy) is refused here
 // rather than tested.
 export function publishPage(outDir, tracks, settings) {
   lumora('publish', makeProject(tracks, settings), outDir, '--quiet');
   const published = readFileSync(path.join(outDir, 'js', 'lumora.min.js'));
-  if (!published.equals(readFileSync(path.join(repoRoot, 'script', 'lumora.js')))) {
-    throw new Error('the built plug-in carries an older script/lumora.js: rebuild (./run build)');
+  if (!published.equals(builtScript())) {
+    throw new Error(
+        'the published lumora.min.js is not the bundle the build made: rebuild (./run build)');
   }
   return outDir;
 }

@@ -1,0 +1,23 @@
+// The sheet's Help: the PDF manual that lies next to the plug-in file.
+#pragma once
+
+#include <QString>
+#include <functional>
+
+// Opens the manual with the desktop's PDF viewer. Failures are silent: a
+// missing manual or viewer leaves everything as it was.
+void OpenHelpFile();
+
+// The manual's path for the plug-in file's path: in the file name every
+// ".cvx64", then every ".cvx", then every ".ucvx" becomes ".pdf". Empty when
+// the name holds none of them, since the path then names no manual.
+QString HelpFilePath(const QString& modulePath);
+
+// Replaces where OpenHelpFile finds the plug-in file and what it does with
+// the manual's path, so that tests can record the path instead of opening
+// it. An empty function restores the real one.
+struct HelpSeam {
+  std::function<QString()> modulePath;
+  std::function<void(const QString& path)> open;
+};
+void SetHelpSeam(HelpSeam seam);

@@ -1,0 +1,25 @@
+// What the import reads from an audio file: the few tags a track needs and
+// the embedded front cover. TagLib stays behind this one function, so the
+// rest of the import is tested on plain values.
+#pragma once
+
+#include <string>
+
+struct AudioTags {
+  // UTF-8, trimmed; empty when the file has no such tag.
+  std::string title, artist, genre;
+  int disc = 0;   // 0 when the file does not say
+  int track = 0;  // 0 when the file does not say
+  // The embedded picture (the front cover when the file marks one, else the
+  // first), empty when there is none; mime as the file states it.
+  std::string picture;
+  std::string pictureMime;
+};
+
+enum class AudioReadResult {
+  kOk,
+  kNotAudio,    // no audio format this reader knows, by name or content
+  kUnreadable,  // an audio file name or header, but no playable stream
+};
+
+AudioReadResult ReadAudioTags(const std::string& path, AudioTags& tags);

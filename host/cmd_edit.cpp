@@ -1,0 +1,89 @@
+// lumora edit: opens a player object's property sheet on the desktop, as the
+// site builder does when the user edits the player, and saves the project
+// when the sheet changed the object.
+#include <cstdio>
+
+#include "host/command.h"
+#include "host/font_folders.h"
+#include "host/options.h"
+#include "host/project_session.h"
+#include "platform/qt_application.h"
+
+namespace {
+
+int RunEdit(CommandContext& context, const std::vector<std::string>& args) {
+  ParsedArgs parsed;
+  std::string error;
+  if (!ParseOptions(args,
+                    {{"object", true},
+                     {"breakpoint", true},
+                     kFontAwesomeFolderOption,
+                     kIconLibraryFolderOption},
+                    parsed, error)) {
+    return UsageError(context, error);
+  }
+  if (parsed.positional.size() != 1) return UsageError(context, "expects one PROJECT file");
+  const std::string& path = parsed.positional[0];
+  int breakpoint = -1;
+  if (!ReadBreakpointOption(parsed, breakpoint, error)) return UsageError(context, error);
+  FontFolders fontFolders;
+  if (!ResolveFontFolders(parsed, fontFolders, error)) return Fail(kExitBadInput, error);
+
+  ProjectSession session;
+  const std::string* element = parsed.Get("object");
+  if (!session.Open(context.plugin, path, element ? *element : "", error)) {
+    return Fail(kExitBadInput, error);
+  }
+
+  QuietQtMessages();
+  if (!EnsureWidgetsApplication(error)) {
+    return Fail(kExitBadInput, "cannot open the property sheet: " + error);
+  }
+
+  CCorvaneExtension& object = session.object();
+  // The folders a site builder hands over before it opens the sheet: the
+  // project's publish rules and the icon font folders the icon lists draw
+  // from.
+  object.SetPublishFolders(session.project().page.publishRules);
+  ApplyFontFolders(object, fontFolders);
+  // The sheet edits the selected breakpoint's values and records them for it.
+  object.LoadBreakpointData(breakpoint, 0);
+
+  const std::vector<std::uint8_t> before = Plugin::StoreObject(object);
+  object.Properties(nullptr);
+  if (Plugin::StoreObject(object) == before) {
+    // Cancel, or OK without a change: the file stays as it was.
+    std::printf("%s unchanged\n", path.c_str());
+    return kExitOk;
+  }
+  if (!session.Save(error)) return Fail(kExitBadInput, error);
+  std::printf("saved %s\n", path.c_str());
+  return kExitOk;
+}
+
+constexpr const char kEditUsage[] =
+    "usage: lumora edit PROJECT [--object ID] [--breakpoint WIDTH]\n"
+    "                   [--font-awesome-folder DIR] [--icon-library-folder DIR]\n"
+    "\n"
+    "Opens the property sheet of a player object on the desktop, as the site\n"
+    "builder does when the user edits the player: the playlist on the Tracks\n"
+    "page, everything else on the Settings page. OK saves the project when the\n"
+    "object changed (numbers outside their ranges are limited, as 'lumora set'\n"
+    "limits them); Cancel, Esc or closing the window leave the file untouched.\n"
+    "Needs a display (DISPLAY or WAYLAND_DISPLAY); without one it fails.\n"
+    "\n"
+    "  --object ID          the player object with this element id (default: the first)\n"
+    "  --breakpoint WIDTH   edit the per-breakpoint values (fontSize, dockPadding,\n"
+    "                       iconSize) of this breakpoint (default: the base layout)\n";
+
+const std::string& EditUsage() {
+  static const std::string text = std::string(kEditUsage) + kFontFolderOptionsHelp;
+  return text;
+}
+
+const Command kEditCommand{"edit", "open a player object's property sheet on the desktop",
+                           EditUsage().c_str(), RunEdit, 90};
+
+}  // namespace
+
+LUMORA_COMMAND(kEditCommand);

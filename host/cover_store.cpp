@@ -1,0 +1,80 @@
+#include "host/cover_store.h"
+
+#include <QCryptographicHash>
+#include <algorithm>
+#include <fstream>
+#include <system_error>
+
+#include "host/text_args.h"
+
+namespace fs = std::filesystem;
+
+CoverStore::CoverStore(fs::path projectFolder)
+    : folder_(std::move(projectFolder) / kCoversFolder) {}
+
+bool CoverStore::Store(std::string_view bytes, std::string_view mime, std::string& stored,
+                       std::string& error) {
+  stored.clear();
+  std::string name = CoverFileName(bytes, mime);
+  if (name.empty()) return true;
+  const std::string path = std::string(kCoversFolder) + "/" + name;
+  if (!known_.insert(name).second) {
+    stored = path;
+    return true;
+  }
+  fs::path file = folder_ / name;
+  std::error_code ec;
+  // The same name is the same bytes: a cover of an earlier import stays.
+  if (!fs::is_regular_file(file, ec) || fs::file_size(file, ec) != bytes.size()) {
+    fs::create_directories(folder_, ec);
+    fs::path temporary = file;
+    temporary += ".tmp-lumora";
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (out) fs::rename(temporary, file, ec);
+    if (!out || ec) {
+      fs::remove(temporary, ec);
+      known_.erase(name);
+      error = "cannot write the cover " + file.generic_string();
+      return false;
+    }
+    written_.push_back(file);
+  }
+  stored = path;
+  return true;
+}
+
+void CoverStore::RemoveWritten() {
+  std::error_code ec;
+  for (const fs::path& file : written_) fs::remove(file, ec);
+  written_.clear();
+}
+
+std::string CoverFileName(std::string_view bytes, std::string_view mime) {
+  const std::string type = AsciiLower(std::string(mime));
+  const char* ext = nullptr;
+  if (type == "image/jpeg" || type == "image/jpg")
+    ext = "jpg";
+  else if (type == "image/png")
+    ext = "png";
+  else if (type == "image/gif")
+    ext = "gif";
+  else if (type == "image/webp")
+    ext = "webp";
+  else if (bytes.substr(0, 3) == "\xFF\xD8\xFF")
+    ext = "jpg";
+  else if (bytes.substr(0, 8) == "\x89PNG\r\n\x1A\n")
+    ext = "png";
+  else if (bytes.substr(0, 4) == "GIF8")
+    ext = "gif";
+  else if (bytes.size() >= 12 && bytes.substr(0, 4) == "RIFF" && bytes.substr(8, 4) == "WEBP") {
+    ext = "webp";
+  }
+  if (!ext || bytes.empty()) return {};
+  QByteArray hash = QCryptographicHash::hash(
+      QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size())),
+      QCryptographicHash::Sha256);
+  // 128 bits name a picture as surely as the whole hash, in a shorter name.
+  return hash.left(16).toHex().toStdString() + "." + ext;
+}

@@ -1,0 +1,118 @@
+#!/usr/bin/env bash
+# lumora edit on a real X server (Xvfb), driven by real key presses
+# (xdotool), as a user at the desktop would press them.
+#   edit_e2e_test.sh LUMORA
+# Exits 77 (skipped) when Xvfb or xdotool is missing.
+set -uo pipefail
+lumora=$1
+lumora_cmd=("$lumora")
+# shellcheck source=host/e2e_lib.sh
+source "$(dirname "$0")/e2e_lib.sh"
+
+if ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null; then
+  echo "skipped: Xvfb or xdotool is not installed"
+  exit 77
+fi
+
+# Xvfb picks a free display and writes its number to descriptor 3.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>display 2>xvfb.log &
+xvfb=$!
+stop_xvfb() {
+  local status=$?
+  kill "$xvfb" 2>/dev/null
+  wait "$xvfb" 2>/dev/null
+  (exit "$status")
+  keep_or_remove
+}
+trap stop_xvfb EXIT
+for _ in $(seq 100); do [ -s display ] && break; sleep 0.1; done
+[ -s display ] || { echo "Xvfb did not start: $(cat xvfb.log)" >&2; exit 1; }
+export DISPLAY=":$(head -n1 display)"
+unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+
+# focus TITLE: waits for the window and gives it the keyboard, as a window
+# manager would.
+focus() {
+  local id
+  id=$(timeout 20 xdotool search --sync --onlyvisible --name "^$1\$" | head -n1)
+  [ -n "$id" ] || { fail "no window '$1' appeared"; return 1; }
+  xdotool windowfocus --sync "$id"
+  sleep 0.3
+}
+
+# edit STATUS STEP...: runs lumora edit p.lum and plays the steps: "@TITLE"
+# waits for that window and focuses it, "=TEXT" types TEXT, anything else is
+# an xdotool key name. Then waits for lumora and checks its status.
+edit() {
+  local want=$1
+  shift
+  timeout 60 "$lumora" edit p.lum >out 2>err &
+  local pid=$!
+  focus Lumora
+  local step
+  for step in "$@"; do
+    case $step in
+      @*) focus "${step#@}" ;;
+      =*) xdotool type --delay 20 "${step#=}" ;;
+      *) xdotool key "$step" ;;
+    esac
+    sleep 0.2
+  done
+  wait "$pid"
+  local got=$?
+  [ "$got" -eq "$want" ] || fail "lumora edit exited $got, expected $want; stderr: $(cat err)"
+}
+
+titles() { "$lumora" track p.lum list | sed -n 's/^[0-9]*\. \([^|]*\) |.*/\1/p' | tr '\n' ',' ; }
+
+run 0 new p.lum
+cp p.lum before
+
+# Esc, and Cancel after changes, leave the file byte for byte as it was.
+edit 0 Escape
+cmp -s before p.lum || fail "Esc changed the project"
+has() { grep -qF -- "$2" "$1" || fail "expected '$2' in $1; got: $(cat "$1")"; }
+has out "p.lum unchanged"
+edit 0 alt+m Tab Tab Tab Tab Tab Tab Tab Tab Return
+cmp -s before p.lum || fail "Cancel after Remove All changed the project"
+
+# The first arrow selects the first row, Alt+D moves it down, Enter is OK.
+edit 0 Down alt+d Return
+has out "saved p.lum"
+[ "$(titles)" = "Soft Focus,Midnight Drive,The Most Elegant Girl in the World,A Thousand Elegant Things,Elegant Simplicity," ] ||
+  fail "Move Down gave $(titles)"
+
+# Add through its mnemonic: the focus starts in Filename, Tab follows the
+# template, Enter is the Track dialog's OK and Ctrl+Enter the sheet's.
+edit 0 alt+a @Track =/music/new.mp3 Tab Tab =new.png Tab Tab =New Tab =Someone Tab =Energy \
+  Return @Lumora ctrl+Return
+"$lumora" track p.lum list >list
+has list "6. New | Someone | Energy"
+has list "   media  /music/new.mp3"
+has list "   cover  new.png"
+
+# Alt+E edits the selected row; Ctrl+Enter presses OK even from a button.
+edit 0 End alt+e @Track Tab Tab Tab Tab ctrl+a =Renamed Return @Lumora alt+u ctrl+Return
+"$lumora" track p.lum list >list
+has list "5. Renamed | Someone | Energy"
+
+# Ctrl+Tab shows the Settings page, where the Tracks page's mnemonics do
+# nothing; Ctrl+Page Up comes back, Ctrl+Page Down and Ctrl+Shift+Tab too.
+cp p.lum before
+edit 0 ctrl+Tab alt+m ctrl+Return
+cmp -s before p.lum || fail "Alt+M reached the hidden Tracks page"
+edit 0 ctrl+Next ctrl+Prior ctrl+Next ctrl+shift+Tab alt+m ctrl+Return
+[ "$("$lumora" track p.lum list)" = "(no tracks)" ] || fail "Remove All did not empty the playlist: $(titles)"
+
+# Without a display: one line, status 1, the file untouched.
+cp p.lum before
+DISPLAY= "$lumora" edit p.lum >out 2>err
+[ $? -eq 1 ] || fail "lumora edit without a display did not exit 1"
+[ "$(wc -l <err)" -eq 1 ] || fail "expected one line on stderr, got: $(cat err)"
+has err "lumora: cannot open the property sheet: no display"
+cmp -s before p.lum || fail "lumora edit without a display changed the project"
+run 2 edit
+run 0 edit --help
+has out "usage: lumora edit PROJECT"
+
+finish edit_e2e

@@ -1,0 +1,85 @@
+// Bundles and minifies the player (lumora.js and the modules it imports) into
+// the one script the plug-in carries and publishes:
+//
+//   node script/build.mjs OUTPUT
+//
+// The header worker (lengths/worker.js) is bundled on its own first and
+// enters the player as the text of the module "./worker.js?source", since a
+// worker is started from a script of its own. The output is written to a
+// temporary file and renamed, so a failed build never leaves half a script.
+import {renameSync, writeFileSync} from 'node:fs';
+import path from 'node:path';
+import {fileURLToPath} from 'node:url';
+import {gzipSync} from 'node:zlib';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+
+let esbuild;
+try {
+  esbuild = await import('esbuild');
+} catch {
+  console.error('build.mjs: the npm package esbuild is missing; run ./run setup (or npm ci) first');
+  process.exit(1);
+}
+
+const output = process.argv[2];
+if (!output || process.argv.length > 3) {
+  console.error('usage: node script/build.mjs OUTPUT');
+  process.exit(2);
+}
+
+// Browsers the player is written for: every feature it uses (async
+// functions, optional fetch and workers) is native there, so nothing is
+// rewritten, only minified.
+const common = {
+  bundle: true,
+  minify: true,
+  format: 'iife',
+  target: ['es2020'],
+  charset: 'utf8',
+  legalComments: 'none',
+  write: false,
+  logLevel: 'silent',
+};
+
+async function bundle(options) {
+  try {
+    const result = await esbuild.build({...common, ...options});
+    return result.outputFiles[0].text;
+  } catch (err) {
+    for (const e of err.errors || []) {
+      const at = e.location ? `${e.location.file}:${e.location.line}: ` : '';
+      console.error(`build.mjs: ${at}${e.text}`);
+    }
+    if (!err.errors) console.error(`build.mjs: ${err.message}`);
+    process.exit(1);
+  }
+}
+
+const workerSource = await bundle({entryPoints: [path.join(here, 'lengths', 'worker.js')]});
+
+const workerText = {
+  name: 'worker-source',
+  setup(build) {
+    build.onResolve({filter: /\?source$/}, (args) => ({
+                                             path: path.join(args.resolveDir, args.path),
+                                             namespace: 'worker-source',
+                                           }));
+    build.onLoad({filter: /.*/, namespace: 'worker-source'}, () => ({
+                                                               contents: workerSource,
+                                                               loader: 'text',
+                                                             }));
+  },
+};
+
+const player = await bundle({
+  entryPoints: [path.join(here, 'lumora.js')],
+  plugins: [workerText],
+});
+
+const temporary = `${output}.tmp`;
+writeFileSync(temporary, player);
+renameSync(temporary, output);
+const raw = Buffer.byteLength(player);
+const gzipped = gzipSync(player, {level: 9}).length;
+console.log(`${path.basename(output)}: ${raw} bytes, ${gzipped} gzipped`);
