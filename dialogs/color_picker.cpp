@@ -150,6 +150,8 @@ QSize CColorPicker::minimumSizeHint() const {
   return QSize(2 * (m.arrowSide + m.edge), m.arrowSide + 2 * m.edgeY);
 }
 
+CColorPaletteWnd* CColorPicker::Popup() const { return popup_.data(); }
+
 QRect CColorPicker::ArrowRect() const { return ColorPickerArrowRect(size(), ColorPickerMetrics()); }
 
 void CColorPicker::SetColor(COLORREF color) {

@@ -70,7 +70,7 @@ class CColorPicker : public QPushButton {
 
   bool IsPopupOpen() const { return popupOpen_; }
   // The open popup, or null.
-  CColorPaletteWnd* Popup() const { return popup_; }
+  CColorPaletteWnd* Popup() const;
   QRect ArrowRect() const;
 
   QSize sizeHint() const override;
