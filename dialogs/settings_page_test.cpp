@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -16,6 +17,7 @@
 #include "dialogs/help.h"
 #include "dialogs/icon_combo.h"
 #include "dialogs/qt_text.h"
+#include "dialogs/settings_choices.h"
 #include "dialogs/spin_button.h"
 #include "extension/corvane_extension.h"
 
@@ -294,8 +296,31 @@ TEST_F(SettingsPageTest, HelpOpensTheManual) {
 }
 
 TEST_F(SettingsPageTest, PictureOfThePage) {
+  // The sample project's font is seldom installed; the picture shows a font
+  // the list holds, as a user's own choice would.
+  const QStringList fonts = FontListNames(InstalledFontFamilies());
+  const int font = FindPrefixEntry(fonts, "DejaVu Sans");
+  if (font >= 0) object_.fontName = FromQString(fonts[font]);
   OnSettingsPage([](CPropertySheet* sheet) {
     SaveScreenshot(sheet->grab().toImage(), "settings_page.png");
+    // Every label and group title shows whole.
+    CSettingsPage* page = SettingsPage(sheet);
+    for (QLabel* label : page->findChildren<QLabel*>()) {
+      EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()),
+                label->contentsRect().width())
+          << label->text().toStdString();
+      EXPECT_LE(label->fontMetrics().height(), label->height()) << label->text().toStdString();
+    }
+    for (QGroupBox* group : page->findChildren<QGroupBox*>()) {
+      EXPECT_LT(group->fontMetrics().horizontalAdvance(group->title()), group->width() / 2)
+          << group->title().toStdString();
+    }
+    // The edits show their numbers whole beside their spins.
+    for (int id : {9003, 9005, 10004, 9013, 10006, 10008, 10010}) {
+      QLineEdit* edit = Item<QLineEdit>(sheet, id);
+      EXPECT_LE(edit->fontMetrics().horizontalAdvance("1600"), edit->contentsRect().width() - 4)
+          << id;
+    }
     sheet->Button(IDCANCEL)->click();
   });
   RunSheet();
