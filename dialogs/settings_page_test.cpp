@@ -175,6 +175,41 @@ TEST_F(SettingsPageTest, ControlsShowTheWorkingCopies) {
   EXPECT_EQ(object_.fontName, CString(u"Inter"));
 }
 
+std::vector<std::uint8_t> Record(CCorvaneExtension& object) {
+  std::vector<std::uint8_t> bytes;
+  CArchive ar(bytes, CArchive::store);
+  object.Serialize(ar);
+  return bytes;
+}
+
+TEST_F(SettingsPageTest, OpeningThePageAndPressingOkChangesNothing) {
+  // Values that a careless round trip through the controls would alter.
+  object_.queueTitle = u"  Up & next  ";
+  object_.loopLabel = u"";
+  object_.shellColor = 0x00ABCDEF;
+  object_.accent2Color = 0x00000000;
+  object_.borderRadius = -12;
+  object_.dockPadding = 5000;
+  object_.fontName = u"No Such Font";
+  object_.fontSize = 17;
+  object_.muteIcon = u"VOLUME-OFF";
+  OnSettingsPage([](CPropertySheet* sheet) { PressOK(sheet); });
+  CCorvaneExtension expected;
+  expected.queueTitle = object_.queueTitle;
+  expected.loopLabel = object_.loopLabel;
+  expected.shellColor = object_.shellColor;
+  expected.accent2Color = object_.accent2Color;
+  expected.borderRadius = object_.borderRadius;
+  expected.dockPadding = object_.dockPadding;
+  expected.fontName = object_.fontName;
+  expected.fontSize = object_.fontSize;
+  expected.muteIcon = object_.muteIcon;
+  expected.StoreBreakpointData();
+  RunSheet();
+  EXPECT_EQ(Record(object_), Record(expected));
+  EXPECT_EQ(object_.muteIcon, CString(u"VOLUME-OFF")) << "shown as volume-off, kept as stored";
+}
+
 TEST_F(SettingsPageTest, TypedNumbersReachTheObjectThroughTheLimits) {
   OnSettingsPage([](CPropertySheet* sheet) {
     TypeInto(sheet, 9013, "999");   // glass opacity, limited on OK
