@@ -1,9 +1,11 @@
 #include "dialogs/settings_page.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QStyleOptionComboBox>
+#include <algorithm>
 #include <iterator>
 
 #include "dialogs/color_picker.h"
@@ -118,6 +120,17 @@ int SelectionFieldHeight(const QComboBox& combo) {
   return combo.style()
       ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &combo)
       .height();
+}
+
+// A drop-down list's template height is that of the box with its list open:
+// the list shows as many whole entries as fit below the box.
+void FitListToTemplate(QComboBox* combo) {
+  const DialogControl* control = TemplateControl(combo->objectName().toInt());
+  QAbstractItemView* view = combo->view();
+  if (control == nullptr || view == nullptr || combo->count() == 0) return;
+  const int openHeight = DialogUnitsOf(combo->font()).Y(control->cy);
+  const int row = std::max(1, view->sizeHintForRow(0));
+  combo->setMaxVisibleItems(std::max(1, (openHeight - combo->height()) / row));
 }
 
 }  // namespace
@@ -243,6 +256,12 @@ bool CSettingsPage::OnInitDialog() {
       if (auto* list = qobject_cast<CIconCombo*>(GetDlgItem(icon.id)))
         list->SetBoxHeight(sizes->height());
     }
+  }
+  for (int id : {kFontName, kFontSize}) {
+    if (auto* list = qobject_cast<QComboBox*>(GetDlgItem(id))) FitListToTemplate(list);
+  }
+  for (const auto& icon : kIcons) {
+    if (auto* list = qobject_cast<QComboBox*>(GetDlgItem(icon.id))) FitListToTemplate(list);
   }
   return true;
 }

@@ -119,6 +119,12 @@ TEST_F(SettingsPageTest, FirstShownWithTheFocusInTheFontListAndTabInTemplateOrde
       EXPECT_EQ(control->GetBuddy()->objectName().toInt(), spin - 1);
       EXPECT_EQ(control->geometry().left(), control->GetBuddy()->geometry().right() + 1);
     }
+    // The open icon lists are as tall as the template makes them (100
+    // dialog units with the box): a handful of their tall entries.
+    for (int id : {9016, 10003}) {
+      EXPECT_GE(Item<QComboBox>(sheet, id)->maxVisibleItems(), 3) << id;
+      EXPECT_LT(Item<QComboBox>(sheet, id)->maxVisibleItems(), 10) << id;
+    }
     // Every drop-down list is as tall as the size list.
     const int height = Item<QComboBox>(sheet, 9002)->height();
     for (int id : {9001, 9016, 9017, 9018, 9019, 10000, 10001, 10002, 10003})
