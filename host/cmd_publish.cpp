@@ -6,18 +6,18 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <system_error>
 
 #include "host/command.h"
-#include "host/copy_progress.h"
 #include "host/element_id.h"
 #include "host/font_folders.h"
 #include "host/options.h"
 #include "host/page_writer.h"
 #include "host/project_session.h"
+#include "host/publish_plan.h"
 #include "host/publish_rules.h"
+#include "host/publish_steps.h"
 #include "host/text_args.h"
 #include "platform/text_helpers.h"
 
@@ -25,18 +25,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kStylesheetName = "style.css";
 // The selector of the base layout, as `lumora set` records it.
 constexpr int kBaseLayout = -1;
 
 // A folder as the object joins it: ending with a separator.
 std::string AsFolder(std::string path) {
   if (path.empty() || path.back() != '/') path += '/';
-  return path;
-}
-
-std::string Native(std::string path) {
-  std::replace(path.begin(), path.end(), '\\', '/');
   return path;
 }
 
@@ -65,34 +59,47 @@ std::vector<std::string> TakeRuleOptions(const std::vector<std::string>& args,
   return rules;
 }
 
-bool WriteTextFile(const fs::path& path, const std::string& text, std::string& error) {
-  // Written beside and renamed over, so that a reader never sees half a page.
-  fs::path temporary = path;
-  temporary += ".tmp";
-  {
-    std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-    file << text;
-    file.flush();
-    if (!file) {
-      error = "cannot write " + path.string();
-      return false;
-    }
+// The page fragments of one object, its references already published.
+PublishedPlayer ComposePlayer(CCorvaneExtension& object, const std::string& id,
+                              const std::vector<int>& breakpoints) {
+  PublishedPlayer player;
+  player.id = id;
+  for (int width : breakpoints) {
+    object.LoadBreakpointData(width, 0);
+    player.breakpointCss.push_back(BreakpointBlock(
+        width, ReplaceIdPlaceholder(object.GetBreakPointCSS(0, 0, width, 0).ToUtf8(), id)));
   }
-  std::error_code ec;
-  fs::rename(temporary, path, ec);
-  if (ec) {
-    fs::remove(temporary, ec);
-    error = "cannot write " + path.string();
-    return false;
-  }
-  return true;
+  // The markup and the main stylesheet belong to the base layout.
+  object.LoadBreakpointData(kBaseLayout, 0);
+  player.html = ReplaceIdPlaceholder(object.GetHtml(u"").ToUtf8(), id);
+  player.css = ReplaceIdPlaceholder(object.GetCSS().ToUtf8(), id);
+  player.head = ReplaceIdPlaceholder(object.GetHeaderHtml().ToUtf8(), id);
+  object.GetDocumentReadyScript();  // empty: the start-up call is in the head
+  return player;
 }
 
-struct LocalAsset {
-  std::string what;  // for messages: "media of track 2 of lumora1"
-  fs::path source;
-  fs::path destination;
-};
+// The player script is the plug-in's own file, the same for every object:
+// a new object, whose sample tracks are all addresses, writes it and nothing
+// else. It writes into a private folder, from which the script is moved into
+// place, so that the object never writes through what it finds in the site.
+bool WriteScript(const Plugin& plugin, CStringArray& rules, const PublishPlan& plan,
+                 std::string& error) {
+  CScratchFolder scratch(plan.outFolder);
+  ObjectPtr object = plugin.NewObject();
+  if (!scratch.Made() || !object) {
+    error = "cannot write into " + plan.outFolder.string();
+    return false;
+  }
+  const CString folder = CString::FromUtf8(AsFolder(scratch.path().string()));
+  object->SetPublishFolders(rules);
+  object->SetRootFolder(folder);
+  object->CopyFiles(folder, u"");
+  const fs::path written = scratch.path() / plan.script.lexically_relative(plan.outFolder);
+  std::error_code ec;
+  // A script that was not written is reported with the files that did not arrive.
+  if (!fs::is_regular_file(written, ec)) return true;
+  return MoveIntoPlace(written, plan.script, error);
+}
 
 int RunPublish(CommandContext& context, const std::vector<std::string>& args) {
   std::string error;
@@ -134,6 +141,10 @@ int RunPublish(CommandContext& context, const std::vector<std::string>& args) {
   for (const std::string& option : ruleOptions) {
     if (!AddPublishRule(rules, option, error)) return UsageError(context, error);
   }
+  // The options are checked; what is left unchecked came with the project.
+  if (!CheckPublishRules(rules, error)) {
+    return Fail(kExitBadInput, projectPath + ": " + error);
+  }
   CStringArray ruleArray;
   for (const std::string& rule : rules) ruleArray.Add(CString::FromUtf8(rule));
 
@@ -161,98 +172,66 @@ int RunPublish(CommandContext& context, const std::vector<std::string>& args) {
                  "or give --font-awesome-folder): the buttons will have no icons\n");
   }
 
+  PublishPlanInput input;
+  input.rules = rules;
+  input.projectFolder = fs::absolute(projectPath, ec).parent_path();
+  input.outFolder = folder;
+  input.rootFolder = rootFolder.empty() ? folder : rootFolder;
+  input.sharedFolder = sharedFolder.ToUtf8();
+  for (size_t k = 0; k < objects.size(); ++k) {
+    PlayerAssets player;
+    player.id = project.objects[k].elementId.ToUtf8();
+    const int count = objects[k]->GetAssetCount();
+    for (int i = 0; i < count; ++i)
+      player.assets.push_back(objects[k]->GetAssetFileName(i).ToUtf8());
+    input.players.push_back(std::move(player));
+  }
+  PublishPlan plan;
+  if (!MakePublishPlan(input, plan, error) || !PrepareFolders(plan, error)) {
+    return Fail(kExitBadInput, error);
+  }
+
   // Breakpoint blocks go widest first, so that the narrower ones win.
   std::vector<int> breakpoints = project.page.breakpoints;
   std::sort(breakpoints.rbegin(), breakpoints.rend());
-
+  for (const PlannedReference& reference : plan.references) {
+    objects[reference.object]->SetAssetFileName(reference.asset,
+                                                CString::FromUtf8(reference.reference));
+  }
   std::vector<PublishedPlayer> players;
-  std::vector<LocalAsset> assets;
-  std::set<fs::path> destinations;
   for (size_t k = 0; k < objects.size(); ++k) {
     CCorvaneExtension& object = *objects[k];
-    PublishedPlayer player;
-    player.id = project.objects[k].elementId.ToUtf8();
     object.SetPublishFolders(ruleArray);
     object.SetRootFolder(CString::FromUtf8(rootFolder));
     object.SetSharedFolder(sharedFolder);
     ApplyFontFolders(object, fontFolders);
-    for (int width : breakpoints) {
-      object.LoadBreakpointData(width, 0);
-      player.breakpointCss.push_back(BreakpointBlock(
-          width,
-          ReplaceIdPlaceholder(object.GetBreakPointCSS(0, 0, width, 0).ToUtf8(), player.id)));
-    }
-    // The markup and the main stylesheet belong to the base layout.
-    object.LoadBreakpointData(kBaseLayout, 0);
-    player.html = ReplaceIdPlaceholder(object.GetHtml(u"").ToUtf8(), player.id);
-    player.css = ReplaceIdPlaceholder(object.GetCSS().ToUtf8(), player.id);
-    player.head = ReplaceIdPlaceholder(object.GetHeaderHtml().ToUtf8(), player.id);
-    object.GetDocumentReadyScript();  // empty: the start-up call is in the head
-
-    const int count = object.GetAssetCount();
-    const int tracks = count / 2;
-    const std::string publishRoot = rootFolder.empty() ? folder : rootFolder;
-    for (int i = 0; i < count; ++i) {
-      const CString name = object.GetAssetFileName(i);
-      if (name.IsEmpty() || IsUrl(name)) continue;
-      const std::string text = name.ToUtf8();
-      std::string sub = Native(RuleFolderFor(rules, text));
-      LocalAsset asset;
-      asset.what = std::string(i < tracks ? "media" : "cover") + " of track " +
-                   std::to_string(i % (tracks ? tracks : 1) + 1) + " of " + player.id;
-      asset.source = Native(text);
-      asset.destination = publishRoot + (sub.empty() ? "" : sub + "/") + FileNameOfPath(text);
-      if (destinations.insert(asset.destination).second) assets.push_back(asset);
-    }
-    players.push_back(std::move(player));
+    players.push_back(ComposePlayer(object, input.players[k].id, breakpoints));
   }
 
-  std::vector<CopyItem> items;
-  for (const LocalAsset& asset : assets) {
-    // A missing source is reported below; it would never arrive.
-    std::uintmax_t size = fs::file_size(asset.source, ec);
-    if (!ec) items.push_back({asset.destination, size});
-  }
-  {
-    CCopyProgress progress(items, quiet ? nullptr : stderr);
-    for (auto& object : objects) object->CopyFiles(CString::FromUtf8(folder), u"");
-    progress.Finish();
+  const CopyOutcome copied = CopyPlannedFiles(plan, quiet ? nullptr : stderr);
+  if (!WriteScript(context.plugin, ruleArray, plan, error)) return Fail(kExitBadInput, error);
+  const std::vector<std::string> missing = FilesNotArrived(plan);
+  for (const std::string& line : missing) {
+    std::fprintf(stderr, "lumora: warning: %s\n", line.c_str());
   }
 
-  size_t missing = 0;
-  for (const LocalAsset& asset : assets) {
-    std::string reason;
-    if (!fs::is_regular_file(asset.source, ec)) {
-      reason = "its file " + asset.source.string() + " does not exist";
-    } else if (!fs::is_regular_file(asset.destination, ec)) {
-      reason = "it could not be copied to " + asset.destination.string();
-    } else if (fs::file_size(asset.destination, ec) != fs::file_size(asset.source, ec)) {
-      reason = "its copy " + asset.destination.string() + " is incomplete";
-    }
-    if (reason.empty()) continue;
-    ++missing;
-    std::fprintf(stderr, "lumora: warning: %s did not arrive: %s\n", asset.what.c_str(),
-                 reason.c_str());
-  }
-  const std::string scriptSub = Native(RuleFolderFor(rules, "lumora.min.js"));
-  const fs::path script = folder + (scriptSub.empty() ? "" : scriptSub + "/") + "lumora.min.js";
-  const bool scriptMissing = !fs::is_regular_file(script, ec);
-  if (scriptMissing) {
-    std::fprintf(stderr, "lumora: warning: the player script did not arrive at %s\n",
-                 script.string().c_str());
-  }
-
-  const fs::path index = fs::path(folder) / "index.html";
-  if (!WriteTextFile(fs::path(folder) / kStylesheetName, BuildStylesheet(players), error) ||
-      !WriteTextFile(index, BuildIndexHtml(project.page.title.ToUtf8(), kStylesheetName, players),
-                     error)) {
+  if (!WriteFileReplacing(plan.stylesheet, BuildStylesheet(players), error) ||
+      !WriteFileReplacing(plan.page,
+                          BuildIndexHtml(project.page.title.ToUtf8(), kStylesheetName, players),
+                          error)) {
     return Fail(kExitBadInput, error);
   }
   if (!quiet) {
-    std::printf("published %zu %s and %zu local %s to %s%s\n", players.size(),
-                players.size() == 1 ? "player" : "players", assets.size() - missing,
-                assets.size() - missing == 1 ? "file" : "files", index.string().c_str(),
-                missing || scriptMissing ? " (with warnings)" : "");
+    size_t arrived = plan.files.size();
+    for (const std::string& line : missing) {
+      if (line.rfind("the player script", 0) != 0) --arrived;
+    }
+    std::string unchanged;
+    if (copied.unchanged) unchanged = " (" + std::to_string(copied.unchanged) + " unchanged)";
+    std::printf("published %zu %s and %zu local %s%s to %s%s\n", players.size(),
+                players.size() == 1 ? "player" : "players", arrived,
+                arrived == 1 ? "file" : "files", unchanged.c_str(), plan.page.string().c_str(),
+                missing.empty() ? "" : " (with warnings)");
   }
   return kExitOk;
 }

@@ -47,7 +47,7 @@ rules)
     craft p.lmp rules 'jpg|images' "$rule"
     mkdir -p deep/er
     run 1 publish p.lmp deep/er/out
-    grep -qF "publish rule '${rule:0:6}" err || fail "stored rule $rule not named: $(cat err)"
+    grep -qF "publish rule '${rule:0:5}" err || fail "stored rule $rule not named: $(cat err)"
     [ -e deep/er/out/index.html ] && fail "stored rule $rule published a page"
     [ -n "$(find . -name 'escaped*')" ] && fail "stored rule $rule wrote outside OUTDIR"
   done
@@ -126,7 +126,7 @@ r/lumora.min.js js/lumora.min-2.js
 LIST
   [ "$(ls site/images)" = "cover.png" ] || fail "one cover copied more than once: $(ls site/images)"
   grep -qF '<p>mine</p>' site/index.html && fail "the page is the local index.html"
-  grep -qF "lumora(" site/js/lumora.min.js || fail "the player script was replaced"
+  grep -qF "window.lumora" site/js/lumora.min.js || fail "the player script was replaced"
   ;;
 failures)
   head -c 4096 /dev/urandom >big.mp3
