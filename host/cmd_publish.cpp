@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <system_error>
 
@@ -57,6 +59,35 @@ std::vector<std::string> TakeRuleOptions(const std::vector<std::string>& args,
     }
   }
   return rules;
+}
+
+// A page template is a page of the user's site: a regular file of text.
+constexpr std::uintmax_t kMaxTemplateSize = 16u << 20;
+
+bool ReadPageTemplate(const std::string& path, std::string& text, std::string& error) {
+  std::error_code ec;
+  // Checked before opening: a FIFO would block the command.
+  if (!fs::is_regular_file(path, ec)) {
+    error = "page template " + path + (fs::exists(path, ec) ? " is not a file" : " does not exist");
+    return false;
+  }
+  if (fs::file_size(path, ec) > kMaxTemplateSize) {
+    error = "page template " + path + " is larger than 16 MB";
+    return false;
+  }
+  std::ifstream file(path, std::ios::binary);
+  text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  if (!file && !file.eof()) {
+    error = "cannot read page template " + path;
+    return false;
+  }
+  // Refused now, before anything is written.
+  std::string page;
+  if (!BuildTemplatePage(text, kStylesheetName, {}, page, error)) {
+    error = "page template " + path + " " + error;
+    return false;
+  }
+  return true;
 }
 
 // The page fragments of one object, its references already published.
@@ -112,6 +143,8 @@ int RunPublish(CommandContext& context, const std::vector<std::string>& args) {
                      {"shared-folder", true},
                      kFontAwesomeFolderOption,
                      kIconLibraryFolderOption,
+                     {"page-template", true},
+                     {"allow-missing", false},
                      {"quiet", false}},
                     parsed, error)) {
     return UsageError(context, error);
@@ -120,6 +153,12 @@ int RunPublish(CommandContext& context, const std::vector<std::string>& args) {
   const std::string& projectPath = parsed.positional[0];
   const std::string& outArg = parsed.positional[1];
   const bool quiet = parsed.Has("quiet");
+  const bool allowMissing = parsed.Has("allow-missing");
+  std::string pageTemplate;
+  const std::string* templatePath = parsed.Get("page-template");
+  if (templatePath && !ReadPageTemplate(*templatePath, pageTemplate, error)) {
+    return Fail(kExitBadInput, error);
+  }
 
   Project project;
   if (!ReadProjectFile(projectPath, project, error)) return Fail(kExitBadInput, error);
@@ -210,15 +249,20 @@ int RunPublish(CommandContext& context, const std::vector<std::string>& args) {
 
   const CopyOutcome copied = CopyPlannedFiles(plan, quiet ? nullptr : stderr);
   if (!WriteScript(context.plugin, ruleArray, plan, error)) return Fail(kExitBadInput, error);
+  // Everything that can be written is; what did not arrive decides the status.
   const std::vector<std::string> missing = FilesNotArrived(plan);
   for (const std::string& line : missing) {
-    std::fprintf(stderr, "lumora: warning: %s\n", line.c_str());
+    std::fprintf(stderr, "lumora: %s%s\n", allowMissing ? "warning: " : "", line.c_str());
   }
 
+  std::string page;
+  if (!templatePath) {
+    page = BuildIndexHtml(project.page.title.ToUtf8(), kStylesheetName, players);
+  } else if (!BuildTemplatePage(pageTemplate, kStylesheetName, players, page, error)) {
+    return Fail(kExitBadInput, "page template " + *templatePath + " " + error);
+  }
   if (!WriteFileReplacing(plan.stylesheet, BuildStylesheet(players), error) ||
-      !WriteFileReplacing(plan.page,
-                          BuildIndexHtml(project.page.title.ToUtf8(), kStylesheetName, players),
-                          error)) {
+      !WriteFileReplacing(plan.page, page, error)) {
     return Fail(kExitBadInput, error);
   }
   if (!quiet) {
@@ -231,26 +275,48 @@ int RunPublish(CommandContext& context, const std::vector<std::string>& args) {
     std::printf("published %zu %s and %zu local %s%s to %s%s\n", players.size(),
                 players.size() == 1 ? "player" : "players", arrived,
                 arrived == 1 ? "file" : "files", unchanged.c_str(), plan.page.string().c_str(),
-                missing.empty() ? "" : " (with warnings)");
+                missing.empty() ? ""
+                : allowMissing  ? " (with warnings)"
+                                : " (incomplete)");
   }
-  return kExitOk;
+  return missing.empty() || allowMissing ? kExitOk : kExitBadInput;
 }
 
 constexpr const char kPublishUsage[] =
     "usage: lumora publish PROJECT OUTDIR [--rule EXT=FOLDER]... [--root-folder DIR]\n"
-    "                      [--shared-folder PREFIX] [--font-awesome-folder DIR]\n"
+    "                      [--shared-folder PREFIX] [--page-template FILE]\n"
+    "                      [--allow-missing] [--font-awesome-folder DIR]\n"
     "                      [--icon-library-folder DIR] [--quiet]\n"
     "\n"
-    "Writes OUTDIR/index.html and OUTDIR/style.css for the project's page and\n"
-    "lets every player object copy its script and its local media and cover\n"
-    "files. Files go into the folder of the publish rule for their extension\n"
-    "(the project's rules, then --rule options). A local file that does not\n"
-    "arrive is reported with a warning; publishing again gives the same files.\n"
+    "Writes OUTDIR/index.html and OUTDIR/style.css for the project's page, the\n"
+    "player script and a copy of every local media and cover file. Files go into\n"
+    "the folder of the publish rule for their extension (the project's rules,\n"
+    "then --rule options). A relative file path in the project is relative to\n"
+    "the project file's folder.\n"
+    "\n"
+    "Each local file is copied once, however many tracks use it; two different\n"
+    "files of the same name get names of their own (song.mp3, song-2.mp3), and\n"
+    "the page refers to each by its published name. A file whose copy in the\n"
+    "site has the same size and time (or else the same bytes) is not copied\n"
+    "again; the summary counts those as unchanged. Every file is written as a\n"
+    "new file and renamed into place, so a symbolic link in OUTDIR is replaced,\n"
+    "never written through; a folder that is a link leading out of OUTDIR is\n"
+    "refused. Rule folders must be relative paths of plain folder names.\n"
+    "\n"
+    "Exit status 0 when every file arrived, 1 when one did not (each is named on\n"
+    "standard error; everything else is still written) or the input is bad,\n"
+    "2 for a usage error.\n"
     "\n"
     "  --rule EXT=FOLDER       put files ending in .EXT into OUTDIR/FOLDER (repeatable;\n"
     "                          overrides the project's rule for EXT; FOLDER may be empty)\n"
     "  --root-folder DIR       copy media and covers below DIR instead of OUTDIR\n"
     "  --shared-folder PREFIX  prefix of the media and cover addresses in the page\n"
+    "  --page-template FILE    write the players into this page of your own instead of\n"
+    "                          the default page: the stylesheet link and the scripts go\n"
+    "                          before its </head>, each player where a comment\n"
+    "                          <!-- lumora:ID --> with its element id stands, else\n"
+    "                          before its </body>\n"
+    "  --allow-missing         files that did not arrive are warnings, exit status 0\n"
     "  --quiet                 print neither progress nor the summary line\n";
 
 // The usage text with the shared font folder options appended.
