@@ -233,7 +233,12 @@ int RunPublish(CommandContext& context, const std::vector<std::string>& args) {
   // Breakpoint blocks go widest first, so that the narrower ones win.
   std::vector<int> breakpoints = project.page.breakpoints;
   std::sort(breakpoints.rbegin(), breakpoints.rend());
+  // The markup reads only a reference's file name, so one that keeps its
+  // name needs no change.
   for (const PlannedReference& reference : plan.references) {
+    const std::string& now =
+        input.players[reference.object].assets[static_cast<size_t>(reference.asset)];
+    if (FileNameOfPath(now) == reference.reference) continue;
     objects[reference.object]->SetAssetFileName(reference.asset,
                                                 CString::FromUtf8(reference.reference));
   }
@@ -250,7 +255,7 @@ int RunPublish(CommandContext& context, const std::vector<std::string>& args) {
   const CopyOutcome copied = CopyPlannedFiles(plan, quiet ? nullptr : stderr);
   if (!WriteScript(context.plugin, ruleArray, plan, error)) return Fail(kExitBadInput, error);
   // Everything that can be written is; what did not arrive decides the status.
-  const std::vector<std::string> missing = FilesNotArrived(plan);
+  const std::vector<std::string> missing = FilesNotArrived(plan, copied);
   for (const std::string& line : missing) {
     std::fprintf(stderr, "lumora: %s%s\n", allowMissing ? "warning: " : "", line.c_str());
   }
@@ -261,8 +266,8 @@ int RunPublish(CommandContext& context, const std::vector<std::string>& args) {
   } else if (!BuildTemplatePage(pageTemplate, kStylesheetName, players, page, error)) {
     return Fail(kExitBadInput, "page template " + *templatePath + " " + error);
   }
-  if (!WriteFileReplacing(plan.stylesheet, BuildStylesheet(players), error) ||
-      !WriteFileReplacing(plan.page, page, error)) {
+  if (!WriteFileReplacing(plan.stylesheet.string(), BuildStylesheet(players), error) ||
+      !WriteFileReplacing(plan.page.string(), page, error)) {
     return Fail(kExitBadInput, error);
   }
   if (!quiet) {

@@ -14,15 +14,21 @@
 // read as a scheme). Every destination lies inside its base folder.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstddef>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 struct PlannedFile {
-  std::string what;                   // its first use, for messages: "media of track 2 of lumora1"
-  std::filesystem::path source;       // absolute
-  std::filesystem::path destination;  // absolute, below the plan's base folder
+  std::string what;  // its first use, for messages: "media of track 2 of lumora1"
+  // Paths as text: a publication handles tens of thousands of them.
+  std::string source;       // absolute
+  std::string destination;  // absolute, below the plan's base folder; empty when the
+                            // reference names no file ("a/..")
+  bool found = false;       // the source could be looked at
+  struct stat info {};      // and this is what it was
 };
 
 // One asset of one object whose reference changes to the published name.

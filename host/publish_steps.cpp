@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "host/copy_progress.h"
+#include "host/parallel.h"
 
 namespace fs = std::filesystem;
 
@@ -16,8 +17,8 @@ namespace {
 
 // The temporary name of a file on its way into place: hidden, unpredictable
 // (mkstemp), and created exclusively, so that nothing planted is reused.
-std::string TemporaryBeside(const fs::path& destination) {
-  return (destination.parent_path() / ".lumora-XXXXXX").string();
+std::string TemporaryBeside(const std::string& destination) {
+  return destination.substr(0, destination.rfind('/') + 1) + ".lumora-XXXXXX";
 }
 
 mode_t FileMode() {
@@ -62,7 +63,7 @@ bool CopyBytes(int from, int to, off_t size) {
   }
 }
 
-bool SameBytes(const fs::path& a, const fs::path& b, off_t size) {
+bool SameBytes(const std::string& a, const std::string& b, off_t size) {
   const int fa = open(a.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   const int fb = open(b.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
   bool same = fa >= 0 && fb >= 0;
@@ -87,7 +88,8 @@ bool SameTime(const struct stat& a, const struct stat& b) {
 }
 
 // True when the destination already holds the source's bytes.
-bool Unchanged(const fs::path& destination, const struct stat& source, const fs::path& sourcePath) {
+bool Unchanged(const std::string& destination, const struct stat& source,
+               const std::string& sourcePath) {
   struct stat copy;
   if (lstat(destination.c_str(), &copy) != 0 || !S_ISREG(copy.st_mode)) return false;
   if (copy.st_size != source.st_size) return false;
@@ -98,30 +100,51 @@ bool Unchanged(const fs::path& destination, const struct stat& source, const fs:
   return true;
 }
 
+// Writes the source's bytes and time into a new file; false leaves nothing.
+bool Fill(int from, int to, const struct stat& source, const char* path) {
+  const struct timespec times[2] = {source.st_atim, source.st_mtim};
+  bool ok = CopyBytes(from, to, source.st_size) && futimens(to, times) == 0;
+  ok = close(to) == 0 && ok;
+  if (!ok) unlink(path);
+  return ok;
+}
+
 // Copies one file into place; false leaves the destination as it was.
-bool CopyOne(const fs::path& sourcePath, const fs::path& destination) {
+bool CopyOne(const std::string& sourcePath, const std::string& destination) {
   // Not blocking: a FIFO or device given as a source is refused, not waited on.
   const int from = open(sourcePath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (from < 0) return false;
   struct stat source;
-  if (fstat(from, &source) != 0 || !S_ISREG(source.st_mode)) {
-    close(from);
-    return false;
+  bool ok = fstat(from, &source) == 0 && S_ISREG(source.st_mode);
+  if (ok) {
+    // Exclusive: fails for anything already there, a link included.
+    const int to =
+        open(destination.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (to >= 0) {
+      ok = Fill(from, to, source, destination.c_str());
+    } else if (errno != EEXIST) {
+      ok = false;
+    } else {
+      // Something is there: a new file beside it, renamed over it.
+      std::string temporary = TemporaryBeside(destination);
+      const int fd = mkostemp(temporary.data(), O_CLOEXEC);
+      if (fd < 0) {
+        ok = false;
+      } else if (fchmod(fd, FileMode()) != 0) {
+        close(fd);
+        unlink(temporary.c_str());
+        ok = false;
+      } else {
+        ok = Fill(from, fd, source, temporary.c_str());
+        if (ok && std::rename(temporary.c_str(), destination.c_str()) != 0) {
+          unlink(temporary.c_str());
+          ok = false;
+        }
+      }
+    }
   }
-  std::string temporary = TemporaryBeside(destination);
-  const int to = mkostemp(temporary.data(), O_CLOEXEC);
-  if (to < 0) {
-    close(from);
-    return false;
-  }
-  const struct timespec times[2] = {source.st_atim, source.st_mtim};
-  bool ok = fchmod(to, FileMode()) == 0 && CopyBytes(from, to, source.st_size) &&
-            futimens(to, times) == 0;
-  ok = close(to) == 0 && ok;
   close(from);
-  if (ok && std::rename(temporary.c_str(), destination.c_str()) == 0) return true;
-  unlink(temporary.c_str());
-  return false;
+  return ok;
 }
 
 bool PrepareBelow(const fs::path& base, const std::vector<fs::path>& folders, std::string& error) {
@@ -171,33 +194,42 @@ bool PrepareFolders(const PublishPlan& plan, std::string& error) {
 
 CopyOutcome CopyPlannedFiles(const PublishPlan& plan, std::FILE* progress) {
   CopyOutcome outcome;
-  std::vector<const PlannedFile*> pending;
+  outcome.results.assign(plan.files.size(), FileResult::kNotTried);
   std::vector<CopyItem> items;
-  for (const PlannedFile& file : plan.files) {
-    if (file.destination.empty()) continue;
-    struct stat source;
-    // A missing source is reported by the verification; it would never arrive.
-    if (stat(file.source.c_str(), &source) != 0 || !S_ISREG(source.st_mode)) continue;
-    if (Unchanged(file.destination, source, file.source)) {
-      ++outcome.unchanged;
-      continue;
+  if (progress) {
+    for (const PlannedFile& file : plan.files) {
+      if (file.found && S_ISREG(file.info.st_mode) && !file.destination.empty()) {
+        items.push_back({file.destination, static_cast<std::uintmax_t>(file.info.st_size)});
+      }
     }
-    pending.push_back(&file);
-    items.push_back({file.destination, static_cast<std::uintmax_t>(source.st_size)});
   }
   CCopyProgress shown(std::move(items), progress);
-  for (const PlannedFile* file : pending) {
-    if (CopyOne(file->source, file->destination)) ++outcome.copied;
-  }
+  // Each file is its own work: a few threads keep the disk busy while one
+  // waits (a re-publication is mostly waiting on file metadata).
+  ForEachInParallel(plan.files.size(), [&](size_t i) {
+    const PlannedFile& file = plan.files[i];
+    // A missing source is reported by the verification; it would never arrive.
+    if (file.destination.empty() || !file.found || !S_ISREG(file.info.st_mode)) return;
+    if (Unchanged(file.destination, file.info, file.source)) {
+      outcome.results[i] = FileResult::kUnchanged;
+    } else {
+      outcome.results[i] =
+          CopyOne(file.source, file.destination) ? FileResult::kCopied : FileResult::kFailed;
+    }
+  });
   shown.Finish();
+  for (FileResult result : outcome.results) {
+    if (result == FileResult::kCopied) ++outcome.copied;
+    if (result == FileResult::kUnchanged) ++outcome.unchanged;
+  }
   return outcome;
 }
 
-bool WriteFileReplacing(const fs::path& path, const std::string& bytes, std::string& error) {
+bool WriteFileReplacing(const std::string& path, const std::string& bytes, std::string& error) {
   std::string temporary = TemporaryBeside(path);
   const int fd = mkostemp(temporary.data(), O_CLOEXEC);
   if (fd < 0) {
-    error = "cannot write " + path.string() + ": " + std::strerror(errno);
+    error = "cannot write " + path + ": " + std::strerror(errno);
     return false;
   }
   bool ok = fchmod(fd, FileMode()) == 0 && WriteAll(fd, bytes.data(), bytes.size());
@@ -212,7 +244,7 @@ bool WriteFileReplacing(const fs::path& path, const std::string& bytes, std::str
   }
   if (!ok) {
     unlink(temporary.c_str());
-    error = "cannot write " + path.string() + ": " + std::strerror(saved);
+    error = "cannot write " + path + ": " + std::strerror(saved);
   }
   return ok;
 }
@@ -223,20 +255,18 @@ bool MoveIntoPlace(const fs::path& from, const fs::path& to, std::string& error)
   return false;
 }
 
-std::vector<std::string> FilesNotArrived(const PublishPlan& plan) {
+std::vector<std::string> FilesNotArrived(const PublishPlan& plan, const CopyOutcome& outcome) {
   std::vector<std::string> lines;
-  for (const PlannedFile& file : plan.files) {
-    struct stat source;
-    struct stat copy;
+  for (size_t i = 0; i < plan.files.size(); ++i) {
+    const PlannedFile& file = plan.files[i];
     std::string reason;
-    if (stat(file.source.c_str(), &source) != 0) {
-      reason = "its file " + file.source.string() + " does not exist";
-    } else if (!S_ISREG(source.st_mode)) {
-      reason = "its file " + file.source.string() + " is not a regular file";
-    } else if (lstat(file.destination.c_str(), &copy) != 0 || !S_ISREG(copy.st_mode)) {
-      reason = "it could not be copied to " + file.destination.string();
-    } else if (copy.st_size != source.st_size) {
-      reason = "its copy " + file.destination.string() + " is incomplete";
+    if (!file.found) {
+      reason = "its file " + file.source + " does not exist";
+    } else if (!S_ISREG(file.info.st_mode)) {
+      reason = "its file " + file.source + " is not a regular file";
+    } else if (outcome.results[i] == FileResult::kFailed ||
+               outcome.results[i] == FileResult::kNotTried) {
+      reason = "it could not be copied to " + file.destination;
     }
     if (!reason.empty()) lines.push_back(file.what + " did not arrive: " + reason);
   }

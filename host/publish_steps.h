@@ -1,10 +1,13 @@
 // The steps that carry out a publish plan (host/publish_plan.h): prepare the
 // folders, copy the files, verify what arrived, write the page files.
 //
-// Every file is written as a new file with an unpredictable name in its
-// folder and renamed into place, so a symbolic link planted at a destination
-// is replaced, never written through, and a reader never sees half a file.
-// A folder below a base that is a link leading outside the base is refused.
+// Every file is written as a new file: where nothing is at its destination
+// it is created there exclusively (nothing planted can be opened), else it
+// is written under an unpredictable name in the same folder and renamed into
+// place. So a symbolic link (or a hard link) planted at a destination is
+// replaced, never written through, and a file being replaced is never seen
+// half written. A folder below a base that is a link leading outside the
+// base is refused.
 #pragma once
 
 #include <cstddef>
@@ -20,9 +23,12 @@
 // that cannot be made.
 bool PrepareFolders(const PublishPlan& plan, std::string& error);
 
+enum class FileResult { kNotTried, kCopied, kUnchanged, kFailed };
+
 struct CopyOutcome {
   std::size_t copied = 0;
   std::size_t unchanged = 0;
+  std::vector<FileResult> results;  // one per planned file
 };
 
 // Copies every planned file whose destination is not already the same file:
@@ -35,17 +41,16 @@ CopyOutcome CopyPlannedFiles(const PublishPlan& plan, std::FILE* progress);
 
 // Writes bytes to path as a new file renamed over it; on failure nothing of
 // it is left behind.
-bool WriteFileReplacing(const std::filesystem::path& path, const std::string& bytes,
-                        std::string& error);
+bool WriteFileReplacing(const std::string& path, const std::string& bytes, std::string& error);
 
 // Moves a file written elsewhere on the same file system into place.
 bool MoveIntoPlace(const std::filesystem::path& from, const std::filesystem::path& to,
                    std::string& error);
 
-// One line for each planned file and for the player script that is not at
-// its destination as a whole copy: "media of track 2 of lumora1 did not
-// arrive: its file /a/b.mp3 does not exist".
-std::vector<std::string> FilesNotArrived(const PublishPlan& plan);
+// One line for each planned file that the copy did not bring to its
+// destination, and for a player script that is not at its place: "media of
+// track 2 of lumora1 did not arrive: its file /a/b.mp3 does not exist".
+std::vector<std::string> FilesNotArrived(const PublishPlan& plan, const CopyOutcome& outcome);
 
 // A private folder for the objects' own writing, made inside folder with an
 // unpredictable name, and removed with everything in it when it goes.
