@@ -57,12 +57,13 @@ links)
   printf 'png' >c.png
   craft p.lmp tracks 'a.mp3|A||c.png|'
   mkdir -p site/js site/media outside
-  for v in victim.js victim.html victim.mp3; do echo "keep me" >"$v"; done
+  for v in victim.js victim.html victim.mp3 victim.png; do echo "keep me" >"$v"; done
   ln -s ../../victim.js site/js/lumora.min.js
   ln -s ../victim.html site/index.html.tmp
   ln -s ../../victim.mp3 site/media/a.mp3
+  mkdir site/images && ln victim.png site/images/c.png
   run 0 publish p.lmp site --quiet
-  for v in victim.js victim.html victim.mp3; do
+  for v in victim.js victim.html victim.mp3 victim.png; do
     [ "$(cat "$v")" = "keep me" ] || fail "publish wrote through a link into $v"
   done
   [ -f site/js/lumora.min.js ] && [ ! -L site/js/lumora.min.js ] || fail "script still a link"
