@@ -113,23 +113,84 @@ PublishedPlayer ComposePlayer(CCorvaneExtension& object, const std::string& id,
 // a new object, whose sample tracks are all addresses, writes it and nothing
 // else. It writes into a private folder, from which the script is moved into
 // place, so that the object never writes through what it finds in the site.
-bool WriteScript(const Plugin& plugin, CStringArray& rules, const PublishPlan& plan,
-                 std::string& error) {
+// A script that does not arrive is reported with the files that did not.
+void WriteScript(const Plugin& plugin, CStringArray& rules, const PublishPlan& plan) {
   CScratchFolder scratch(plan.outFolder);
   ObjectPtr object = plugin.NewObject();
-  if (!scratch.Made() || !object) {
-    error = "cannot write into " + plan.outFolder.string();
-    return false;
-  }
+  if (!scratch.Made() || !object) return;
   const CString folder = CString::FromUtf8(AsFolder(scratch.path().string()));
   object->SetPublishFolders(rules);
   object->SetRootFolder(folder);
   object->CopyFiles(folder, u"");
   const fs::path written = scratch.path() / plan.script.lexically_relative(plan.outFolder);
   std::error_code ec;
-  // A script that was not written is reported with the files that did not arrive.
-  if (!fs::is_regular_file(written, ec)) return true;
-  return MoveIntoPlace(written, plan.script, error);
+  if (fs::is_regular_file(written, ec)) std::rename(written.c_str(), plan.script.c_str());
+}
+
+bool CheckElementIds(const Project& project, std::string& error) {
+  std::set<std::string> ids;
+  for (const ProjectObject& entry : project.objects) {
+    const std::string id = entry.elementId.ToUtf8();
+    if (!IsValidElementId(id)) {
+      error = "element id '" + id +
+              "' is not usable in a page: use letters, digits, '-' and '_', not starting with "
+              "a digit";
+      return false;
+    }
+    if (!ids.insert(id).second) {
+      error = "element id '" + id + "' is used twice";
+      return false;
+    }
+  }
+  return true;
+}
+
+// OUTDIR or the root folder: made when missing, as an absolute folder path.
+bool MakeSiteFolder(const std::string& given, std::string& folder, std::string& error) {
+  std::error_code ec;
+  fs::create_directories(given, ec);
+  if (!fs::is_directory(given, ec)) {
+    error = "cannot create folder " + given;
+    return false;
+  }
+  folder = AsFolder(fs::absolute(given, ec).lexically_normal().string());
+  return true;
+}
+
+PlayerAssets AssetsOf(CCorvaneExtension& object, const std::string& id) {
+  PlayerAssets player;
+  player.id = id;
+  const int count = object.GetAssetCount();
+  for (int i = 0; i < count; ++i) player.assets.push_back(object.GetAssetFileName(i).ToUtf8());
+  return player;
+}
+
+// Tells the objects the published names, so that their markup points at the
+// files. The markup reads only a reference's file name, so one that keeps
+// its name needs no change.
+void GivePublishedNames(std::vector<ObjectPtr>& objects, const PublishPlanInput& input,
+                        const PublishPlan& plan) {
+  for (const PlannedReference& reference : plan.references) {
+    const std::string& now =
+        input.players[reference.object].assets[static_cast<size_t>(reference.asset)];
+    if (FileNameOfPath(now) == reference.reference) continue;
+    objects[reference.object]->SetAssetFileName(reference.asset,
+                                                CString::FromUtf8(reference.reference));
+  }
+}
+
+void PrintSummary(size_t players, const PublishPlan& plan, const CopyOutcome& copied,
+                  const std::vector<std::string>& missing, bool allowMissing) {
+  size_t arrived = plan.files.size();
+  for (const std::string& line : missing) {
+    if (line.rfind("the player script", 0) != 0) --arrived;
+  }
+  std::string unchanged;
+  if (copied.unchanged) unchanged = " (" + std::to_string(copied.unchanged) + " unchanged)";
+  const char* state = missing.empty() ? "" : allowMissing ? " (with warnings)" : " (incomplete)";
+  std::printf("published %zu %s and %zu local %s%s to %s%s\n", players,
+              players == 1 ? "player" : "players", arrived, arrived == 1 ? "file" : "files",
+              unchanged.c_str(), plan.page.string().c_str(), state);
 }
 
 int RunPublish(CommandContext& context, const std::vector<std::string>& args) {
@@ -162,16 +223,7 @@ int RunPublish(CommandContext& context, const std::vector<std::string>& args) {
 
   Project project;
   if (!ReadProjectFile(projectPath, project, error)) return Fail(kExitBadInput, error);
-  std::set<std::string> ids;
-  for (const ProjectObject& entry : project.objects) {
-    const std::string id = entry.elementId.ToUtf8();
-    if (!IsValidElementId(id)) {
-      return Fail(kExitBadInput, "element id '" + id +
-                                     "' is not usable in a page: use letters, digits, '-' and "
-                                     "'_', not starting with a digit");
-    }
-    if (!ids.insert(id).second) return Fail(kExitBadInput, "element id '" + id + "' is used twice");
-  }
+  if (!CheckElementIds(project, error)) return Fail(kExitBadInput, error);
   std::vector<ObjectPtr> objects;
   if (!LoadAllObjects(context.plugin, project, objects, error)) return Fail(kExitBadInput, error);
 
@@ -187,15 +239,12 @@ int RunPublish(CommandContext& context, const std::vector<std::string>& args) {
   CStringArray ruleArray;
   for (const std::string& rule : rules) ruleArray.Add(CString::FromUtf8(rule));
 
-  std::error_code ec;
-  fs::create_directories(outArg, ec);
-  if (!fs::is_directory(outArg, ec)) return Fail(kExitBadInput, "cannot create folder " + outArg);
-  const std::string folder = AsFolder(fs::absolute(outArg, ec).lexically_normal().string());
+  std::string folder;
   std::string rootFolder;
-  if (const std::string* root = parsed.Get("root-folder")) {
-    fs::create_directories(*root, ec);
-    if (!fs::is_directory(*root, ec)) return Fail(kExitBadInput, "cannot create folder " + *root);
-    rootFolder = AsFolder(fs::absolute(*root, ec).lexically_normal().string());
+  const std::string* root = parsed.Get("root-folder");
+  if (!MakeSiteFolder(outArg, folder, error) ||
+      (root && !MakeSiteFolder(*root, rootFolder, error))) {
+    return Fail(kExitBadInput, error);
   }
   CString sharedFolder;
   if (const std::string* value = parsed.Get("shared-folder")) {
@@ -211,6 +260,7 @@ int RunPublish(CommandContext& context, const std::vector<std::string>& args) {
                  "or give --font-awesome-folder): the buttons will have no icons\n");
   }
 
+  std::error_code ec;
   PublishPlanInput input;
   input.rules = rules;
   input.projectFolder = fs::absolute(projectPath, ec).parent_path();
@@ -218,12 +268,7 @@ int RunPublish(CommandContext& context, const std::vector<std::string>& args) {
   input.rootFolder = rootFolder.empty() ? folder : rootFolder;
   input.sharedFolder = sharedFolder.ToUtf8();
   for (size_t k = 0; k < objects.size(); ++k) {
-    PlayerAssets player;
-    player.id = project.objects[k].elementId.ToUtf8();
-    const int count = objects[k]->GetAssetCount();
-    for (int i = 0; i < count; ++i)
-      player.assets.push_back(objects[k]->GetAssetFileName(i).ToUtf8());
-    input.players.push_back(std::move(player));
+    input.players.push_back(AssetsOf(*objects[k], project.objects[k].elementId.ToUtf8()));
   }
   PublishPlan plan;
   if (!MakePublishPlan(input, plan, error) || !PrepareFolders(plan, error)) {
@@ -233,15 +278,7 @@ int RunPublish(CommandContext& context, const std::vector<std::string>& args) {
   // Breakpoint blocks go widest first, so that the narrower ones win.
   std::vector<int> breakpoints = project.page.breakpoints;
   std::sort(breakpoints.rbegin(), breakpoints.rend());
-  // The markup reads only a reference's file name, so one that keeps its
-  // name needs no change.
-  for (const PlannedReference& reference : plan.references) {
-    const std::string& now =
-        input.players[reference.object].assets[static_cast<size_t>(reference.asset)];
-    if (FileNameOfPath(now) == reference.reference) continue;
-    objects[reference.object]->SetAssetFileName(reference.asset,
-                                                CString::FromUtf8(reference.reference));
-  }
+  GivePublishedNames(objects, input, plan);
   std::vector<PublishedPlayer> players;
   for (size_t k = 0; k < objects.size(); ++k) {
     CCorvaneExtension& object = *objects[k];
@@ -253,7 +290,7 @@ int RunPublish(CommandContext& context, const std::vector<std::string>& args) {
   }
 
   const CopyOutcome copied = CopyPlannedFiles(plan, quiet ? nullptr : stderr);
-  if (!WriteScript(context.plugin, ruleArray, plan, error)) return Fail(kExitBadInput, error);
+  WriteScript(context.plugin, ruleArray, plan);
   // Everything that can be written is; what did not arrive decides the status.
   const std::vector<std::string> missing = FilesNotArrived(plan, copied);
   for (const std::string& line : missing) {
@@ -270,20 +307,7 @@ int RunPublish(CommandContext& context, const std::vector<std::string>& args) {
       !WriteFileReplacing(plan.page.string(), page, error)) {
     return Fail(kExitBadInput, error);
   }
-  if (!quiet) {
-    size_t arrived = plan.files.size();
-    for (const std::string& line : missing) {
-      if (line.rfind("the player script", 0) != 0) --arrived;
-    }
-    std::string unchanged;
-    if (copied.unchanged) unchanged = " (" + std::to_string(copied.unchanged) + " unchanged)";
-    std::printf("published %zu %s and %zu local %s%s to %s%s\n", players.size(),
-                players.size() == 1 ? "player" : "players", arrived,
-                arrived == 1 ? "file" : "files", unchanged.c_str(), plan.page.string().c_str(),
-                missing.empty() ? ""
-                : allowMissing  ? " (with warnings)"
-                                : " (incomplete)");
-  }
+  if (!quiet) PrintSummary(players.size(), plan, copied, missing, allowMissing);
   return missing.empty() || allowMissing ? kExitOk : kExitBadInput;
 }
 
@@ -304,9 +328,11 @@ constexpr const char kPublishUsage[] =
     "the page refers to each by its published name. A file whose copy in the\n"
     "site has the same size and time (or else the same bytes) is not copied\n"
     "again; the summary counts those as unchanged. Every file is written as a\n"
-    "new file and renamed into place, so a symbolic link in OUTDIR is replaced,\n"
-    "never written through; a folder that is a link leading out of OUTDIR is\n"
-    "refused. Rule folders must be relative paths of plain folder names.\n"
+    "new file (one already in the site is replaced by a new file renamed over\n"
+    "it), so a link in OUTDIR is replaced, never written through; a folder that\n"
+    "is a link leading out of OUTDIR is refused. Rule folders must be relative\n"
+    "paths of plain folder names (no '.', '..', quotes, '<', '>', ':', '#', '?'\n"
+    "or '%').\n"
     "\n"
     "Exit status 0 when every file arrived, 1 when one did not (each is named on\n"
     "standard error; everything else is still written) or the input is bad,\n"
@@ -322,7 +348,8 @@ constexpr const char kPublishUsage[] =
     "                          <!-- lumora:ID --> with its element id stands, else\n"
     "                          before its </body>\n"
     "  --allow-missing         files that did not arrive are warnings, exit status 0\n"
-    "  --quiet                 print neither progress nor the summary line\n";
+    "  --quiet                 print neither progress nor the summary line (problems\n"
+    "                          are still reported)\n";
 
 // The usage text with the shared font folder options appended.
 const std::string& PublishUsage() {

@@ -249,12 +249,6 @@ bool WriteFileReplacing(const std::string& path, const std::string& bytes, std::
   return ok;
 }
 
-bool MoveIntoPlace(const fs::path& from, const fs::path& to, std::string& error) {
-  if (std::rename(from.c_str(), to.c_str()) == 0) return true;
-  error = "cannot write " + to.string() + ": " + std::strerror(errno);
-  return false;
-}
-
 std::vector<std::string> FilesNotArrived(const PublishPlan& plan, const CopyOutcome& outcome) {
   std::vector<std::string> lines;
   for (size_t i = 0; i < plan.files.size(); ++i) {

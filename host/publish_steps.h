@@ -43,10 +43,6 @@ CopyOutcome CopyPlannedFiles(const PublishPlan& plan, std::FILE* progress);
 // it is left behind.
 bool WriteFileReplacing(const std::string& path, const std::string& bytes, std::string& error);
 
-// Moves a file written elsewhere on the same file system into place.
-bool MoveIntoPlace(const std::filesystem::path& from, const std::filesystem::path& to,
-                   std::string& error);
-
 // One line for each planned file that the copy did not bring to its
 // destination, and for a player script that is not at its place: "media of
 // track 2 of lumora1 did not arrive: its file /a/b.mp3 does not exist".
