@@ -38,6 +38,7 @@ def main():
     parser.add_argument("--size", type=int, default=32 * 1024)
     parser.add_argument("--repetitions", type=int, default=5)
     args = parser.parse_args()
+    args.lumora = os.path.abspath(args.lumora)
     work = tempfile.mkdtemp(prefix="lumora-publish-bench-")
     try:
         os.makedirs(os.path.join(work, "music", "media"))
@@ -68,8 +69,8 @@ def main():
             cp.append(timed(["sh", "-c", "cp -r music/media copy/media && "
                              "cp -r music/covers copy/images"], cwd=work))
             publish = [args.lumora, "publish", project, os.path.join(work, "site"), "--quiet"]
-            first.append(timed(publish))
-            again.append(timed(publish))
+            first.append(timed(publish, cwd=work))
+            again.append(timed(publish, cwd=work))
         m_cp, m_first, m_again = (statistics.median(x) for x in (cp, first, again))
         total = args.tracks * args.size + albums * 20000
         print(f"publish bench: {args.tracks} tracks, {albums} covers, "
