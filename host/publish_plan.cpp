@@ -159,6 +159,12 @@ bool MakePublishPlan(const PublishPlanInput& input, PublishPlan& plan, std::stri
   std::vector<Text> texts;
   std::unordered_map<std::string_view, size_t> byText;
   std::vector<size_t> textOf;  // of each reference
+  size_t assets = 0;
+  for (const PlayerAssets& player : input.players) assets += player.assets.size();
+  texts.reserve(assets);
+  byText.reserve(assets);
+  textOf.reserve(assets);
+  plan.references.reserve(assets);
   for (size_t k = 0; k < input.players.size(); ++k) {
     const PlayerAssets& player = input.players[k];
     const int count = static_cast<int>(player.assets.size());
@@ -190,6 +196,9 @@ bool MakePublishPlan(const PublishPlanInput& input, PublishPlan& plan, std::stri
 
   // Distinct sources, each text mapped to its own.
   std::vector<size_t> candidateOfText(texts.size());
+  bySource.reserve(texts.size());
+  candidates.reserve(texts.size());
+  plan.files.reserve(texts.size());
   for (size_t t = 0; t < texts.size(); ++t) {
     auto known = bySource.find(texts[t].key);
     if (known != bySource.end()) {
@@ -217,6 +226,7 @@ bool MakePublishPlan(const PublishPlanInput& input, PublishPlan& plan, std::stri
   // first), the rest are numbered; the host's own files are never taken.
   std::unordered_set<std::string> taken = {plan.page.string(), plan.stylesheet.string(),
                                            plan.script.string()};
+  taken.reserve(candidates.size() + 3);
   // Names have no separator and folders are checked below, so paths are
   // joined as text: this runs for every file.
   std::string root = plan.rootFolder.string();
