@@ -215,7 +215,7 @@ page)
   unchanged_by 1 page p.lum --breakpoints 800,800
   has err "names 800 twice"
   unchanged_by 1 page p.lum --rule ogg=../outside
-  has err "must stay inside the publish folder"
+  has err "must be plain folder names inside the publish folder"
   unchanged_by 1 page p.lum --rule ogg=/abs
   unchanged_by 1 page p.lum --rule noequals
   unchanged_by 1 page p.lum --remove-rule js
