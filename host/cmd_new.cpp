@@ -5,6 +5,7 @@
 #include "host/command.h"
 #include "host/options.h"
 #include "host/project_file.h"
+#include "host/project_lock.h"
 
 namespace {
 
@@ -18,6 +19,10 @@ int RunNew(CommandContext& context, const std::vector<std::string>& args) {
   if (parsed.positional.size() != 1) return UsageError(context, "expects one PROJECT file");
   const std::string& path = parsed.positional[0];
 
+  // Held until the file is written, so that no other command's save of the
+  // same project falls between the check below and this one's.
+  ProjectLock lock;
+  if (!lock.Acquire(path, error)) return Fail(kExitBadInput, error);
   std::error_code ec;
   if (std::filesystem::exists(path, ec) && !parsed.Has("force")) {
     return Fail(kExitBadInput, path + " already exists (use --force to replace it)");
