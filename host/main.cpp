@@ -30,7 +30,9 @@ void PrintHelp() {
   std::printf(
       "\n"
       "'lumora COMMAND --help' describes one command. Exit status: 0 success,\n"
-      "1 bad input (a missing, damaged or refused file or value), 2 usage error.\n");
+      "1 bad input (a missing, damaged or refused file or value), 2 usage error.\n"
+      "A command that changes a project locks it through PROJECT.lock beside it\n"
+      "and waits up to 5 s for another command to finish with it.\n");
 }
 
 constexpr char kOutOfMemory[] = "lumora: out of memory\n";
