@@ -19,15 +19,15 @@ int RunNew(CommandContext& context, const std::vector<std::string>& args) {
   if (parsed.positional.size() != 1) return UsageError(context, "expects one PROJECT file");
   const std::string& path = parsed.positional[0];
 
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) return Fail(kExitBadInput, path + " is a folder");
   // Held until the file is written, so that no other command's save of the
   // same project falls between the check below and this one's.
   ProjectLock lock;
   if (!lock.Acquire(path, error)) return Fail(kExitBadInput, error);
-  std::error_code ec;
   if (std::filesystem::exists(path, ec) && !parsed.Has("force")) {
     return Fail(kExitBadInput, path + " already exists (use --force to replace it)");
   }
-  if (std::filesystem::is_directory(path, ec)) return Fail(kExitBadInput, path + " is a folder");
 
   ObjectPtr object = context.plugin.NewObject();
   if (!object) return Fail(kExitBadInput, "the plug-in could not create an object");
