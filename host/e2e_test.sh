@@ -355,8 +355,8 @@ limits)
   has err "cannot save e1000.lum: it would hold 1001 breakpoint entries (at most 1000 per player)"
   # An allocation that fails ends with a message and status 1, not an abort.
   printf 'LUMORAPJ' >huge.lum
-  truncate -s 200M huge.lum
-  lumora_cmd=(bash -c 'ulimit -v 150000; exec "$0" "$@"' "$lumora")
+  truncate -s 250M huge.lum
+  lumora_cmd=(bash -c 'ulimit -v 180000; exec "$0" "$@"' "$lumora")
   unchanged_by 1 set huge.lum glassBlur=3
   has err "lumora: out of memory"
   lumora_cmd=("$lumora")

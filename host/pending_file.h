@@ -12,6 +12,7 @@
 // can leave a temporary file behind.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 class PendingFile {
