@@ -386,6 +386,7 @@ time.sleep(60)' p.lum.lock &
   [ -e link.lum.lock ] && fail "the lock was taken beside the link, not its file"
   ;;
 limits)
+  : >a.mp3  # a local file, so that adding it warns of nothing
   "$lumora" new base.lum >/dev/null
   # Each limit: the largest count is read, one more is refused.
   craft base.lum b100.lum breakpoints=100
@@ -424,6 +425,7 @@ limits)
   lumora_cmd=("$lumora")
   ;;
 special)
+  : >a.mp3
   # A FIFO given as the project is refused at once, not waited on.
   mkfifo fifo.lum
   lumora_cmd=(timeout 10 "$lumora")
