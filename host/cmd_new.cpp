@@ -5,6 +5,7 @@
 #include "host/command.h"
 #include "host/options.h"
 #include "host/project_file.h"
+#include "host/project_lock.h"
 
 namespace {
 
@@ -19,10 +20,14 @@ int RunNew(CommandContext& context, const std::vector<std::string>& args) {
   const std::string& path = parsed.positional[0];
 
   std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) return Fail(kExitBadInput, path + " is a folder");
+  // Held until the file is written, so that no other command's save of the
+  // same project falls between the check below and this one's.
+  ProjectLock lock;
+  if (!lock.Acquire(path, error)) return Fail(kExitBadInput, error);
   if (std::filesystem::exists(path, ec) && !parsed.Has("force")) {
     return Fail(kExitBadInput, path + " already exists (use --force to replace it)");
   }
-  if (std::filesystem::is_directory(path, ec)) return Fail(kExitBadInput, path + " is a folder");
 
   ObjectPtr object = context.plugin.NewObject();
   if (!object) return Fail(kExitBadInput, "the plug-in could not create an object");

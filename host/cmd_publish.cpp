@@ -7,17 +7,19 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <system_error>
 
 #include "host/command.h"
-#include "host/copy_progress.h"
 #include "host/element_id.h"
 #include "host/font_folders.h"
 #include "host/options.h"
 #include "host/page_writer.h"
 #include "host/project_session.h"
+#include "host/publish_plan.h"
 #include "host/publish_rules.h"
+#include "host/publish_steps.h"
 #include "host/text_args.h"
 #include "platform/text_helpers.h"
 
@@ -25,18 +27,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kStylesheetName = "style.css";
 // The selector of the base layout, as `lumora set` records it.
 constexpr int kBaseLayout = -1;
 
 // A folder as the object joins it: ending with a separator.
 std::string AsFolder(std::string path) {
   if (path.empty() || path.back() != '/') path += '/';
-  return path;
-}
-
-std::string Native(std::string path) {
-  std::replace(path.begin(), path.end(), '\\', '/');
   return path;
 }
 
@@ -65,34 +61,137 @@ std::vector<std::string> TakeRuleOptions(const std::vector<std::string>& args,
   return rules;
 }
 
-bool WriteTextFile(const fs::path& path, const std::string& text, std::string& error) {
-  // Written beside and renamed over, so that a reader never sees half a page.
-  fs::path temporary = path;
-  temporary += ".tmp";
-  {
-    std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-    file << text;
-    file.flush();
-    if (!file) {
-      error = "cannot write " + path.string();
-      return false;
-    }
-  }
+// A page template is a page of the user's site: a regular file of text.
+constexpr std::uintmax_t kMaxTemplateSize = 16u << 20;
+
+bool ReadPageTemplate(const std::string& path, std::string& text, std::string& error) {
   std::error_code ec;
-  fs::rename(temporary, path, ec);
-  if (ec) {
-    fs::remove(temporary, ec);
-    error = "cannot write " + path.string();
+  // Checked before opening: a FIFO would block the command.
+  if (!fs::is_regular_file(path, ec)) {
+    error = "page template " + path + (fs::exists(path, ec) ? " is not a file" : " does not exist");
+    return false;
+  }
+  if (fs::file_size(path, ec) > kMaxTemplateSize) {
+    error = "page template " + path + " is larger than 16 MB";
+    return false;
+  }
+  std::ifstream file(path, std::ios::binary);
+  text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  if (!file && !file.eof()) {
+    error = "cannot read page template " + path;
+    return false;
+  }
+  // Refused now, before anything is written.
+  std::string page;
+  if (!BuildTemplatePage(text, kStylesheetName, {}, page, error)) {
+    error = "page template " + path + " " + error;
     return false;
   }
   return true;
 }
 
-struct LocalAsset {
-  std::string what;  // for messages: "media of track 2 of lumora1"
-  fs::path source;
-  fs::path destination;
-};
+// The page fragments of one object, its references already published.
+PublishedPlayer ComposePlayer(CCorvaneExtension& object, const std::string& id,
+                              const std::vector<int>& breakpoints) {
+  PublishedPlayer player;
+  player.id = id;
+  for (int width : breakpoints) {
+    object.LoadBreakpointData(width, 0);
+    player.breakpointCss.push_back(BreakpointBlock(
+        width, ReplaceIdPlaceholder(object.GetBreakPointCSS(0, 0, width, 0).ToUtf8(), id)));
+  }
+  // The markup and the main stylesheet belong to the base layout.
+  object.LoadBreakpointData(kBaseLayout, 0);
+  player.html = ReplaceIdPlaceholder(object.GetHtml(u"").ToUtf8(), id);
+  player.css = ReplaceIdPlaceholder(object.GetCSS().ToUtf8(), id);
+  player.head = ReplaceIdPlaceholder(object.GetHeaderHtml().ToUtf8(), id);
+  object.GetDocumentReadyScript();  // empty: the start-up call is in the head
+  return player;
+}
+
+// The player script is the plug-in's own file, the same for every object:
+// a new object, whose sample tracks are all addresses, writes it and nothing
+// else. It writes into a private folder, from which the script is moved into
+// place, so that the object never writes through what it finds in the site.
+// A script that does not arrive is reported with the files that did not.
+void WriteScript(const Plugin& plugin, CStringArray& rules, const PublishPlan& plan) {
+  CScratchFolder scratch(plan.outFolder);
+  ObjectPtr object = plugin.NewObject();
+  if (!scratch.Made() || !object) return;
+  const CString folder = CString::FromUtf8(AsFolder(scratch.path().string()));
+  object->SetPublishFolders(rules);
+  object->SetRootFolder(folder);
+  object->CopyFiles(folder, u"");
+  const fs::path written = scratch.path() / plan.script.lexically_relative(plan.outFolder);
+  std::error_code ec;
+  if (fs::is_regular_file(written, ec)) std::rename(written.c_str(), plan.script.c_str());
+}
+
+bool CheckElementIds(const Project& project, std::string& error) {
+  std::set<std::string> ids;
+  for (const ProjectObject& entry : project.objects) {
+    const std::string id = entry.elementId.ToUtf8();
+    if (!IsValidElementId(id)) {
+      error = "element id '" + id +
+              "' is not usable in a page: use letters, digits, '-' and '_', not starting with "
+              "a digit";
+      return false;
+    }
+    if (!ids.insert(id).second) {
+      error = "element id '" + id + "' is used twice";
+      return false;
+    }
+  }
+  return true;
+}
+
+// OUTDIR or the root folder: made when missing, as an absolute folder path.
+bool MakeSiteFolder(const std::string& given, std::string& folder, std::string& error) {
+  std::error_code ec;
+  fs::create_directories(given, ec);
+  if (!fs::is_directory(given, ec)) {
+    error = "cannot create folder " + given;
+    return false;
+  }
+  folder = AsFolder(fs::absolute(given, ec).lexically_normal().string());
+  return true;
+}
+
+PlayerAssets AssetsOf(CCorvaneExtension& object, const std::string& id) {
+  PlayerAssets player;
+  player.id = id;
+  const int count = object.GetAssetCount();
+  for (int i = 0; i < count; ++i) player.assets.push_back(object.GetAssetFileName(i).ToUtf8());
+  return player;
+}
+
+// Tells the objects the published names, so that their markup points at the
+// files. The markup reads only a reference's file name, so one that keeps
+// its name needs no change.
+void GivePublishedNames(std::vector<ObjectPtr>& objects, const PublishPlanInput& input,
+                        const PublishPlan& plan) {
+  for (const PlannedReference& reference : plan.references) {
+    const std::string& now =
+        input.players[reference.object].assets[static_cast<size_t>(reference.asset)];
+    if (FileNameOfPath(now) == reference.reference) continue;
+    objects[reference.object]->SetAssetFileName(reference.asset,
+                                                CString::FromUtf8(reference.reference));
+  }
+}
+
+void PrintSummary(size_t players, const PublishPlan& plan, const CopyOutcome& copied,
+                  const std::vector<std::string>& missing, bool allowMissing) {
+  size_t arrived = plan.files.size();
+  for (const std::string& line : missing) {
+    if (line.rfind("the player script", 0) != 0) --arrived;
+  }
+  std::string unchanged;
+  if (copied.unchanged) unchanged = " (" + std::to_string(copied.unchanged) + " unchanged)";
+  const char* state = missing.empty() ? "" : allowMissing ? " (with warnings)" : " (incomplete)";
+  std::printf("published %zu %s and %zu local %s%s to %s%s\n", players,
+              players == 1 ? "player" : "players", arrived, arrived == 1 ? "file" : "files",
+              unchanged.c_str(), plan.page.string().c_str(), state);
+}
 
 int RunPublish(CommandContext& context, const std::vector<std::string>& args) {
   std::string error;
@@ -105,6 +204,8 @@ int RunPublish(CommandContext& context, const std::vector<std::string>& args) {
                      {"shared-folder", true},
                      kFontAwesomeFolderOption,
                      kIconLibraryFolderOption,
+                     {"page-template", true},
+                     {"allow-missing", false},
                      {"quiet", false}},
                     parsed, error)) {
     return UsageError(context, error);
@@ -113,19 +214,16 @@ int RunPublish(CommandContext& context, const std::vector<std::string>& args) {
   const std::string& projectPath = parsed.positional[0];
   const std::string& outArg = parsed.positional[1];
   const bool quiet = parsed.Has("quiet");
+  const bool allowMissing = parsed.Has("allow-missing");
+  std::string pageTemplate;
+  const std::string* templatePath = parsed.Get("page-template");
+  if (templatePath && !ReadPageTemplate(*templatePath, pageTemplate, error)) {
+    return Fail(kExitBadInput, error);
+  }
 
   Project project;
   if (!ReadProjectFile(projectPath, project, error)) return Fail(kExitBadInput, error);
-  std::set<std::string> ids;
-  for (const ProjectObject& entry : project.objects) {
-    const std::string id = entry.elementId.ToUtf8();
-    if (!IsValidElementId(id)) {
-      return Fail(kExitBadInput, "element id '" + id +
-                                     "' is not usable in a page: use letters, digits, '-' and "
-                                     "'_', not starting with a digit");
-    }
-    if (!ids.insert(id).second) return Fail(kExitBadInput, "element id '" + id + "' is used twice");
-  }
+  if (!CheckElementIds(project, error)) return Fail(kExitBadInput, error);
   std::vector<ObjectPtr> objects;
   if (!LoadAllObjects(context.plugin, project, objects, error)) return Fail(kExitBadInput, error);
 
@@ -134,18 +232,19 @@ int RunPublish(CommandContext& context, const std::vector<std::string>& args) {
   for (const std::string& option : ruleOptions) {
     if (!AddPublishRule(rules, option, error)) return UsageError(context, error);
   }
+  // The options are checked; what is left unchecked came with the project.
+  if (!CheckPublishRules(rules, error)) {
+    return Fail(kExitBadInput, projectPath + ": " + error);
+  }
   CStringArray ruleArray;
   for (const std::string& rule : rules) ruleArray.Add(CString::FromUtf8(rule));
 
-  std::error_code ec;
-  fs::create_directories(outArg, ec);
-  if (!fs::is_directory(outArg, ec)) return Fail(kExitBadInput, "cannot create folder " + outArg);
-  const std::string folder = AsFolder(fs::absolute(outArg, ec).lexically_normal().string());
+  std::string folder;
   std::string rootFolder;
-  if (const std::string* root = parsed.Get("root-folder")) {
-    fs::create_directories(*root, ec);
-    if (!fs::is_directory(*root, ec)) return Fail(kExitBadInput, "cannot create folder " + *root);
-    rootFolder = AsFolder(fs::absolute(*root, ec).lexically_normal().string());
+  const std::string* root = parsed.Get("root-folder");
+  if (!MakeSiteFolder(outArg, folder, error) ||
+      (root && !MakeSiteFolder(*root, rootFolder, error))) {
+    return Fail(kExitBadInput, error);
   }
   CString sharedFolder;
   if (const std::string* value = parsed.Get("shared-folder")) {
@@ -161,118 +260,96 @@ int RunPublish(CommandContext& context, const std::vector<std::string>& args) {
                  "or give --font-awesome-folder): the buttons will have no icons\n");
   }
 
+  std::error_code ec;
+  PublishPlanInput input;
+  input.rules = rules;
+  input.projectFolder = fs::absolute(projectPath, ec).parent_path();
+  input.outFolder = folder;
+  input.rootFolder = rootFolder.empty() ? folder : rootFolder;
+  input.sharedFolder = sharedFolder.ToUtf8();
+  for (size_t k = 0; k < objects.size(); ++k) {
+    input.players.push_back(AssetsOf(*objects[k], project.objects[k].elementId.ToUtf8()));
+  }
+  PublishPlan plan;
+  if (!MakePublishPlan(input, plan, error) || !PrepareFolders(plan, error)) {
+    return Fail(kExitBadInput, error);
+  }
+
   // Breakpoint blocks go widest first, so that the narrower ones win.
   std::vector<int> breakpoints = project.page.breakpoints;
   std::sort(breakpoints.rbegin(), breakpoints.rend());
-
+  GivePublishedNames(objects, input, plan);
   std::vector<PublishedPlayer> players;
-  std::vector<LocalAsset> assets;
-  std::set<fs::path> destinations;
   for (size_t k = 0; k < objects.size(); ++k) {
     CCorvaneExtension& object = *objects[k];
-    PublishedPlayer player;
-    player.id = project.objects[k].elementId.ToUtf8();
     object.SetPublishFolders(ruleArray);
     object.SetRootFolder(CString::FromUtf8(rootFolder));
     object.SetSharedFolder(sharedFolder);
     ApplyFontFolders(object, fontFolders);
-    for (int width : breakpoints) {
-      object.LoadBreakpointData(width, 0);
-      player.breakpointCss.push_back(BreakpointBlock(
-          width,
-          ReplaceIdPlaceholder(object.GetBreakPointCSS(0, 0, width, 0).ToUtf8(), player.id)));
-    }
-    // The markup and the main stylesheet belong to the base layout.
-    object.LoadBreakpointData(kBaseLayout, 0);
-    player.html = ReplaceIdPlaceholder(object.GetHtml(u"").ToUtf8(), player.id);
-    player.css = ReplaceIdPlaceholder(object.GetCSS().ToUtf8(), player.id);
-    player.head = ReplaceIdPlaceholder(object.GetHeaderHtml().ToUtf8(), player.id);
-    object.GetDocumentReadyScript();  // empty: the start-up call is in the head
-
-    const int count = object.GetAssetCount();
-    const int tracks = count / 2;
-    const std::string publishRoot = rootFolder.empty() ? folder : rootFolder;
-    for (int i = 0; i < count; ++i) {
-      const CString name = object.GetAssetFileName(i);
-      if (name.IsEmpty() || IsUrl(name)) continue;
-      const std::string text = name.ToUtf8();
-      std::string sub = Native(RuleFolderFor(rules, text));
-      LocalAsset asset;
-      asset.what = std::string(i < tracks ? "media" : "cover") + " of track " +
-                   std::to_string(i % (tracks ? tracks : 1) + 1) + " of " + player.id;
-      asset.source = Native(text);
-      asset.destination = publishRoot + (sub.empty() ? "" : sub + "/") + FileNameOfPath(text);
-      if (destinations.insert(asset.destination).second) assets.push_back(asset);
-    }
-    players.push_back(std::move(player));
+    players.push_back(ComposePlayer(object, input.players[k].id, breakpoints));
   }
 
-  std::vector<CopyItem> items;
-  for (const LocalAsset& asset : assets) {
-    // A missing source is reported below; it would never arrive.
-    std::uintmax_t size = fs::file_size(asset.source, ec);
-    if (!ec) items.push_back({asset.destination, size});
-  }
-  {
-    CCopyProgress progress(items, quiet ? nullptr : stderr);
-    for (auto& object : objects) object->CopyFiles(CString::FromUtf8(folder), u"");
-    progress.Finish();
+  const CopyOutcome copied = CopyPlannedFiles(plan, quiet ? nullptr : stderr);
+  WriteScript(context.plugin, ruleArray, plan);
+  // Everything that can be written is; what did not arrive decides the status.
+  const std::vector<std::string> missing = FilesNotArrived(plan, copied);
+  for (const std::string& line : missing) {
+    std::fprintf(stderr, "lumora: %s%s\n", allowMissing ? "warning: " : "", line.c_str());
   }
 
-  size_t missing = 0;
-  for (const LocalAsset& asset : assets) {
-    std::string reason;
-    if (!fs::is_regular_file(asset.source, ec)) {
-      reason = "its file " + asset.source.string() + " does not exist";
-    } else if (!fs::is_regular_file(asset.destination, ec)) {
-      reason = "it could not be copied to " + asset.destination.string();
-    } else if (fs::file_size(asset.destination, ec) != fs::file_size(asset.source, ec)) {
-      reason = "its copy " + asset.destination.string() + " is incomplete";
-    }
-    if (reason.empty()) continue;
-    ++missing;
-    std::fprintf(stderr, "lumora: warning: %s did not arrive: %s\n", asset.what.c_str(),
-                 reason.c_str());
+  std::string page;
+  if (!templatePath) {
+    page = BuildIndexHtml(project.page.title.ToUtf8(), kStylesheetName, players);
+  } else if (!BuildTemplatePage(pageTemplate, kStylesheetName, players, page, error)) {
+    return Fail(kExitBadInput, "page template " + *templatePath + " " + error);
   }
-  const std::string scriptSub = Native(RuleFolderFor(rules, "lumora.min.js"));
-  const fs::path script = folder + (scriptSub.empty() ? "" : scriptSub + "/") + "lumora.min.js";
-  const bool scriptMissing = !fs::is_regular_file(script, ec);
-  if (scriptMissing) {
-    std::fprintf(stderr, "lumora: warning: the player script did not arrive at %s\n",
-                 script.string().c_str());
-  }
-
-  const fs::path index = fs::path(folder) / "index.html";
-  if (!WriteTextFile(fs::path(folder) / kStylesheetName, BuildStylesheet(players), error) ||
-      !WriteTextFile(index, BuildIndexHtml(project.page.title.ToUtf8(), kStylesheetName, players),
-                     error)) {
+  if (!WriteFileReplacing(plan.stylesheet.string(), BuildStylesheet(players), error) ||
+      !WriteFileReplacing(plan.page.string(), page, error)) {
     return Fail(kExitBadInput, error);
   }
-  if (!quiet) {
-    std::printf("published %zu %s and %zu local %s to %s%s\n", players.size(),
-                players.size() == 1 ? "player" : "players", assets.size() - missing,
-                assets.size() - missing == 1 ? "file" : "files", index.string().c_str(),
-                missing || scriptMissing ? " (with warnings)" : "");
-  }
-  return kExitOk;
+  if (!quiet) PrintSummary(players.size(), plan, copied, missing, allowMissing);
+  return missing.empty() || allowMissing ? kExitOk : kExitBadInput;
 }
 
 constexpr const char kPublishUsage[] =
     "usage: lumora publish PROJECT OUTDIR [--rule EXT=FOLDER]... [--root-folder DIR]\n"
-    "                      [--shared-folder PREFIX] [--font-awesome-folder DIR]\n"
+    "                      [--shared-folder PREFIX] [--page-template FILE]\n"
+    "                      [--allow-missing] [--font-awesome-folder DIR]\n"
     "                      [--icon-library-folder DIR] [--quiet]\n"
     "\n"
-    "Writes OUTDIR/index.html and OUTDIR/style.css for the project's page and\n"
-    "lets every player object copy its script and its local media and cover\n"
-    "files. Files go into the folder of the publish rule for their extension\n"
-    "(the project's rules, then --rule options). A local file that does not\n"
-    "arrive is reported with a warning; publishing again gives the same files.\n"
+    "Writes OUTDIR/index.html and OUTDIR/style.css for the project's page, the\n"
+    "player script and a copy of every local media and cover file. Files go into\n"
+    "the folder of the publish rule for their extension (the project's rules,\n"
+    "then --rule options). A relative file path in the project is relative to\n"
+    "the project file's folder.\n"
+    "\n"
+    "Each local file is copied once, however many tracks use it; two different\n"
+    "files of the same name get names of their own (song.mp3, song-2.mp3), and\n"
+    "the page refers to each by its published name. A file whose copy in the\n"
+    "site has the same size and time (or else the same bytes) is not copied\n"
+    "again; the summary counts those as unchanged. Every file is written as a\n"
+    "new file (one already in the site is replaced by a new file renamed over\n"
+    "it), so a link in OUTDIR is replaced, never written through; a folder that\n"
+    "is a link leading out of OUTDIR is refused. Rule folders must be relative\n"
+    "paths of plain folder names (no '.', '..', quotes, '<', '>', ':', '#', '?'\n"
+    "or '%').\n"
+    "\n"
+    "Exit status 0 when every file arrived, 1 when one did not (each is named on\n"
+    "standard error; everything else is still written) or the input is bad,\n"
+    "2 for a usage error.\n"
     "\n"
     "  --rule EXT=FOLDER       put files ending in .EXT into OUTDIR/FOLDER (repeatable;\n"
     "                          overrides the project's rule for EXT; FOLDER may be empty)\n"
     "  --root-folder DIR       copy media and covers below DIR instead of OUTDIR\n"
     "  --shared-folder PREFIX  prefix of the media and cover addresses in the page\n"
-    "  --quiet                 print neither progress nor the summary line\n";
+    "  --page-template FILE    write the players into this page of your own instead of\n"
+    "                          the default page: the stylesheet link and the scripts go\n"
+    "                          before its </head>, each player where a comment\n"
+    "                          <!-- lumora:ID --> with its element id stands, else\n"
+    "                          before its </body>\n"
+    "  --allow-missing         files that did not arrive are warnings, exit status 0\n"
+    "  --quiet                 print neither progress nor the summary line (problems\n"
+    "                          are still reported)\n";
 
 // The usage text with the shared font folder options appended.
 const std::string& PublishUsage() {

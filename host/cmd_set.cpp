@@ -11,6 +11,7 @@
 #include "host/icon_names.h"
 #include "host/options.h"
 #include "host/project_session.h"
+#include "host/terminal_text.h"
 #include "host/text_args.h"
 
 namespace {
@@ -107,10 +108,10 @@ int RunSet(CommandContext& context, const std::vector<std::string>& args) {
   for (const Assignment& a : assignments) {
     CString stored = FieldValueText(object, *a.field);
     if (stored == a.requested) {
-      std::printf("%s = %s\n", a.field->name, stored.ToUtf8().c_str());
+      std::printf("%s = %s\n", a.field->name, TerminalText(stored).c_str());
     } else {
-      std::printf("%s = %s (limited from %s)\n", a.field->name, stored.ToUtf8().c_str(),
-                  a.requested.ToUtf8().c_str());
+      std::printf("%s = %s (limited from %s)\n", a.field->name, TerminalText(stored).c_str(),
+                  TerminalText(a.requested).c_str());
     }
   }
   return kExitOk;

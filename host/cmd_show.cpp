@@ -10,6 +10,7 @@
 #include "host/playlist.h"
 #include "host/project_file.h"
 #include "host/project_session.h"
+#include "host/terminal_text.h"
 
 namespace {
 
@@ -22,9 +23,10 @@ void ShowText(const std::string& path, const Project& project,
 
   for (std::size_t i = 0; i < objects.size(); ++i) {
     const CCorvaneExtension& object = *objects[i];
-    std::printf("\nobject %s\n  settings\n", Utf8(project.objects[i].elementId).c_str());
+    std::printf("\nobject %s\n  settings\n", TerminalText(project.objects[i].elementId).c_str());
     for (const SettingsField& field : SettingsFields()) {
-      std::printf("    %-18s %s\n", field.name, Utf8(FieldValueText(object, field)).c_str());
+      std::printf("    %-18s %s\n", field.name,
+                  TerminalText(FieldValueText(object, field)).c_str());
     }
     std::printf("  playlist (%d tracks)\n", object.tracks.GetSize());
     PrintTracks(object.tracks, 4);
@@ -34,7 +36,7 @@ void ShowText(const std::string& path, const Project& project,
     CString key, value;
     for (POSITION pos = object.breakpointData.GetStartPosition(); pos;) {
       object.breakpointData.GetNextAssoc(pos, key, value);
-      std::printf("    %-6s %s%s\n", Utf8(key).c_str(), Utf8(value).c_str(),
+      std::printf("    %-6s %s%s\n", TerminalText(key).c_str(), TerminalText(value).c_str(),
                   key == u"-1" ? "  (base layout)" : "");
     }
   }

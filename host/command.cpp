@@ -46,7 +46,9 @@ void PrintGeneralHelp() {
       "\n"
       "'lumora help COMMAND' or 'lumora COMMAND --help' describes one command.\n"
       "Exit status: 0 success, 1 bad input (a missing, damaged or refused file\n"
-      "or value), 2 usage error.\n");
+      "or value), 2 usage error. A command that changes a project locks it\n"
+      "through PROJECT.lock beside it and waits up to 5 s for another command\n"
+      "to finish with it.\n");
 }
 
 int Fail(int status, const std::string& message) {

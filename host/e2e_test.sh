@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # End-to-end tests of the lumora command on real project files.
 #   e2e_test.sh GROUP LUMORA FAKE_PLUGIN
-# GROUP is one of: help info plugin new show set page track damaged.
+# GROUP is one of: help info plugin new show set page track damaged lock
+# limits special.
 # Every check compares what lumora prints, its exit status and, for a command
 # that must fail, that the project file is byte for byte unchanged.
 set -uo pipefail
@@ -30,6 +31,11 @@ unchanged_by() {
   run "$want" "$@"
   cmp -s before "$project" || fail "lumora $* changed $project"
   ls "$project".tmp-* >/dev/null 2>&1 && fail "lumora $* left a temporary file behind"
+}
+
+# craft IN OUT EDIT...: a project that lumora would not write (see e2e_craft.py)
+craft() {
+  python3 "$(dirname "$0")/e2e_craft.py" "$@" || fail "could not craft $2"
 }
 
 reseal() {  # reseal FILE: rewrites the checksum after a deliberate change
@@ -215,7 +221,7 @@ page)
   unchanged_by 1 page p.lum --breakpoints 800,800
   has err "names 800 twice"
   unchanged_by 1 page p.lum --rule ogg=../outside
-  has err "must stay inside the publish folder"
+  has err "must be plain folder names inside the publish folder"
   unchanged_by 1 page p.lum --rule ogg=/abs
   unchanged_by 1 page p.lum --rule noequals
   unchanged_by 1 page p.lum --remove-rule js
@@ -329,6 +335,131 @@ PY
   has err "cannot open"
   mkdir dir.lum
   run 1 show dir.lum
+  ;;
+lock)
+  "$lumora" new p.lum >/dev/null
+  # Simultaneous edits each read, change and write the whole file; without
+  # the lock most of them overwrite each other's track.
+  pids=()
+  for i in $(seq 1 40); do
+    "$lumora" track p.lum add --media "m$i.mp3" --title "Concurrent $i" >/dev/null 2>"add$i.err" &
+    pids+=($!)
+  done
+  failed=0
+  for pid in "${pids[@]}"; do wait "$pid" || failed=$((failed + 1)); done
+  [ "$failed" -eq 0 ] || fail "$failed concurrent track add runs failed: $(cat add*.err)"
+  "$lumora" track p.lum list >out
+  arrived=$(grep -c '\. Concurrent [0-9]* |' out)
+  [ "$arrived" -eq 40 ] || fail "$arrived of 40 concurrent tracks arrived"
+  # A holder that does not let go: the command waits, then gives up.
+  python3 -c '
+import fcntl, sys, time
+f = open(sys.argv[1], "a")
+fcntl.flock(f, fcntl.LOCK_EX)
+open("held", "w").close()
+time.sleep(60)' p.lum.lock &
+  holder=$!
+  for _ in $(seq 1 100); do [ -e held ] && break; sleep 0.05; done
+  started=$(date +%s)
+  unchanged_by 1 track p.lum add --media late.mp3
+  has err "p.lum is being changed by another command (still locked after 5 s); try again"
+  [ $(($(date +%s) - started)) -ge 4 ] || fail "track add gave up without waiting"
+  unchanged_by 1 new p.lum --force
+  run 0 show p.lum  # readers need no lock
+  kill "$holder"
+  wait "$holder" 2>/dev/null
+  run 0 track p.lum add --media late.mp3
+  # A lock file planted as a link or a FIFO is neither followed nor waited for.
+  ln -s elsewhere q.lum.lock
+  run 1 new q.lum
+  has err "cannot lock q.lum"
+  [ -e elsewhere ] && fail "new followed the planted lock link"
+  [ -e q.lum ] && fail "new wrote q.lum without its lock"
+  "$lumora" new r.lum >/dev/null
+  rm r.lum.lock
+  mkfifo r.lum.lock
+  unchanged_by 1 track r.lum add --media a.mp3
+  has err "r.lum.lock is not a regular file"
+  # Through a symbolic link the lock is taken beside the file it leads to.
+  ln -s p.lum link.lum
+  run 0 track link.lum add --media via-link.mp3
+  [ -e link.lum.lock ] && fail "the lock was taken beside the link, not its file"
+  ;;
+limits)
+  : >a.mp3  # a local file, so that adding it warns of nothing
+  "$lumora" new base.lum >/dev/null
+  # Each limit: the largest count is read, one more is refused.
+  craft base.lum b100.lum breakpoints=100
+  run 0 show b100.lum
+  craft base.lum b101.lum breakpoints=101
+  unchanged_by 1 show b101.lum
+  has err "b101.lum: the project file holds 101 breakpoints (at most 100 per page)"
+  craft base.lum o1001.lum objects=1001
+  unchanged_by 1 track o1001.lum add --media a.mp3
+  has err "o1001.lum: the project file holds 1001 objects (at most 1000 per project)"
+  craft base.lum t100001.lum tracks=100001
+  unchanged_by 1 show t100001.lum
+  has err "t100001.lum: object lumora1: the object's record holds a list of more than 100000 entries"
+  craft base.lum t2x60000.lum objects=2 tracks=60000
+  unchanged_by 1 show t2x60000.lum
+  has err "t2x60000.lum: object lumora2: 120000 tracks (at most 100000 per project)"
+  craft base.lum e1001.lum entries=1001
+  unchanged_by 1 set e1001.lum glassBlur=3
+  has err "e1001.lum: object lumora1: 1001 breakpoint entries (at most 1000 per player)"
+  # An edit never takes a project past a limit: the writer refuses what the
+  # reader would refuse.
+  craft base.lum t100000.lum tracks=100000
+  run 0 set t100000.lum glassBlur=3
+  unchanged_by 1 track t100000.lum add --media a.mp3
+  has err "cannot save t100000.lum: it would hold 100001 tracks (at most 100000 per project)"
+  craft base.lum e1000.lum entries=1000
+  run 0 set e1000.lum --breakpoint 7 fontSize=12
+  unchanged_by 1 set e1000.lum --breakpoint 5000 fontSize=12
+  has err "cannot save e1000.lum: it would hold 1001 breakpoint entries (at most 1000 per player)"
+  # An allocation that fails ends with a message and status 1, not an abort.
+  printf 'LUMORAPJ' >huge.lum
+  truncate -s 250M huge.lum
+  lumora_cmd=(bash -c 'ulimit -v 180000; exec "$0" "$@"' "$lumora")
+  unchanged_by 1 set huge.lum glassBlur=3
+  has err "lumora: out of memory"
+  lumora_cmd=("$lumora")
+  ;;
+special)
+  : >a.mp3
+  # A FIFO given as the project is refused at once, not waited on.
+  mkfifo fifo.lum
+  lumora_cmd=(timeout 10 "$lumora")
+  for cmd in "show fifo.lum" "set fifo.lum glassBlur=3" "track fifo.lum add --media a.mp3"; do
+    # shellcheck disable=SC2086
+    run 1 $cmd
+    has err "fifo.lum is not a regular file"
+  done
+  lumora_cmd=("$lumora")
+  # A save that the file-size limit stops leaves the project and no
+  # temporary file behind.
+  "$lumora" new p.lum >/dev/null
+  lumora_cmd=(bash -c 'ulimit -f 1; exec "$0" "$@"' "$lumora")
+  unchanged_by 1 track p.lum add --media a.mp3
+  has err "cannot write p.lum: File too large"
+  lumora_cmd=("$lumora")
+  # Control characters of a title reach the terminal shown, not sent.
+  run 0 track p.lum add --media a.mp3 --title $'Evil\e]0;owned\a\e[2J'
+  run 0 set p.lum $'queueTitle=Up\e[5mnext'
+  has out 'queueTitle = Up\x1B[5mnext'
+  craft p.lum c1.lum 'title=c1\x9b2J'
+  for listing in "show p.lum" "track p.lum list" "show c1.lum" "show p.lum --json"; do
+    # shellcheck disable=SC2086
+    run 0 $listing
+    if LC_ALL=C grep -q $'[\x01-\x09\x0b-\x1f\x7f]\|\xc2[\x80-\x9f]' out; then
+      fail "lumora $listing printed raw control characters"
+    fi
+  done
+  "$lumora" show p.lum >out
+  has out 'Evil\x1B]0;owned\x07\x1B[2J'
+  "$lumora" show c1.lum >out
+  has out 'c1\u009B2J'
+  "$lumora" show p.lum --json >out
+  has out 'Evil\u001b]0;owned\u0007\u001b[2J'
   ;;
 *)
   echo "e2e_test.sh: unknown group $group" >&2

@@ -1,7 +1,11 @@
 // lumora: a substitute host that loads the Lumora plug-in as a site builder
 // would and keeps projects of player objects. The commands are in
 // host/cmd_*.cpp; this file finds the plug-in and dispatches.
+#include <unistd.h>
+
 #include <cstdio>
+#include <exception>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -9,7 +13,27 @@
 #include "host/options.h"
 #include "host/plugin.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+constexpr char kOutOfMemory[] = "lumora: out of memory\n";
+
+// An allocation that fails where no handler can catch it (a worker thread, a
+// noexcept function) ends the process through std::terminate: end it with
+// the same message and status as one caught in main, not with an abort.
+[[noreturn]] void OnTerminate() {
+  if (std::exception_ptr current = std::current_exception()) {
+    try {
+      std::rethrow_exception(current);
+    } catch (const std::bad_alloc&) {
+      [[maybe_unused]] ssize_t n = write(STDERR_FILENO, kOutOfMemory, sizeof kOutOfMemory - 1);
+      _exit(kExitBadInput);
+    } catch (...) {
+    }
+  }
+  std::abort();
+}
+
+int Run(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string plugin_path;
   std::size_t i = 0;
@@ -45,4 +69,17 @@ int main(int argc, char** argv) {
   }
   CommandContext context{plugin, *command};
   return command->handler(context, rest);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::set_terminate(OnTerminate);
+  try {
+    return Run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    // Unwinding has run every destructor: temporary files are gone and the
+    // project is as it was.
+    return Fail(kExitBadInput, "out of memory");
+  }
 }

@@ -2,13 +2,15 @@
 
 #include <cstdio>
 
+#include "host/terminal_text.h"
+
 void PrintPage(const ProjectPage& page) {
-  std::printf("title        %s\n", page.title.ToUtf8().c_str());
+  std::printf("title        %s\n", TerminalText(page.title).c_str());
   std::printf("breakpoints ");
   if (page.breakpoints.empty()) std::printf(" (none)");
   for (int width : page.breakpoints) std::printf(" %d", width);
   std::printf("\npublish     ");
   if (page.publishRules.IsEmpty()) std::printf(" (none)");
-  for (const CString& rule : page.publishRules) std::printf(" %s", rule.ToUtf8().c_str());
+  for (const CString& rule : page.publishRules) std::printf(" %s", TerminalText(rule).c_str());
   std::printf("\n");
 }

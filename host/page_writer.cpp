@@ -1,5 +1,6 @@
 #include "host/page_writer.h"
 
+#include <algorithm>
 #include <set>
 #include <sstream>
 
@@ -37,6 +38,44 @@ std::string Lf(const std::string& text) {
     out += text[i];
   }
   return out;
+}
+
+// The stylesheet link and the players' head scripts; players share the
+// script file, so it is loaded once and each player started.
+std::string HeadLines(const std::string& stylesheetHref,
+                      const std::vector<PublishedPlayer>& players) {
+  std::string html = "<link rel=\"stylesheet\" href=\"" + EscapeHtml(stylesheetHref) + "\">\n";
+  std::set<std::string> loaded;
+  for (const PublishedPlayer& player : players) {
+    std::istringstream lines(Lf(player.head));
+    for (std::string line; std::getline(lines, line);) {
+      bool loadsFile = line.rfind("<script", 0) == 0 && line.find(" src=") != std::string::npos;
+      if (loadsFile && !loaded.insert(line).second) continue;
+      html += line + "\n";
+    }
+  }
+  return html;
+}
+
+std::string Lower(std::string text) {
+  for (char& c : text) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return text;
+}
+
+// Where a closing tag first stands outside comments (a template may well
+// hold an old "</body>" commented out), or npos.
+size_t FindTag(const std::string& lower, const std::string& tag) {
+  for (size_t at = lower.find('<'); at != std::string::npos; at = lower.find('<', at + 1)) {
+    if (lower.compare(at, 4, "<!--") == 0) {
+      at = lower.find("-->", at + 4);
+      if (at == std::string::npos) return at;
+    } else if (lower.compare(at, tag.size(), tag) == 0) {
+      return at;
+    }
+  }
+  return std::string::npos;
 }
 
 }  // namespace
@@ -92,19 +131,8 @@ std::string BuildIndexHtml(const std::string& title, const std::string& styleshe
       EscapeHtml(title) +
       "</title>\n"
       // No icon file: without this line every visit logs a failed request.
-      "<link rel=\"icon\" href=\"data:,\">\n"
-      "<link rel=\"stylesheet\" href=\"" +
-      EscapeHtml(stylesheetHref) + "\">\n";
-  // Players share the script file: load it once, start each player.
-  std::set<std::string> loaded;
-  for (const PublishedPlayer& player : players) {
-    std::istringstream lines(Lf(player.head));
-    for (std::string line; std::getline(lines, line);) {
-      bool loadsFile = line.rfind("<script", 0) == 0 && line.find(" src=") != std::string::npos;
-      if (loadsFile && !loaded.insert(line).second) continue;
-      html += line + "\n";
-    }
-  }
+      "<link rel=\"icon\" href=\"data:,\">\n" +
+      HeadLines(stylesheetHref, players);
   html +=
       "</head>\n"
       "<body>\n"
@@ -120,4 +148,48 @@ std::string BuildIndexHtml(const std::string& title, const std::string& styleshe
       "</body>\n"
       "</html>\n";
   return html;
+}
+
+bool BuildTemplatePage(const std::string& pageTemplate, const std::string& stylesheetHref,
+                       const std::vector<PublishedPlayer>& players, std::string& page,
+                       std::string& error) {
+  const std::string lower = Lower(pageTemplate);
+  const size_t headEnd = FindTag(lower, "</head>");
+  const size_t bodyEnd = FindTag(lower, "</body>");
+  if (headEnd == std::string::npos || bodyEnd == std::string::npos) {
+    error = std::string("has no ") + (headEnd == std::string::npos ? "</head>" : "</body>") +
+            ": the stylesheet, the scripts and the players need a place in the page";
+    return false;
+  }
+  if (bodyEnd < headEnd) {
+    error = "has its </body> before its </head>";
+    return false;
+  }
+  // Every insertion is found in the template itself, then applied from the
+  // end, so that inserted text is never searched.
+  struct Insertion {
+    size_t at;
+    size_t replaced;
+    std::string text;
+  };
+  std::vector<Insertion> insertions = {{headEnd, 0, HeadLines(stylesheetHref, players)}};
+  std::string unplaced;
+  for (const PublishedPlayer& player : players) {
+    const std::string markup = GiveCoverAnAddress(Lf(player.html));
+    const std::string marker = "<!-- lumora:" + player.id + " -->";
+    const size_t at = pageTemplate.find(marker);
+    if (at == std::string::npos) {
+      unplaced += markup;
+    } else {
+      insertions.push_back({at, marker.size(), markup});
+    }
+  }
+  insertions.push_back({bodyEnd, 0, unplaced});
+  std::stable_sort(insertions.begin(), insertions.end(),
+                   [](const Insertion& a, const Insertion& b) { return a.at > b.at; });
+  page = pageTemplate;
+  for (const Insertion& insertion : insertions) {
+    page.replace(insertion.at, insertion.replaced, insertion.text);
+  }
+  return true;
 }

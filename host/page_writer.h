@@ -28,5 +28,15 @@ std::string BuildStylesheet(const std::vector<PublishedPlayer>& players);
 std::string BuildIndexHtml(const std::string& title, const std::string& stylesheetHref,
                            const std::vector<PublishedPlayer>& players);
 
+// The page of the user's own site: the template with the stylesheet link and
+// the head scripts before its "</head>", and each player where a
+// "<!-- lumora:ID -->" comment with its element id stands (the first such
+// comment), else before its "</body>"; tags inside comments do not count.
+// Returns false with one line in error for a template without "</head>" or
+// "</body>" (in any case), or with them in the wrong order.
+bool BuildTemplatePage(const std::string& pageTemplate, const std::string& stylesheetHref,
+                       const std::vector<PublishedPlayer>& players, std::string& page,
+                       std::string& error);
+
 // "&", "<", ">", '"' and "'" as entities.
 std::string EscapeHtml(const std::string& text);

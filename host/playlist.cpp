@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "host/terminal_text.h"
 #include "platform/text_helpers.h"
 
 TrackFields TrackFields::FromLine(const CString& line) {
@@ -15,7 +16,7 @@ CString TrackFields::ToLine() const {
 
 namespace {
 
-std::string OrDash(const CString& text) { return text.IsEmpty() ? "-" : text.ToUtf8(); }
+std::string OrDash(const CString& text) { return text.IsEmpty() ? "-" : TerminalText(text); }
 
 }  // namespace
 
@@ -29,7 +30,7 @@ void PrintTracks(const CStringArray& tracks, int indent) {
     std::printf("%*s%d. %s | %s | %s\n", indent, "", i + 1, OrDash(t.title).c_str(),
                 OrDash(t.artist).c_str(), OrDash(t.genre).c_str());
     int pad = indent + static_cast<int>(std::to_string(i + 1).size()) + 2;
-    std::printf("%*smedia  %s\n", pad, "", t.media.ToUtf8().c_str());
+    std::printf("%*smedia  %s\n", pad, "", TerminalText(t.media).c_str());
     std::printf("%*scover  %s\n", pad, "", OrDash(t.cover).c_str());
   }
 }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "host/project_limits.h"
 #include "platform/archive.h"
 
 namespace {
@@ -71,12 +72,17 @@ ObjectPtr Plugin::LoadObject(const std::vector<std::uint8_t>& record, std::strin
     error = "the plug-in could not create an object";
     return nullptr;
   }
-  std::vector<std::uint8_t> bytes = record;
-  CArchive ar(bytes, CArchive::load);
+  CArchive ar(record.data(), record.size());
+  // The record's lists are its tracks and its breakpoint entries; a longer
+  // one is refused before the object allocates room for it.
+  ar.SetCountLimit(kMaxProjectTracks);
   try {
     object->Serialize(ar);
-  } catch (const CArchiveException&) {
-    error = "the object's record ends early";
+  } catch (const CArchiveException& e) {
+    error = e.m_cause == CArchiveException::badIndex
+                ? "the object's record holds a list of more than " +
+                      std::to_string(kMaxProjectTracks) + " entries"
+                : "the object's record ends early";
     return nullptr;
   } catch (const std::exception& e) {
     error = std::string("the object's record cannot be read: ") + e.what();

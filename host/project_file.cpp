@@ -10,14 +10,14 @@
 #include <cstring>
 #include <filesystem>
 
+#include "host/pending_file.h"
+#include "host/project_limits.h"
 #include "platform/archive.h"
 
 namespace {
 
 constexpr char kMagic[8] = {'L', 'U', 'M', 'O', 'R', 'A', 'P', 'J'};
 constexpr std::uint32_t kVersion = 1;
-// A project is a page and a few players; anything near this is not ours.
-constexpr std::uintmax_t kMaxFileSize = 256u << 20;
 
 void PutU32(std::vector<std::uint8_t>& out, std::uint32_t value) {
   for (int shift = 0; shift < 32; shift += 8)
@@ -27,6 +27,11 @@ void PutU32(std::vector<std::uint8_t>& out, std::uint32_t value) {
 std::uint32_t GetU32(const std::uint8_t* p) {
   return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
          (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+
+std::string TooMany(std::size_t count, std::size_t limit, const char* what, const char* where) {
+  return std::to_string(count) + " " + what + " (at most " + std::to_string(limit) + " per " +
+         where + ")";
 }
 
 std::vector<std::uint8_t> EncodePage(const ProjectPage& page) {
@@ -39,10 +44,17 @@ std::vector<std::uint8_t> EncodePage(const ProjectPage& page) {
   return bytes;
 }
 
-void DecodePage(std::vector<std::uint8_t>& bytes, ProjectPage& page) {
-  CArchive ar(bytes, CArchive::load);
+// Throws CArchiveException for bytes that run out; a count over a limit is
+// refused with a message before anything is allocated for it.
+bool DecodePage(const std::uint8_t* bytes, std::size_t size, ProjectPage& page,
+                std::string& error) {
+  CArchive ar(bytes, size);
   ar >> page.title;
   std::uint32_t count = ar.ReadCount();
+  if (count > kMaxPageBreakpoints) {
+    error = TooMany(count, kMaxPageBreakpoints, "breakpoints", "page");
+    return false;
+  }
   if (count > ar.GetRemaining() / 4) throw CArchiveException(CArchiveException::endOfFile);
   page.breakpoints.resize(count);
   for (int& width : page.breakpoints) {
@@ -50,8 +62,17 @@ void DecodePage(std::vector<std::uint8_t>& bytes, ProjectPage& page) {
     ar >> w;
     width = w;
   }
-  ar.Load(page.publishRules);
+  // The rules are a string array, read string by string to check the count.
+  count = ar.ReadCount();
+  if (count > kMaxPublishRules) {
+    error = TooMany(count, kMaxPublishRules, "publish rules", "page");
+    return false;
+  }
+  if (count > ar.GetRemaining()) throw CArchiveException(CArchiveException::endOfFile);
+  page.publishRules.SetSize(static_cast<int>(count));
+  for (int i = 0; i < static_cast<int>(count); ++i) ar >> page.publishRules.ElementAt(i);
   // Bytes left over belong to fields of a later version of the page.
+  return true;
 }
 
 std::string ErrnoText() { return std::strerror(errno); }
@@ -125,7 +146,8 @@ bool DecodeProject(const std::vector<std::uint8_t>& bytes, Project& project, std
     return false;
   }
   // The checksum matched, so what follows is as written; the checks below
-  // still refuse a file that a faulty writer produced.
+  // still refuse a file that a faulty writer produced. Every section is read
+  // in place: the time taken grows with the file, not with its square.
   std::size_t pos = sizeof kMagic + 4;
   auto take = [&](std::size_t n) -> const std::uint8_t* {
     if (n > body_end - pos) throw CArchiveException(CArchiveException::endOfFile);
@@ -137,25 +159,27 @@ bool DecodeProject(const std::vector<std::uint8_t>& bytes, Project& project, std
   try {
     std::uint32_t page_length = GetU32(take(4));
     const std::uint8_t* page = take(page_length);
-    std::vector<std::uint8_t> page_bytes(page, page + page_length);
-    DecodePage(page_bytes, result.page);
+    if (!DecodePage(page, page_length, result.page, error)) {
+      error = "the project file holds " + error;
+      return false;
+    }
     std::uint32_t count = GetU32(take(4));
     if (count == 0) {
       error = "the project file holds no player object";
       return false;
     }
+    if (count > kMaxProjectObjects) {
+      error = "the project file holds " + TooMany(count, kMaxProjectObjects, "objects", "project");
+      return false;
+    }
+    // Each object takes at least its id's four bytes and its length.
+    if (count > (body_end - pos) / 8) throw CArchiveException(CArchiveException::endOfFile);
+    result.objects.reserve(count);
     for (std::uint32_t i = 0; i < count; ++i) {
-      // The element id is a CArchive string; read it from what is left.
-      std::vector<std::uint8_t> rest(bytes.begin() + static_cast<std::ptrdiff_t>(pos),
-                                     bytes.begin() + static_cast<std::ptrdiff_t>(body_end));
-      CArchive ar(rest, CArchive::load);
+      CArchive ar(bytes.data() + pos, body_end - pos);
       ProjectObject object;
       ar >> object.elementId;
       take(ar.GetPosition());
-      if (object.elementId.IsEmpty()) {
-        error = "the project file holds an object without an element id";
-        return false;
-      }
       std::uint32_t length = GetU32(take(4));
       const std::uint8_t* record = take(length);
       object.record.assign(record, record + length);
@@ -169,42 +193,96 @@ bool DecodeProject(const std::vector<std::uint8_t>& bytes, Project& project, std
     error = "the project file is damaged: unexpected bytes after the last object";
     return false;
   }
+  if (std::string violation = ProjectLimitViolation(result); !violation.empty()) {
+    error = "the project file holds " + violation;
+    return false;
+  }
   project = std::move(result);
   return true;
 }
 
+std::string ProjectLimitViolation(const Project& project) {
+  const ProjectPage& page = project.page;
+  if (page.breakpoints.size() > kMaxPageBreakpoints) {
+    return TooMany(page.breakpoints.size(), kMaxPageBreakpoints, "breakpoints", "page");
+  }
+  if (static_cast<std::size_t>(page.publishRules.GetSize()) > kMaxPublishRules) {
+    return TooMany(static_cast<std::size_t>(page.publishRules.GetSize()), kMaxPublishRules,
+                   "publish rules", "page");
+  }
+  if (project.objects.empty()) return "no player object";
+  if (project.objects.size() > kMaxProjectObjects) {
+    return TooMany(project.objects.size(), kMaxProjectObjects, "objects", "project");
+  }
+  for (const ProjectObject& object : project.objects) {
+    if (object.elementId.IsEmpty()) return "an object without an element id";
+    if (static_cast<std::size_t>(object.elementId.GetLength()) > kMaxElementIdLength) {
+      return "an element id of " + std::to_string(object.elementId.GetLength()) +
+             " characters (at most " + std::to_string(kMaxElementIdLength) + ")";
+    }
+  }
+  return "";
+}
+
+std::string ProjectFileTarget(const std::string& path) {
+  std::error_code ec;
+  if (!std::filesystem::is_symlink(path, ec)) return path;
+  std::filesystem::path target = std::filesystem::weakly_canonical(path, ec);
+  return ec ? path : target.string();
+}
+
 bool ReadProjectFile(const std::string& path, Project& project, std::string& error) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) {
+  // Without O_NONBLOCK, opening a FIFO waits for a writer that never comes.
+  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
     error = "cannot open " + path + ": " + ErrnoText();
     return false;
   }
-  std::vector<std::uint8_t> bytes;
-  std::uint8_t chunk[65536];
-  std::size_t got;
-  bool too_large = false;
-  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
-    bytes.insert(bytes.end(), chunk, chunk + got);
-    // A foreign file is refused from its first bytes, not read to its end
-    // (it may be a device that never ends).
-    if (bytes.size() >= sizeof kMagic && std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) {
-      break;
-    }
-    if (bytes.size() > kMaxFileSize) {
-      too_large = true;
-      break;
-    }
-  }
-  bool read_error = std::ferror(file) != 0;
-  std::fclose(file);
-  if (read_error) {
-    error = "cannot read " + path;
+  struct FdCloser {
+    int fd;
+    ~FdCloser() { close(fd); }
+  } closer{fd};
+  struct stat info;
+  if (fstat(fd, &info) != 0) {
+    error = "cannot read " + path + ": " + ErrnoText();
     return false;
   }
-  if (too_large) {
-    error = path + ": not a Lumora project file (too large)";
+  if (S_ISDIR(info.st_mode)) {
+    error = path + " is a folder, not a project file";
     return false;
   }
+  if (!S_ISREG(info.st_mode)) {
+    error = path + " is not a regular file";
+    return false;
+  }
+  if (static_cast<std::uintmax_t>(info.st_size) > kMaxProjectFileSize) {
+    error = path + ": too large for a project file (over " +
+            std::to_string(kMaxProjectFileSize >> 20) + " MB)";
+    return false;
+  }
+  // The size may change while the file is read; read to its end, never more
+  // than the limit allows.
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(info.st_size));
+  std::size_t done = 0;
+  for (;;) {
+    if (done == bytes.size()) {
+      if (bytes.size() > kMaxProjectFileSize) {
+        error = path + ": too large for a project file (over " +
+                std::to_string(kMaxProjectFileSize >> 20) + " MB)";
+        return false;
+      }
+      bytes.resize(bytes.size() + 4096);
+    }
+    ssize_t n = read(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      error = "cannot read " + path + ": " + ErrnoText();
+      return false;
+    }
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  bytes.resize(done);
   if (!DecodeProject(bytes, project, error)) {
     error = path + ": " + error;
     return false;
@@ -213,33 +291,27 @@ bool ReadProjectFile(const std::string& path, Project& project, std::string& err
 }
 
 bool WriteProjectFile(const std::string& given_path, const Project& project, std::string& error) {
-  std::vector<std::uint8_t> bytes = EncodeProject(project);
-  // Through a symbolic link the file it points to is replaced, not the link.
-  std::string path = given_path;
-  std::error_code ec;
-  if (std::filesystem::is_symlink(given_path, ec)) {
-    std::filesystem::path target = std::filesystem::weakly_canonical(given_path, ec);
-    if (!ec) path = target.string();
-  }
-  std::string temp = path + ".tmp-XXXXXX";
-  int fd = mkstemp(temp.data());
-  if (fd < 0) {
-    error = "cannot write " + given_path + ": " + ErrnoText();
+  if (std::string violation = ProjectLimitViolation(project); !violation.empty()) {
+    error = "cannot save " + given_path + ": it would hold " + violation;
     return false;
   }
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      break;
-    }
-    done += static_cast<std::size_t>(n);
+  std::vector<std::uint8_t> bytes = EncodeProject(project);
+  if (bytes.size() > kMaxProjectFileSize) {
+    error = "cannot save " + given_path + ": it would be " + std::to_string(bytes.size() >> 20) +
+            " MB, more than the " + std::to_string(kMaxProjectFileSize >> 20) +
+            " MB a project file may hold";
+    return false;
   }
-  bool ok = done == bytes.size() && fsync(fd) == 0;
-  std::string reason = ok ? "" : ErrnoText();
-  // mkstemp creates the file for its owner only. A replaced project keeps
-  // its permissions; a new one gets those of an ordinary document.
+  // Through a symbolic link the file it points to is replaced, not the link.
+  std::string path = ProjectFileTarget(given_path);
+  PendingFile file;
+  std::string reason;
+  if (!file.Create(path, reason) || !file.Write(bytes.data(), bytes.size(), reason)) {
+    error = "cannot write " + given_path + ": " + reason;
+    return false;
+  }
+  // The temporary file is its owner's only. A replaced project keeps its
+  // permissions; a new one gets those of an ordinary document.
   struct stat old_stat;
   mode_t mode;
   if (stat(path.c_str(), &old_stat) == 0) {
@@ -249,18 +321,10 @@ bool WriteProjectFile(const std::string& given_path, const Project& project, std
     umask(mask);
     mode = 0666 & ~mask;
   }
-  fchmod(fd, mode);
-  if (close(fd) != 0 && ok) {
-    ok = false;
-    reason = ErrnoText();
-  }
-  if (ok && std::rename(temp.c_str(), path.c_str()) != 0) {
-    ok = false;
-    reason = ErrnoText();
-  }
-  if (!ok) {
-    unlink(temp.c_str());
+  fchmod(file.fd(), mode);
+  if (!file.Commit(reason)) {
     error = "cannot write " + given_path + ": " + reason;
+    return false;
   }
-  return ok;
+  return true;
 }

@@ -21,7 +21,11 @@
 //
 // Nothing follows the checksum. A file is written to a temporary file in the
 // same folder and renamed over the old one, so a failed or interrupted write
-// never leaves half a project behind.
+// never leaves half a project behind (host/pending_file.h).
+//
+// The counts and sizes above are bounded by host/project_limits.h. The reader
+// refuses a file beyond a limit, and the writer refuses to write one, so that
+// whatever is saved can be opened again.
 #pragma once
 
 #include <cstdint>
@@ -52,10 +56,22 @@ ProjectPage DefaultProjectPage();
 
 std::vector<std::uint8_t> EncodeProject(const Project& project);
 // Returns false with one line in error for a foreign, damaged or truncated
-// file; never throws for bad bytes.
+// file or one beyond the limits; never throws for bad bytes. Takes time in
+// proportion to the size of the file.
 bool DecodeProject(const std::vector<std::uint8_t>& bytes, Project& project, std::string& error);
+// The checks of the page and the object list that DecodeProject applies
+// after the bytes: "" when the project may be written, else what is wrong
+// ("101 breakpoints (at most 100 per page)").
+std::string ProjectLimitViolation(const Project& project);
 
+// Reads a regular file only: a FIFO, a device or a folder is refused without
+// waiting for it.
 bool ReadProjectFile(const std::string& path, Project& project, std::string& error);
+// Refuses, leaving the file as it was, a project that ReadProjectFile would
+// refuse (over a limit, or larger than the largest file it reads).
 bool WriteProjectFile(const std::string& path, const Project& project, std::string& error);
+
+// The file that saving path replaces: where a symbolic link leads, else path.
+std::string ProjectFileTarget(const std::string& path);
 
 std::uint32_t Crc32(const std::uint8_t* data, std::size_t size);

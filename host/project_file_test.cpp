@@ -1,9 +1,16 @@
 #include "host/project_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
 
+#include "host/project_limits.h"
 #include "platform/archive.h"
 
 namespace {
@@ -129,6 +136,177 @@ TEST(ProjectFileTest, LaterPageFieldsAreSkipped) {
   ASSERT_TRUE(DecodeProject(bytes, project, error)) << error;
   EXPECT_EQ(project.page.title, u"Lumora demo");
   EXPECT_EQ(project.objects.size(), 2u);
+}
+
+TEST(ProjectFileTest, ManyObjectsDecodeInTimeProportionalToTheFile) {
+  // The decoder once copied the rest of the file for every object: this file
+  // (50 MB, a thousand objects) then took ten seconds, one at the size limit
+  // hours. Read in place it takes milliseconds; the bound is generous.
+  Project project;
+  project.page = DefaultProjectPage();
+  for (std::size_t i = 0; i < kMaxProjectObjects; ++i) {
+    project.objects.push_back(
+        {CString::FromUtf8("lumora" + std::to_string(i + 1)), Bytes(50000, 0x5A)});
+  }
+  Bytes bytes = EncodeProject(project);
+  Project loaded;
+  std::string error;
+  auto start = std::chrono::steady_clock::now();
+  ASSERT_TRUE(DecodeProject(bytes, loaded, error)) << error;
+  auto took = std::chrono::steady_clock::now() - start;
+  EXPECT_LT(took, std::chrono::seconds(2));
+  ASSERT_EQ(loaded.objects.size(), kMaxProjectObjects);
+  EXPECT_EQ(loaded.objects.back().elementId, u"lumora1000");
+  EXPECT_EQ(loaded.objects.back().record, Bytes(50000, 0x5A));
+}
+
+// Projects one past each limit of the page and the object list, and the
+// message that names it. The writer refuses each one as well.
+struct LimitCase {
+  const char* what;
+  void (*grow)(Project&);
+  const char* message;
+};
+
+const LimitCase kLimitCases[] = {
+    {"breakpoints", [](Project& p) { p.page.breakpoints.assign(kMaxPageBreakpoints + 1, 600); },
+     "101 breakpoints (at most 100 per page)"},
+    {"publish rules",
+     [](Project& p) {
+       while (static_cast<std::size_t>(p.page.publishRules.GetSize()) <= kMaxPublishRules)
+         p.page.publishRules.Add(u"x|x");
+     },
+     "1001 publish rules (at most 1000 per page)"},
+    {"objects", [](Project& p) { p.objects.resize(kMaxProjectObjects + 1, p.objects[0]); },
+     "1001 objects (at most 1000 per project)"},
+    {"element id", [](Project& p) { p.objects[1].elementId = CString(std::u16string(257, u'a')); },
+     "an element id of 257 characters (at most 256)"},
+};
+
+TEST(ProjectFileTest, TheReaderRefusesAProjectPastAnyLimit) {
+  for (const LimitCase& c : kLimitCases) {
+    Project project = Sample();
+    c.grow(project);
+    Project loaded;
+    std::string error;
+    EXPECT_FALSE(DecodeProject(EncodeProject(project), loaded, error)) << c.what;
+    EXPECT_EQ(error, std::string("the project file holds ") + c.message) << c.what;
+  }
+  // At the limits themselves the project reads.
+  Project at = Sample();
+  at.page.breakpoints.assign(kMaxPageBreakpoints, 600);
+  at.objects.resize(kMaxProjectObjects, at.objects[0]);
+  at.objects[1].elementId = CString(std::u16string(kMaxElementIdLength, u'a'));
+  Project loaded;
+  std::string error;
+  EXPECT_TRUE(DecodeProject(EncodeProject(at), loaded, error)) << error;
+}
+
+class ProjectFileOnDiskTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ =
+        std::filesystem::temp_directory_path() / ("project_file_test-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder_);
+    path_ = (folder_ / "p.lum").string();
+    std::string error;
+    ASSERT_TRUE(WriteProjectFile(path_, Sample(), error)) << error;
+    before_ = Content();
+  }
+  void TearDown() override {
+    if (!HasFailure()) std::filesystem::remove_all(folder_);
+  }
+  Bytes Content() const {
+    std::ifstream in(path_, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+  }
+  std::size_t FilesInFolder() const {
+    auto it = std::filesystem::directory_iterator(folder_);
+    return static_cast<std::size_t>(std::distance(it, {}));
+  }
+
+  std::filesystem::path folder_;
+  std::string path_;
+  Bytes before_;
+};
+
+TEST_F(ProjectFileOnDiskTest, TheWriterRefusesWhatTheReaderWouldRefuse) {
+  for (const LimitCase& c : kLimitCases) {
+    Project project = Sample();
+    c.grow(project);
+    std::string error;
+    EXPECT_FALSE(WriteProjectFile(path_, project, error)) << c.what;
+    EXPECT_EQ(error, "cannot save " + path_ + ": it would hold " + c.message) << c.what;
+    EXPECT_EQ(Content(), before_) << c.what;
+  }
+  // A project whose file would be over the size limit: saving it would lock
+  // the user out of their own project.
+  Project large = Sample();
+  large.objects[0].record.assign(kMaxProjectFileSize, 0x20);
+  std::string error;
+  EXPECT_FALSE(WriteProjectFile(path_, large, error));
+  EXPECT_NE(error.find("more than the 256 MB a project file may hold"), std::string::npos) << error;
+  EXPECT_EQ(Content(), before_);
+  EXPECT_EQ(FilesInFolder(), 1u);
+}
+
+TEST_F(ProjectFileOnDiskTest, OnlyARegularFileIsRead) {
+  std::string fifo = (folder_ / "fifo.lum").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  Project project;
+  std::string error;
+  EXPECT_FALSE(ReadProjectFile(fifo, project, error));  // returns at once
+  EXPECT_EQ(error, fifo + " is not a regular file");
+  EXPECT_FALSE(ReadProjectFile(folder_.string(), project, error));
+  EXPECT_EQ(error, folder_.string() + " is a folder, not a project file");
+  EXPECT_TRUE(ReadProjectFile(path_, project, error)) << error;
+}
+
+TEST(ProjectFileTest, RandomMutationsNeverCrash) {
+  // A seeded stand-in for the decoder's fuzz target, cheap enough for every
+  // build. Each mutated file is resealed, so that the checks behind the
+  // checksum are reached; run under AddressSanitizer it also catches reads
+  // out of bounds.
+  Project sample = Sample();
+  sample.page.breakpoints.push_back(-1);
+  sample.objects.push_back({CString(std::u16string(255, u'x')), Bytes(40, 7)});  // long form
+  const Bytes seed = EncodeProject(sample);
+  const std::uint8_t interesting[] = {0x00, 0x01, 0x7F, 0xFE, 0xFF};
+  std::mt19937 random(20261222);
+  int decoded = 0;
+  for (int round = 0; round < 20000; ++round) {
+    Bytes bytes = seed;
+    int edits = 1 + static_cast<int>(random() % 6);
+    for (int e = 0; e < edits; ++e) {
+      std::size_t at = 12 + random() % (bytes.size() - 15);  // behind magic and version
+      std::uint8_t value =
+          random() % 2 ? interesting[random() % 5] : static_cast<std::uint8_t>(random());
+      switch (random() % 3) {
+        case 0:
+          bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(at), value);
+          break;
+        case 1:
+          bytes.erase(bytes.begin() + static_cast<std::ptrdiff_t>(at));
+          break;
+        default:
+          bytes[at] = value;
+          break;
+      }
+    }
+    Reseal(bytes);
+    Project project;
+    std::string error;
+    if (DecodeProject(bytes, project, error)) {
+      ++decoded;
+      // What decodes also encodes to a file that decodes the same.
+      Project again;
+      ASSERT_TRUE(DecodeProject(EncodeProject(project), again, error)) << round << ": " << error;
+      ASSERT_EQ(again.objects.size(), project.objects.size());
+    } else {
+      ASSERT_FALSE(error.empty()) << round;
+    }
+  }
+  EXPECT_GT(decoded, 0);  // the mutations also reach files that decode
 }
 
 }  // namespace

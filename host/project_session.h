@@ -1,5 +1,6 @@
-// A project opened for one command: the file read and checked, one of its
-// player objects loaded through the plug-in, and the way back to disk.
+// A project opened for one command: the project locked, the file read and
+// checked, one of its player objects loaded through the plug-in, and the way
+// back to disk.
 #pragma once
 
 #include <cstddef>
@@ -8,11 +9,14 @@
 #include "host/options.h"
 #include "host/plugin.h"
 #include "host/project_file.h"
+#include "host/project_lock.h"
 
 class ProjectSession {
  public:
-  // Reads the project and loads the object with that element id (the first
-  // object when element_id is empty). Returns false with one line in error.
+  // Locks the project (host/project_lock.h) for the session's lifetime,
+  // reads it, checks every object against the limits and loads the object
+  // with that element id (the first object when element_id is empty).
+  // Returns false with one line in error.
   bool Open(const Plugin& plugin, const std::string& path, const std::string& element_id,
             std::string& error);
 
@@ -21,13 +25,16 @@ class ProjectSession {
   const ProjectObject& entry() const { return project_.objects[index_]; }
 
   // Stores the object's record back into the project and writes the file.
+  // Refuses, leaving the file as it was, an edit beyond the limits.
   bool Save(std::string& error);
 
  private:
+  ProjectLock lock_;
   std::string path_;
   Project project_;
   std::size_t index_ = 0;
   ObjectPtr object_;
+  std::size_t other_tracks_ = 0;  // tracks of every object but the loaded one
 };
 
 // The --breakpoint WIDTH of the commands that work on one breakpoint's
@@ -35,6 +42,7 @@ class ProjectSession {
 // message in error when the text is no whole number.
 bool ReadBreakpointOption(const ParsedArgs& parsed, int& breakpoint, std::string& error);
 
-// Loads every object of a project; on failure names the element that failed.
+// Loads every object of a project; on failure (a record that cannot be read
+// or one beyond the limits) names the element that failed.
 bool LoadAllObjects(const Plugin& plugin, const Project& project, std::vector<ObjectPtr>& objects,
                     std::string& error);

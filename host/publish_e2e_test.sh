@@ -22,7 +22,7 @@ printf '<svg xmlns="http://www.w3.org/2000/svg"/>' > src/Cover.SVG
 "$lumora" track p.lumora add --media "https://x.example/a.mp3?a=1&b=2" --genre Focus >/dev/null
 
 # Rules: the project's, with ogg overridden into a nested mixed-case folder.
-"$lumora" publish p.lumora out --rule 'ogg=Audio\Lossy' >stdout.txt 2>stderr.txt ||
+"$lumora" publish p.lumora out --rule 'ogg=Audio\Lossy' --allow-missing >stdout.txt 2>stderr.txt ||
   fail "publish failed: $(cat stderr.txt)"
 grep -q '^lumora: warning: media of track 2 of lumora1 did not arrive: ' stderr.txt ||
   fail "no warning for the missing track: $(cat stderr.txt)"
@@ -56,7 +56,7 @@ grep -qF '@media (max-width: 480px) {' out/style.css || fail "breakpoint 480"
 # Publishing again gives the same files, byte for byte.
 snapshot() { (cd out && find . -type f -exec sha256sum {} + | LC_ALL=C sort); }
 before=$(snapshot)
-"$lumora" publish p.lumora out --rule 'ogg=Audio\Lossy' --quiet 2>/dev/null
+"$lumora" publish p.lumora out --rule 'ogg=Audio\Lossy' --allow-missing --quiet 2>/dev/null
 [ "$before" = "$(snapshot)" ] || fail "second publish differs"
 
 # Usage errors and bad input.

@@ -1,6 +1,7 @@
 #include "host/publish_rules.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "platform/cstring.h"
 
@@ -23,9 +24,80 @@ std::string_view Field(std::string_view rule, int n) {
 
 bool IsSeparator(char c) { return c == '/' || c == '\\'; }
 
+bool IsValidUtf8(std::string_view text) {
+  // Valid UTF-8 survives the round trip byte for byte.
+  return CString::FromUtf8(text).ToUtf8() == text;
+}
+
 }  // namespace
 
+std::string Printable(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) {
+      char escaped[5];
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+      out += escaped;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+bool CheckRuleFolder(std::string_view folder, std::string& error) {
+  const std::string quoted = "rule folder '" + Printable(folder) + "'";
+  if (!IsValidUtf8(folder)) {
+    error = quoted + " is not valid UTF-8";
+    return false;
+  }
+  for (char c : folder) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F ||
+        std::string_view("\"'<>`|:#?%").find(c) != std::string_view::npos) {
+      error = quoted + " must not contain '" + Printable(std::string(1, c)) +
+              "': use letters, digits, spaces and '-', '_', '.', '&'";
+      return false;
+    }
+  }
+  if (folder.empty()) return true;
+  if (IsSeparator(folder[0])) {
+    error = quoted + " must be relative to the publish folder";
+    return false;
+  }
+  size_t start = 0;
+  while (start <= folder.size()) {
+    size_t end = start;
+    while (end < folder.size() && !IsSeparator(folder[end])) ++end;
+    const std::string_view segment = folder.substr(start, end - start);
+    if (segment.empty() || segment == "." || segment == "..") {
+      error = quoted +
+              " must be plain folder names inside the publish folder (no empty, '.' or "
+              "'..' part)";
+      return false;
+    }
+    start = end + 1;
+  }
+  return true;
+}
+
+bool CheckPublishRules(const std::vector<std::string>& rules, std::string& error) {
+  for (const std::string& rule : rules) {
+    std::string reason;
+    if (!CheckRuleFolder(Field(rule, 1), reason)) {
+      error = "publish rule '" + Printable(rule) + "': " + reason;
+      return false;
+    }
+  }
+  return true;
+}
+
 bool AddPublishRule(std::vector<std::string>& rules, std::string_view option, std::string& error) {
+  if (!IsValidUtf8(option)) {
+    error = "rule '" + Printable(option) + "' is not valid UTF-8";
+    return false;
+  }
   size_t equals = option.find('=');
   if (equals == std::string_view::npos) {
     error = "rule '" + std::string(option) + "' is not EXT=FOLDER";
@@ -38,22 +110,9 @@ bool AddPublishRule(std::vector<std::string>& rules, std::string_view option, st
     error = "rule '" + std::string(option) + "' needs a file extension such as mp3";
     return false;
   }
-  if (folder.find('|') != std::string::npos) {
-    error = "rule folder '" + folder + "' must not contain '|'";
-    return false;
-  }
-  while (!folder.empty() && IsSeparator(folder.back())) folder.pop_back();
-  if (!folder.empty() && IsSeparator(folder[0])) {
-    error = "rule folder '" + folder + "' must be relative to the publish folder";
-    return false;
-  }
-  // ".." anywhere would leave the publish folder.
-  std::string padded = "/" + folder + "/";
-  std::replace(padded.begin(), padded.end(), '\\', '/');
-  if (padded.find("/../") != std::string::npos || padded.find("/./") != std::string::npos) {
-    error = "rule folder '" + folder + "' must stay inside the publish folder";
-    return false;
-  }
+  // "media/" names the same folder as "media"; an absolute "/" stays refused.
+  while (folder.size() > 1 && IsSeparator(folder.back())) folder.pop_back();
+  if (!CheckRuleFolder(folder, error)) return false;
   const std::string key = Lower(extension);
   rules.erase(std::remove_if(rules.begin(), rules.end(),
                              [&](const std::string& r) { return Lower(Field(r, 0)) == key; }),

@@ -1,12 +1,14 @@
 // The page head's part of the player: the script tag that loads the published
 // player script and the start-up call with the root selector.
 #include "extension/corvane_extension.h"
+#include "platform/text_helpers.h"
 
 CString CCorvaneExtension::GetHeaderHtml() {
   // Where CopyFiles writes the script: the rule for the extension js.
   const CString sub = GetPublishSubFolder(u"x.js");
   CString html = u"<script type=\"text/javascript\" src=\"";
-  if (!sub.IsEmpty()) html += sub + u'/';
+  // Escaped like every attribute value, so that no folder can end it.
+  if (!sub.IsEmpty()) html += HtmlEscape(sub) + u'/';
   html +=
       u"lumora.min.js\"></script>\r\n"
       u"<script type=\"text/javascript\">\r\n"

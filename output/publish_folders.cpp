@@ -64,7 +64,9 @@ CString CCorvaneExtension::GetPublishSubFolder(const char16_t* fileName) {
   for (int i = 0; i < publishFolders.GetSize(); ++i) {
     CString& rule = publishFolders.ElementAt(i);
     rule.MakeLower();
-    if (ExtractField(rule, 0, u'|') == extension) folder = ExtractField(rule, 1, u'|');
+    // Field 0 compared in place: the markup asks this for every reference.
+    const std::u16string_view text = rule.view();
+    if (text.substr(0, text.find(u'|')) == extension.view()) folder = ExtractField(rule, 1, u'|');
   }
   return folder;
 }

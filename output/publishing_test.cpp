@@ -78,6 +78,8 @@ TEST(HeaderHtml, LoadsTheScriptFromTheRuleFolderAndStartsThePlayer) {
       {{u"js|scripts"}, "scripts/lumora.min.js"},
       {{u"JS|Scripts", u"js|lib"}, "lib/lumora.min.js"},
       {{u"js|Assets\\JS"}, "assets\\js/lumora.min.js"},
+      // A folder that the host failed to refuse still cannot end the attribute.
+      {{u"js|a\"><script>x</script>"}, "a&quot;&gt;&lt;script&gt;x&lt;/script&gt;/lumora.min.js"},
   };
   for (const auto& c : cases) {
     CCorvaneExtension player;

@@ -5,7 +5,15 @@
 
 #include "platform/codepage.h"
 
-CArchive::CArchive(std::vector<std::uint8_t>& buffer, Mode mode) : mode_(mode), buffer_(&buffer) {}
+CArchive::CArchive(std::vector<std::uint8_t>& buffer, Mode mode) : mode_(mode), buffer_(&buffer) {
+  if (mode == load) {
+    data_ = buffer.data();
+    size_ = buffer.size();
+  }
+}
+
+CArchive::CArchive(const std::uint8_t* data, std::size_t size)
+    : mode_(load), data_(data), size_(size) {}
 
 CArchive::CArchive(std::FILE* file, Mode mode) : mode_(mode), buffer_(&own_), file_(file) {
   if (mode == load) {
@@ -13,6 +21,8 @@ CArchive::CArchive(std::FILE* file, Mode mode) : mode_(mode), buffer_(&own_), fi
     std::size_t got;
     while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
       own_.insert(own_.end(), chunk, chunk + got);
+    data_ = own_.data();
+    size_ = own_.size();
   }
 }
 
@@ -28,24 +38,24 @@ void CArchive::Flush() {
 }
 
 void CArchive::Need(std::size_t size) const {
-  if (size > buffer_->size() - position_) throw CArchiveException(CArchiveException::endOfFile);
+  if (size > size_ - position_) throw CArchiveException(CArchiveException::endOfFile);
 }
 
 std::uint8_t CArchive::ReadByte() {
   Need(1);
-  return (*buffer_)[position_++];
+  return data_[position_++];
 }
 
 std::uint16_t CArchive::ReadU16() {
   Need(2);
-  const std::uint8_t* p = buffer_->data() + position_;
+  const std::uint8_t* p = data_ + position_;
   position_ += 2;
   return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
 }
 
 std::uint32_t CArchive::ReadU32() {
   Need(4);
-  const std::uint8_t* p = buffer_->data() + position_;
+  const std::uint8_t* p = data_ + position_;
   position_ += 4;
   return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
          (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
@@ -68,7 +78,7 @@ void CArchive::WriteBytes(const void* data, std::size_t size) {
 
 void CArchive::ReadBytes(void* data, std::size_t size) {
   Need(size);
-  std::memcpy(data, buffer_->data() + position_, size);
+  std::memcpy(data, data_ + position_, size);
   position_ += size;
 }
 
@@ -139,7 +149,7 @@ CArchive& CArchive::operator>>(CString& text) {
   }
   std::size_t bytes = unicode ? 2 * static_cast<std::size_t>(length) : length;
   Need(bytes);
-  const std::uint8_t* p = buffer_->data() + position_;
+  const std::uint8_t* p = data_ + position_;
   position_ += bytes;
   if (!unicode) {
     text = Cp1252ToString(p, length);
@@ -167,6 +177,12 @@ std::uint32_t CArchive::ReadCount() {
   return count;
 }
 
+std::uint32_t CArchive::ReadEntryCount() {
+  std::uint32_t count = ReadCount();
+  if (count > count_limit_) throw CArchiveException(CArchiveException::badIndex);
+  return count;
+}
+
 void CArchive::Store(const CStringArray& array) {
   // A playlist can be most of a record: make room for it once, not by
   // doubling the buffer several times while it is written.
@@ -180,7 +196,7 @@ void CArchive::Store(const CStringArray& array) {
 }
 
 void CArchive::Load(CStringArray& array) {
-  std::uint32_t count = ReadCount();
+  std::uint32_t count = ReadEntryCount();
   // Every string takes at least one byte, so a count beyond the bytes left is
   // a damaged record; refuse it before sizing the array.
   Need(count);
@@ -198,7 +214,7 @@ void CArchive::Store(const CMapStringToString& map) {
 }
 
 void CArchive::Load(CMapStringToString& map) {
-  std::uint32_t count = ReadCount();
+  std::uint32_t count = ReadEntryCount();
   Need(static_cast<std::size_t>(count) * 2);
   CString key, value;
   for (std::uint32_t i = 0; i < count; ++i) {

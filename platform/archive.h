@@ -17,7 +17,8 @@
 //
 // Loading past the end raises CArchiveException (endOfFile), and so does a
 // length or count that promises more bytes than are left, before anything is
-// allocated for it.
+// allocated for it. A count above the archive's count limit raises
+// CArchiveException (badIndex), also before any allocation.
 #pragma once
 
 #include <cstdint>
@@ -43,6 +44,9 @@ class LUMORA_EXPORT CArchive {
   // Over a memory buffer: storing appends to it, loading reads it from the
   // start. The buffer must outlive the archive.
   CArchive(std::vector<std::uint8_t>& buffer, Mode mode);
+  // Loading from bytes that the caller keeps alive and unchanged; nothing is
+  // copied, so a reader can walk a large file section by section.
+  CArchive(const std::uint8_t* data, std::size_t size);
   // Over an open stdio file positioned where the record belongs; the archive
   // neither opens nor closes it. Loading reads to the end of the file.
   CArchive(std::FILE* file, Mode mode);
@@ -54,8 +58,14 @@ class LUMORA_EXPORT CArchive {
   bool IsLoading() const { return mode_ == load; }
 
   // Bytes not yet read (loading) or written so far (storing).
-  std::size_t GetRemaining() const { return buffer_->size() - position_; }
+  std::size_t GetRemaining() const { return IsLoading() ? size_ - position_ : buffer_->size(); }
   std::size_t GetPosition() const { return position_; }
+
+  // The most entries a loaded string array or map may have. A host sets it
+  // for records from outside: every entry costs far more memory than the one
+  // byte that promises it, so the byte check alone lets a small file ask for
+  // gigabytes. Unlimited by default.
+  void SetCountLimit(std::uint32_t limit) { count_limit_ = limit; }
   // Writes what a file archive has buffered; a no-op for a memory archive.
   void Flush();
 
@@ -80,6 +90,7 @@ class LUMORA_EXPORT CArchive {
 
  private:
   void Need(std::size_t size) const;
+  std::uint32_t ReadEntryCount();
   std::uint8_t ReadByte();
   std::uint16_t ReadU16();
   std::uint32_t ReadU32();
@@ -87,8 +98,11 @@ class LUMORA_EXPORT CArchive {
   void WriteU32(std::uint32_t value);
 
   Mode mode_;
-  std::vector<std::uint8_t> own_;      // the file's bytes, for a file archive
-  std::vector<std::uint8_t>* buffer_;  // what is read or written
-  std::size_t position_ = 0;           // read position when loading
+  std::vector<std::uint8_t> own_;                // the file's bytes, for a file archive
+  std::vector<std::uint8_t>* buffer_ = nullptr;  // what is written when storing
+  const std::uint8_t* data_ = nullptr;           // what is read when loading
+  std::size_t size_ = 0;
+  std::size_t position_ = 0;  // read position when loading
+  std::uint32_t count_limit_ = 0xFFFFFFFFu;
   std::FILE* file_ = nullptr;
 };

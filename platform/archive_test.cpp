@@ -172,6 +172,38 @@ TEST(ArchiveTest, HugePrefixesRaiseEndOfFileBeforeAllocating) {
   }
 }
 
+TEST(ArchiveTest, ACountOverTheLimitIsRefusedBeforeAllocating) {
+  Bytes bytes;
+  {
+    CArchive ar(bytes, CArchive::store);
+    CStringArray three;
+    for (const char16_t* s : {u"a", u"b", u"c"}) three.Add(s);
+    ar.Store(three);
+  }
+  for (std::uint32_t limit : {2u, 3u}) {
+    CArchive ar(bytes.data(), bytes.size());
+    ar.SetCountLimit(limit);
+    CStringArray array;
+    CMapStringToString map;
+    if (limit < 3) {
+      try {
+        ar.Load(array);
+        ADD_FAILURE() << "three strings loaded under a limit of " << limit;
+      } catch (const CArchiveException& e) {
+        EXPECT_EQ(e.m_cause, CArchiveException::badIndex);
+      }
+      EXPECT_EQ(array.GetSize(), 0);
+      CArchive again(bytes.data(), bytes.size());
+      again.SetCountLimit(limit);
+      EXPECT_THROW(again.Load(map), CArchiveException);
+      EXPECT_EQ(map.GetCount(), 0);
+    } else {
+      ar.Load(array);
+      EXPECT_EQ(array.GetSize(), 3);
+    }
+  }
+}
+
 TEST(ArchiveTest, FileArchiveWritesAndReadsTheSameBytes) {
   std::FILE* file = std::tmpfile();
   ASSERT_NE(file, nullptr);

@@ -1,0 +1,110 @@
+#!/usr/bin/env bash
+# End to end: `lumora publish` as a user runs it on a site of their own.
+#   publish_site_e2e_test.sh GROUP LUMORA
+# GROUP is one of: paths template unchanged.
+set -uo pipefail
+group=$1
+lumora=$2
+here=$(cd "$(dirname "$0")" && pwd)
+lumora_cmd=("$lumora")
+# shellcheck source=host/e2e_lib.sh
+source "$here/e2e_lib.sh"
+
+has() { grep -qF -- "$2" "$1" || fail "expected '$2' in $1; got: $(cat "$1")"; }
+
+# A project of local files next to it, referred to by relative paths.
+mkdir -p proj/music
+printf 'one' >proj/music/a.ogg
+printf 'two' >proj/music/b.ogg
+printf 'png' >proj/music/c.png
+"$lumora" new proj/p.lmp >/dev/null
+"$lumora" track proj/p.lmp remove --all >/dev/null
+"$lumora" track proj/p.lmp add --media music/a.ogg --cover music/c.png >/dev/null 2>&1
+"$lumora" track proj/p.lmp add --media music/b.ogg --cover music/c.png >/dev/null 2>&1
+
+case "$group" in
+paths)
+  # From another folder, the paths still mean the project's folder.
+  mkdir elsewhere
+  cd elsewhere || exit 1
+  run 0 publish ../proj/p.lmp site
+  has out "published 1 player and 3 local files to $work/elsewhere/site/index.html"
+  cmp -s ../proj/music/a.ogg site/media/a.ogg || fail "relative media did not arrive"
+  cmp -s ../proj/music/c.png site/images/c.png || fail "relative cover did not arrive"
+  # Missing files: all else is written, each missing one named, status 1.
+  "$lumora" track ../proj/p.lmp add --media music/gone.ogg >/dev/null 2>&1
+  "$lumora" track ../proj/p.lmp add --media /nowhere/lost.ogg >/dev/null 2>&1
+  rm -rf site
+  "$lumora" publish ../proj/p.lmp site >out 2>err
+  [ $? -eq 1 ] || fail "publish with missing files must exit 1"
+  expected="lumora: media of track 3 of lumora1 did not arrive: its file $work/proj/music/gone.ogg does not exist
+lumora: media of track 4 of lumora1 did not arrive: its file /nowhere/lost.ogg does not exist"
+  [ "$(cat err)" = "$expected" ] || fail "missing files reported as: $(cat err)"
+  has out "published 1 player and 3 local files to $work/elsewhere/site/index.html (incomplete)"
+  [ -f site/index.html ] && [ -f site/media/b.ogg ] || fail "publish stopped at a missing file"
+  run 0 publish ../proj/p.lmp site --allow-missing --quiet
+  [ "$(grep -c '^lumora: warning: media of track [34] of lumora1 did not arrive' err)" -eq 2 ] ||
+    fail "--allow-missing must still warn: $(cat err)"
+  ;;
+template)
+  cat >t.html <<'HTML'
+<!doctype html>
+<html><HEAD><title>Mine</title></HEAD>
+<body><h1>Mine</h1>
+<!-- lumora:lumora1 -->
+<footer>end</footer>
+</BODY></html>
+HTML
+  run 0 publish proj/p.lmp site --page-template t.html --quiet
+  page=site/index.html
+  lines() { grep -n -F -- "$1" "$page" | head -1 | cut -d: -f1; }
+  [ -n "$(lines '<link rel="stylesheet" href="style.css">')" ] || fail "no stylesheet link"
+  [ "$(lines 'style.css')" -lt "$(lines '</HEAD>')" ] || fail "the stylesheet link is not in the head"
+  [ "$(lines "lumora('#lumora1');")" -lt "$(lines '</HEAD>')" ] || fail "the start-up is not in the head"
+  [ "$(lines '<h1>Mine</h1>')" -lt "$(lines '<div id="lumora1">')" ] &&
+    [ "$(lines '<div id="lumora1">')" -lt "$(lines '<footer>end</footer>')" ] ||
+    fail "the player is not where its comment stood"
+  grep -qF '<!-- lumora:' "$page" && fail "the comment was left in the page"
+  grep -qF '<title>Mine</title>' "$page" || fail "the template's own head was lost"
+  # Without a comment the player goes before </body>; without </head> or
+  # </body> the template is refused before anything is written.
+  sed '/lumora:lumora1/d' t.html >plain.html
+  run 0 publish proj/p.lmp site2 --page-template plain.html --quiet
+  [ "$(grep -n '<div id="lumora1">' site2/index.html | cut -d: -f1)" -gt \
+    "$(grep -n '<footer>end</footer>' site2/index.html | cut -d: -f1)" ] ||
+    fail "a player without a comment is not at the end of the body"
+  sed 's|</HEAD>||' t.html >nohead.html
+  sed 's|</BODY>||' t.html >nobody.html
+  for bad in nohead.html:'</head>' nobody.html:'</body>' missing.html:'does not exist'; do
+    run 1 publish proj/p.lmp site3 --page-template "${bad%%:*}"
+    has err "${bad#*:}"
+    [ -e site3 ] && fail "a refused template still published into site3"
+  done
+  ;;
+unchanged)
+  run 0 publish proj/p.lmp site
+  lacks_unchanged() { grep -qF unchanged out && fail "first publish counts unchanged files: $(cat out)"; }
+  lacks_unchanged
+  run 0 publish proj/p.lmp site
+  has out "published 1 player and 3 local files (3 unchanged) to"
+  # A newer time with the same bytes: unchanged, and its time is taken over.
+  touch -d '2030-01-01' proj/music/a.ogg
+  run 0 publish proj/p.lmp site
+  has out "(3 unchanged)"
+  [ "$(stat -c %Y site/media/a.ogg)" = "$(stat -c %Y proj/music/a.ogg)" ] ||
+    fail "the copy did not take over the source's time"
+  # Other bytes of the same size, and a damaged copy, are copied again.
+  printf 'TWO' >proj/music/b.ogg
+  printf 'x' >site/images/c.png
+  run 0 publish proj/p.lmp site
+  has out "(1 unchanged)"
+  cmp -s proj/music/b.ogg site/media/b.ogg || fail "a changed source was not copied again"
+  cmp -s proj/music/c.png site/images/c.png || fail "a damaged copy was not replaced"
+  ;;
+*)
+  echo "publish_site_e2e_test.sh: unknown group $group" >&2
+  exit 2
+  ;;
+esac
+
+finish "publish group $group"

@@ -1,0 +1,28 @@
+#include "host/terminal_text.h"
+
+#include <cstdio>
+
+std::string TerminalText(const CString& text) {
+  std::u16string_view units = text.view();
+  bool plain = true;
+  for (char16_t c : units) plain = plain && c >= 0x20 && (c < 0x7F || c > 0x9F);
+  if (plain) return text.ToUtf8();
+  std::string out;
+  std::u16string run;
+  for (char16_t c : units) {
+    if (c >= 0x20 && (c < 0x7F || c > 0x9F)) {
+      run += c;
+      continue;
+    }
+    out += CString(run).ToUtf8();
+    run.clear();
+    char escaped[8];
+    std::snprintf(escaped, sizeof escaped, c < 0x80 ? "\\x%02X" : "\\u%04X",
+                  static_cast<unsigned>(c));
+    out += escaped;
+  }
+  out += CString(run).ToUtf8();
+  return out;
+}
+
+std::string TerminalText(std::string_view utf8) { return TerminalText(CString::FromUtf8(utf8)); }

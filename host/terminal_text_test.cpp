@@ -1,0 +1,38 @@
+#include "host/terminal_text.h"
+
+#include <gtest/gtest.h>
+
+#include "host/json.h"
+
+namespace {
+
+TEST(TerminalTextTest, ControlCharactersAreShownNotSent) {
+  const struct {
+    std::u16string text;
+    const char* shown;
+  } cases[] = {
+      {u"Plain title", "Plain title"},
+      {u"C:\\Music\\a.mp3", "C:\\Music\\a.mp3"},  // backslashes stay as typed
+      {u"\x1B]0;owned\a", "\\x1B]0;owned\\x07"},
+      {u"a\nb\tc\r", "a\\x0Ab\\x09c\\x0D"},
+      {u"del\x7F", "del\\x7F"},
+      {u"csi\x9B"
+       u"2J",
+       "csi\\u009B2J"},
+      {u"caf\u00E9 \u00A0ok", "caf\xC3\xA9 \xC2\xA0ok"},  // after the C1 range: kept
+      {std::u16string(u"nul\0x", 5), "nul\\x00x"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(TerminalText(CString(c.text)), c.shown);
+  EXPECT_EQ(TerminalText(std::string_view("id\x1B[2J")), "id\\x1B[2J");
+}
+
+TEST(TerminalTextTest, JsonEscapesDeleteAndTheC1Controls) {
+  EXPECT_EQ(JsonQuote("a\x7F"
+                      "b\xC2\x9B"
+                      "c\xC2\xA0"
+                      "d\x1B"),
+            "\"a\\u007fb\\u009bc\xC2\xA0"
+            "d\\u001b\"");
+}
+
+}  // namespace
