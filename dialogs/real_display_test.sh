@@ -2,12 +2,16 @@
 # Runs the controls' real-display tests on Xvfb, where the popup's grab of
 # the keyboard and the mouse meets real key presses and clicks (xdotool).
 #   real_display_test.sh CONTROLS_TEST
-# Exits 77 (skipped) when xvfb-run or xdotool is missing.
-set -euo pipefail
-if ! command -v xvfb-run >/dev/null || ! command -v xdotool >/dev/null; then
-  echo "skipped: xvfb-run or xdotool is not installed"
-  exit 77
-fi
-unset WAYLAND_DISPLAY
-exec xvfb-run -a -s '-screen 0 1280x1024x24' env QT_QPA_PLATFORM=xcb "$1" \
-  --gtest_filter='RealDisplayTest.*'
+# Exits 77 (skipped) when Xvfb or xdotool is missing.
+set -uo pipefail
+controls_test=$1
+host=$(cd "$(dirname "$0")/../host" && pwd)
+# shellcheck source=host/e2e_lib.sh
+source "$host/e2e_lib.sh"
+# shellcheck source=host/xvfb_lib.sh
+source "$host/xvfb_lib.sh"
+
+QT_QPA_PLATFORM=xcb "$controls_test" --gtest_filter='RealDisplayTest.*' ||
+  fail "the real-display tests failed"
+
+finish controls_real_display

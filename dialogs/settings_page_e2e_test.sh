@@ -7,31 +7,12 @@
 # Exits 77 (skipped) when Xvfb or xdotool is missing.
 set -uo pipefail
 lumora=$1
+host=$(cd "$(dirname "$0")/../host" && pwd)
 lumora_cmd=("$lumora")
 # shellcheck source=host/e2e_lib.sh
-source "$(dirname "$0")/../host/e2e_lib.sh"
-
-if ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null; then
-  echo "skipped: Xvfb or xdotool is not installed"
-  exit 77
-fi
-
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>display 2>xvfb.log &
-xvfb=$!
-stop_xvfb() {
-  local status=$?
-  kill "$xvfb" 2>/dev/null
-  wait "$xvfb" 2>/dev/null
-  (exit "$status")
-  keep_or_remove
-}
-trap stop_xvfb EXIT
-for _ in $(seq 100); do [ -s display ] && break; sleep 0.1; done
-[ -s display ] || { echo "Xvfb did not start: $(cat xvfb.log)" >&2; exit 1; }
-export DISPLAY=":$(head -n1 display)"
-unset WAYLAND_DISPLAY QT_QPA_PLATFORM
-
-has() { grep -qF -- "$2" "$1" || fail "expected '$2' in $1; got: $(cat "$1")"; }
+source "$host/e2e_lib.sh"
+# shellcheck source=host/xvfb_lib.sh
+source "$host/xvfb_lib.sh"
 
 run 0 new p.lum
 # The same changes made with lumora set, to compare the published files with.
@@ -44,10 +25,7 @@ run 0 set expected.lum shellColor=#FF0000 borderRadius=24 playIcon=play-circle \
 # the eight icon lists (play first) and the label edits (queue title first).
 timeout 60 "$lumora" edit p.lum >out 2>err &
 pid=$!
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Lumora$' | head -n1)
-[ -n "$window" ] || fail "no property sheet appeared"
-xdotool windowfocus --sync "$window"
-sleep 0.3
+focus Lumora
 keys() {
   xdotool key --delay 60 "$@"
   sleep 0.2

@@ -34,6 +34,9 @@ run() {
   fi
 }
 
+# has FILE TEXT: a line of FILE holds TEXT, else a failure that shows FILE.
+has() { grep -qF -- "$2" "$1" || fail "expected '$2' in $1; got: $(cat "$1")"; }
+
 # finish NAME: the exit status and last line of the test.
 finish() {
   if [ "$failures" -ne 0 ]; then

@@ -5,40 +5,12 @@
 # Exits 77 (skipped) when Xvfb or xdotool is missing.
 set -uo pipefail
 lumora=$1
+here=$(cd "$(dirname "$0")" && pwd)
 lumora_cmd=("$lumora")
 # shellcheck source=host/e2e_lib.sh
-source "$(dirname "$0")/e2e_lib.sh"
-
-if ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null; then
-  echo "skipped: Xvfb or xdotool is not installed"
-  exit 77
-fi
-
-# Xvfb picks a free display and writes its number to descriptor 3.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>display 2>xvfb.log &
-xvfb=$!
-stop_xvfb() {
-  local status=$?
-  kill "$xvfb" 2>/dev/null
-  wait "$xvfb" 2>/dev/null
-  (exit "$status")
-  keep_or_remove
-}
-trap stop_xvfb EXIT
-for _ in $(seq 100); do [ -s display ] && break; sleep 0.1; done
-[ -s display ] || { echo "Xvfb did not start: $(cat xvfb.log)" >&2; exit 1; }
-export DISPLAY=":$(head -n1 display)"
-unset WAYLAND_DISPLAY QT_QPA_PLATFORM
-
-# focus TITLE: waits for the window and gives it the keyboard, as a window
-# manager would.
-focus() {
-  local id
-  id=$(timeout 20 xdotool search --sync --onlyvisible --name "^$1\$" | head -n1)
-  [ -n "$id" ] || { fail "no window '$1' appeared"; return 1; }
-  xdotool windowfocus --sync "$id"
-  sleep 0.3
-}
+source "$here/e2e_lib.sh"
+# shellcheck source=host/xvfb_lib.sh
+source "$here/xvfb_lib.sh"
 
 # edit STATUS STEP...: runs lumora edit p.lum and plays the steps: "@TITLE"
 # waits for that window and focuses it, "=TEXT" types TEXT, anything else is
@@ -71,7 +43,6 @@ cp p.lum before
 # Esc, and Cancel after changes, leave the file byte for byte as it was.
 edit 0 Escape
 cmp -s before p.lum || fail "Esc changed the project"
-has() { grep -qF -- "$2" "$1" || fail "expected '$2' in $1; got: $(cat "$1")"; }
 has out "p.lum unchanged"
 edit 0 alt+m Tab Tab Tab Tab Tab Tab Tab Tab Return
 cmp -s before p.lum || fail "Cancel after Remove All changed the project"

@@ -10,8 +10,6 @@ lumora_cmd=("$lumora")
 # shellcheck source=host/e2e_lib.sh
 source "$here/e2e_lib.sh"
 
-has() { grep -qF -- "$2" "$1" || fail "expected '$2' in $1; got: $(cat "$1")"; }
-
 # A project of local files next to it, referred to by relative paths.
 mkdir -p proj/music
 printf 'one' >proj/music/a.ogg
