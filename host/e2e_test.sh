@@ -9,13 +9,10 @@ set -uo pipefail
 group=$1
 lumora=$2
 fake_plugin=$3
+here=$(cd "$(dirname "$0")" && pwd)
 lumora_cmd=("$lumora")
 # shellcheck source=host/e2e_lib.sh
-source "$(dirname "$0")/e2e_lib.sh"
-
-has() {  # has FILE TEXT: FILE holds the line-spanning text TEXT
-  grep -qF -- "$2" "$1" || fail "expected '$2' in $1 of the last command; got: $(cat "$1")"
-}
+source "$here/e2e_lib.sh"
 
 lacks() {
   ! grep -qF -- "$2" "$1" || fail "did not expect '$2' in $1 of the last command"
@@ -33,9 +30,9 @@ unchanged_by() {
   ls "$project".tmp-* >/dev/null 2>&1 && fail "lumora $* left a temporary file behind"
 }
 
-# craft IN OUT EDIT...: a project that lumora would not write (see e2e_craft.py)
+# craft IN OUT EDIT...: a project that lumora would not write (see e2e_project.py)
 craft() {
-  python3 "$(dirname "$0")/e2e_craft.py" "$@" || fail "could not craft $2"
+  python3 "$here/e2e_project.py" "$@" || fail "could not craft $2"
 }
 
 reseal() {  # reseal FILE: rewrites the checksum after a deliberate change
