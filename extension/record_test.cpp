@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "extension/corvane_extension.h"
+#include "platform/test_mutations.h"
 
 namespace {
 
@@ -299,27 +300,10 @@ TEST(RecordTest, RandomMutationsLoadStablyOrRaiseTheArchivesError) {
   seed_object.tracks.Add(u"s\\song.mp3|T\u00E9|A|c.jpg|Rock");
   seed_object.breakpointData.SetAt(u"768", u"12|20|4|4|36|48");
   const Bytes seed = Store(seed_object);
-  const std::uint8_t interesting[] = {0x00, 0x01, 0x7F, 0xFE, 0xFF};
   std::mt19937 random(20261222);
   for (int round = 0; round < 3000; ++round) {
     Bytes bytes = seed;
-    int edits = 1 + static_cast<int>(random() % 6);
-    for (int e = 0; e < edits; ++e) {
-      std::size_t at = random() % (bytes.size() + 1);
-      std::uint8_t value =
-          random() % 2 ? interesting[random() % 5] : static_cast<std::uint8_t>(random());
-      switch (random() % 3) {
-        case 0:
-          bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(at), value);
-          break;
-        case 1:
-          if (at < bytes.size()) bytes.erase(bytes.begin() + static_cast<std::ptrdiff_t>(at));
-          break;
-        default:
-          if (at < bytes.size()) bytes[at] = value;
-          break;
-      }
-    }
+    MutateBytes(bytes, random);
     CCorvaneExtension loaded;
     try {
       Load(loaded, bytes);

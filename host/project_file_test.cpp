@@ -12,6 +12,7 @@
 
 #include "host/project_limits.h"
 #include "platform/archive.h"
+#include "platform/test_mutations.h"
 
 namespace {
 
@@ -271,28 +272,11 @@ TEST(ProjectFileTest, RandomMutationsNeverCrash) {
   sample.page.breakpoints.push_back(-1);
   sample.objects.push_back({CString(std::u16string(255, u'x')), Bytes(40, 7)});  // long form
   const Bytes seed = EncodeProject(sample);
-  const std::uint8_t interesting[] = {0x00, 0x01, 0x7F, 0xFE, 0xFF};
   std::mt19937 random(20261222);
   int decoded = 0;
   for (int round = 0; round < 20000; ++round) {
     Bytes bytes = seed;
-    int edits = 1 + static_cast<int>(random() % 6);
-    for (int e = 0; e < edits; ++e) {
-      std::size_t at = 12 + random() % (bytes.size() - 15);  // behind magic and version
-      std::uint8_t value =
-          random() % 2 ? interesting[random() % 5] : static_cast<std::uint8_t>(random());
-      switch (random() % 3) {
-        case 0:
-          bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(at), value);
-          break;
-        case 1:
-          bytes.erase(bytes.begin() + static_cast<std::ptrdiff_t>(at));
-          break;
-        default:
-          bytes[at] = value;
-          break;
-      }
-    }
+    MutateBytes(bytes, random, 12, 4);  // behind magic and version
     Reseal(bytes);
     Project project;
     std::string error;
