@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QColorDialog>
 #include <QDialog>
 #include <QPainter>
@@ -9,6 +10,7 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "dialogs/color_palette_wnd.h"
@@ -384,7 +386,16 @@ TEST_F(RealDisplayTest, TheColourDialogGetsTheKeysWhileThePopupWaits) {
   bool dialogShown = false;
   OnNextModalDialog([&dialogShown](QWidget* modal) {
     dialogShown = qobject_cast<QColorDialog*>(modal) != nullptr;
-    // Real keys, typed while the dialog runs its own loop.
+    // Real keys, typed while the dialog runs its own loop. A key sent before
+    // the dialog has the keyboard is lost, so it is sent again until the
+    // dialog is gone; the timer dies with the dialog.
+    auto* retry = new QTimer(modal);
+    QObject::connect(retry, &QTimer::timeout, modal, [modal] {
+      if (modal->isVisible() && QApplication::activeModalWidget() == modal) {
+        QProcess::startDetached("xdotool", {"key", "Escape"});
+      }
+    });
+    retry->start(300);
     QProcess::startDetached("xdotool", {"key", "--delay", "50", "Escape"});
   });
   XDoTool({"key", "Down", "Return"});

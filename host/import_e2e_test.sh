@@ -8,7 +8,6 @@ lumora_cmd=("$lumora")
 # shellcheck source=host/e2e_lib.sh
 source "$(dirname "$0")/e2e_lib.sh"
 
-has() { grep -qF -- "$2" "$1" || fail "expected '$2' in $1; got: $(cat "$1")"; }
 
 tone() { sox -q -n -r 8000 -c 1 "$1" synth 0.2 sine "${2:-440}"; }
 
