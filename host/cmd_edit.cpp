@@ -116,11 +116,15 @@ constexpr const char kEditUsage[] =
     "page, everything else on the Settings page. OK saves the project when the\n"
     "object changed (numbers outside their ranges are limited, as 'lumora set'\n"
     "limits them); Cancel, Esc or closing the window leave the file untouched.\n"
-    "Needs a display (DISPLAY or WAYLAND_DISPLAY); without one it fails.\n"
+    "A relative path typed into the sheet is relative to the project file's\n"
+    "folder, where the Track dialog's Browse... starts. Needs a display\n"
+    "(DISPLAY or WAYLAND_DISPLAY); without one it fails.\n"
     "\n"
-    "  --object ID          the player object with this element id (default: the first)\n"
-    "  --breakpoint WIDTH   edit the per-breakpoint values (fontSize, dockPadding,\n"
-    "                       iconSize) of this breakpoint (default: the base layout)\n";
+    "  --object ID                the player object with this element id\n"
+    "                             (default: the first)\n"
+    "  --breakpoint WIDTH         edit the per-breakpoint values (fontSize,\n"
+    "                             dockPadding, iconSize) of this breakpoint\n"
+    "                             (default: the base layout)\n";
 
 const std::string& EditUsage() {
   static const std::string text = std::string(kEditUsage) + kFontFolderOptionsHelp;
