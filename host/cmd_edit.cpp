@@ -103,6 +103,10 @@ int RunEdit(CommandContext& context, const std::vector<std::string>& args) {
     return kExitOk;
   }
   if (!session.Save(error)) return Fail(kExitBadInput, error);
+  if (std::string warning = UnknownBreakpointWarning(session.project(), breakpoint);
+      !warning.empty()) {
+    std::fprintf(stderr, "lumora: warning: %s\n", warning.c_str());
+  }
   std::printf("saved %s\n", path.c_str());
   return kExitOk;
 }
@@ -124,7 +128,8 @@ constexpr const char kEditUsage[] =
     "                             (default: the first)\n"
     "  --breakpoint WIDTH         edit the per-breakpoint values (fontSize,\n"
     "                             dockPadding, iconSize) of this breakpoint\n"
-    "                             (default: the base layout)\n";
+    "                             (default: the base layout); a width the page\n"
+    "                             has no breakpoint for gives a warning\n";
 
 const std::string& EditUsage() {
   static const std::string text = std::string(kEditUsage) + kFontFolderOptionsHelp;
