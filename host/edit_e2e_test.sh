@@ -115,6 +115,7 @@ edit 0 ctrl+Next ctrl+Prior ctrl+Next ctrl+shift+Tab alt+m ctrl+Return
 mkdir -p sub bin
 "$lumora" new sub/p.lum >/dev/null
 "$lumora" track sub/p.lum remove --all >/dev/null
+# shellcheck disable=SC2016 # the script's own $1, not ours
 printf '#!/bin/sh\necho "$1" >>"%s/opened"\n' "$work" >bin/xdg-open
 chmod +x bin/xdg-open
 plugin=$(realpath --relative-to=. "$(dirname "$lumora")/Lumora.cvx64")
