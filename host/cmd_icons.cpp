@@ -1,12 +1,29 @@
 // lumora icons: the icon map entries of an icon library.
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 #include "host/command.h"
 #include "host/exported_members.h"
 #include "host/font_folders.h"
 #include "host/options.h"
+#include "host/terminal_text.h"
 
 namespace {
+
+// The libraries the plug-in holds tables for, as it matches their names.
+bool IsBuiltInLibrary(const CString& name) {
+  return name == u"Font Awesome" || name == u"Material Icons" ||
+         name.CompareNoCase(u"glyphicons halflings") == 0;
+}
+
+// Whether the plug-in will look for a map file of the library: only in its
+// subfolder of the icon library folder.
+bool HasLibraryFolder(const FontFolders& folders, const std::string& name) {
+  if (folders.iconLibrary.empty() || name.empty()) return false;
+  std::error_code ec;
+  return std::filesystem::is_directory(folders.iconLibrary + name, ec);
+}
 
 int RunIcons(CommandContext& context, const std::vector<std::string>& args) {
   ParsedArgs parsed;
@@ -27,6 +44,15 @@ int RunIcons(CommandContext& context, const std::vector<std::string>& args) {
 
   CString library = parsed.positional.empty() ? CString(u"Font Awesome")
                                               : CString::FromUtf8(parsed.positional[0]);
+  // A library that exists nowhere lists the printable characters, which a
+  // typo'd name would pass off as a library of letters.
+  if (!IsBuiltInLibrary(library) && !HasLibraryFolder(folders, library.ToUtf8())) {
+    std::fprintf(stderr,
+                 "lumora: warning: no icon library is named '%s' (built in: Font Awesome, "
+                 "Material Icons, Glyphicons Halflings; others need --icon-library-folder); "
+                 "these are the printable ASCII characters\n",
+                 TerminalText(library).c_str());
+  }
   CStringArray entries;
   members.GetIconFontMap(*object, library, entries);
   for (const CString& entry : entries) std::printf("%s\n", entry.ToUtf8().c_str());
@@ -42,7 +68,8 @@ const char kIconsUsage[] =
     "glyph itself. Font Awesome, Material Icons and Glyphicons Halflings are\n"
     "built in; any other library is read from the map file (.json, else\n"
     ".ijmap) in its subfolder of --icon-library-folder. A library without one\n"
-    "lists the printable ASCII characters as their own glyphs.\n"
+    "lists the printable ASCII characters as their own glyphs, with a warning\n"
+    "when no such subfolder exists.\n"
     "\n"
     "options:\n";
 

@@ -7,13 +7,12 @@
 #include "host/command.h"
 #include "host/options.h"
 #include "host/page_text.h"
+#include "host/project_limits.h"
 #include "host/project_session.h"
 #include "host/publish_rules.h"
 #include "host/text_args.h"
 
 namespace {
-
-constexpr int kMaxBreakpointWidth = 10000;
 
 // "W,W,..." into widths, widest first; an empty text clears them.
 bool ParseBreakpoints(const std::string& text, std::vector<int>& widths, std::string& error) {

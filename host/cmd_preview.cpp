@@ -1,5 +1,6 @@
 // lumora preview: the player's design-view mock-up, drawn by the object's own
 // Draw into a white picture, as the site builder's design view would show it.
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -108,9 +109,13 @@ int RunPreview(CommandContext& context, const std::vector<std::string>& args) {
     object.Draw(&dc, &rect);
   }
   const std::string& out = parsed.positional[1];
-  if (!image.save(QString::fromStdString(out), "PNG")) {
-    return Fail(kExitBadInput, "cannot write the picture " + out);
+  // Opened apart from the encoder so that the message can say why.
+  QFile file(QString::fromStdString(out));
+  if (!file.open(QIODevice::WriteOnly)) {
+    return Fail(kExitBadInput,
+                "cannot write the picture " + out + ": " + file.errorString().toStdString());
   }
+  if (!image.save(&file, "PNG")) return Fail(kExitBadInput, "cannot write the picture " + out);
   return kExitOk;
 }
 

@@ -96,6 +96,10 @@ int RunSet(CommandContext& context, const std::vector<std::string>& args) {
 
   ApplySettingsLimits(object);
   if (!session.Save(error)) return Fail(kExitBadInput, error);
+  if (std::string warning = UnknownBreakpointWarning(session.project(), breakpoint);
+      !warning.empty()) {
+    std::fprintf(stderr, "lumora: warning: %s\n", warning.c_str());
+  }
   if (seen.count("fontSize") && !IsFontSizeChoice(object.fontSize)) {
     std::string sizes;
     for (int size : kFontSizeChoices) sizes += (sizes.empty() ? "" : ", ") + std::to_string(size);
@@ -135,7 +139,8 @@ const Command kSetCommand{
     "  --object ID          the player object with this element id (default: the first)\n"
     "  --breakpoint WIDTH   select this breakpoint first, so that fontSize,\n"
     "                       dockPadding, trackPaddingX, trackPaddingY, iconSize and\n"
-    "                       coverSize are recorded for it (default: the base layout)\n",
+    "                       coverSize are recorded for it (default: the base layout);\n"
+    "                       a width the page has no breakpoint for gives a warning\n",
     RunSet, 40};
 
 }  // namespace

@@ -266,11 +266,12 @@ const Command kTrackCommand{
     "track takes cover.jpg, folder.jpg or cover.png from its folder. Files that\n"
     "are not audio or cannot be read are listed and skipped (pictures,\n"
     "playlists and text files met in a folder quietly); a playlist entry that\n"
-    "names no file is added with a warning. PATHs are named\n"
-    "from the current folder and stored relative to the project's folder\n"
-    "(absolute ones stay absolute). When nothing can be imported, or the\n"
-    "project cannot be saved, nothing is added.\n"
+    "names no file is added with a warning. PATHs are named from the current\n"
+    "folder and stored relative to the project's folder (absolute ones stay\n"
+    "absolute). When nothing can be imported, or the project cannot be saved,\n"
+    "nothing is added.\n"
     "\n"
+    "Every action takes:\n"
     "  --object ID   the player object with this element id (default: the first)\n",
     RunTrack, 50};
 

@@ -191,6 +191,17 @@ set)
   has err "warning: fontSize 17 is kept, but the Settings page offers only 6, 7, 8,"
   run 0 set p.lum fontSize=18
   [ ! -s err ] || fail "fontSize 18 gave a warning: $(cat err)"
+  # Values for a width the page has no breakpoint for would never be
+  # published: kept, with a warning; a width no breakpoint can have is a
+  # usage error.
+  run 0 set p.lum --breakpoint 768 fontSize=12
+  [ ! -s err ] || fail "the page's own breakpoint gave a warning: $(cat err)"
+  run 0 set p.lum --breakpoint 900 fontSize=12
+  has err "lumora: warning: the page has no breakpoint 900 (it has 768 480; see 'lumora page')"
+  for width in 0 -5 10001; do
+    unchanged_by 2 set p.lum fontSize=12 --breakpoint "$width"
+    has err "--breakpoint expects a width from 1 to 10000 pixels, not '$width'"
+  done
   ;;
 page)
   "$lumora" new p.lum >/dev/null

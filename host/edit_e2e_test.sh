@@ -12,13 +12,14 @@ source "$here/e2e_lib.sh"
 # shellcheck source=host/xvfb_lib.sh
 source "$here/xvfb_lib.sh"
 
-# edit STATUS STEP...: runs lumora edit p.lum and plays the steps: "@TITLE"
+# edit STATUS STEP...: runs edit_cmd (lumora edit p.lum unless the caller
+# sets it) and plays the steps: "@TITLE"
 # waits for that window and focuses it, "=TEXT" types TEXT, anything else is
 # an xdotool key name. Then waits for lumora and checks its status.
 edit() {
   local want=$1
   shift
-  timeout 60 "$lumora" edit p.lum >out 2>err &
+  timeout 60 "${edit_cmd[@]}" >out 2>err &
   local pid=$!
   focus Lumora
   local step
@@ -34,6 +35,8 @@ edit() {
   local got=$?
   [ "$got" -eq "$want" ] || fail "lumora edit exited $got, expected $want; stderr: $(cat err)"
 }
+
+edit_cmd=("$lumora" edit p.lum)
 
 titles() { "$lumora" track p.lum list | sed -n 's/^[0-9]*\. \([^|]*\) |.*/\1/p' | tr '\n' ',' ; }
 
@@ -74,6 +77,29 @@ edit 0 ctrl+Tab alt+m ctrl+Return
 cmp -s before p.lum || fail "Alt+M reached the hidden Tracks page"
 edit 0 ctrl+Next ctrl+Prior ctrl+Next ctrl+shift+Tab alt+m ctrl+Return
 [ "$("$lumora" track p.lum list)" = "(no tracks)" ] || fail "Remove All did not empty the playlist: $(titles)"
+
+# The sheet works from the project's folder wherever lumora runs: the Track
+# dialog's Browse starts there, so a bare name picked in it lands beside the
+# project; and Help still finds the manual beside a plug-in named by a
+# relative path. A stand-in xdg-open records what the desktop was asked to
+# open.
+mkdir -p sub bin
+"$lumora" new sub/p.lum >/dev/null
+"$lumora" track sub/p.lum remove --all >/dev/null
+# shellcheck disable=SC2016 # the script's own $1, not ours
+printf '#!/bin/sh\necho "$1" >>"%s/opened"\n' "$work" >bin/xdg-open
+chmod +x bin/xdg-open
+plugin=$(realpath --relative-to=. "$(dirname "$lumora")/Lumora.cvx64")
+edit_cmd=(env PATH="$work/bin:$PATH" "$lumora" --plugin "$plugin" edit sub/p.lum)
+edit 0 alt+a @Track Tab Return @Open =picked.mp3 Return @Track shift+Tab Return \
+  @Lumora alt+m Tab Tab Tab Tab Tab Tab Tab Tab Tab space Escape
+"$lumora" track sub/p.lum list >list
+cmp -s list - <<<"(no tracks)" || fail "Escape after Help saved the project: $(cat list)"
+has opened "file://$(dirname "$(realpath "$lumora")")/Lumora.pdf"
+edit 0 alt+a @Track Tab Return @Open =picked.mp3 Return @Track shift+Tab Return @Lumora Return
+"$lumora" track sub/p.lum list >list
+has list "   media  $work/sub/picked.mp3"
+edit_cmd=("$lumora" edit p.lum)
 
 # Without a display: one line, status 1, the file untouched.
 cp p.lum before

@@ -28,15 +28,19 @@ lines 932
 first "3d rotation|e84d"
 run 0 icons "GLYPHICONS halflings"
 lines 260
+[ ! -s err ] || fail "a built-in library gave a warning: $(cat err)"
 run 0 icons "No Such Library"
 lines 94
 first "a|a"
+grep -qF "lumora: warning: no icon library is named 'No Such Library' (built in: Font Awesome," err ||
+  fail "an unknown library gave no warning: $(cat err)"
 mkdir -p lib/Stars lib/Empty
 printf '{"icons": {"e006": {"name": "Star", "alias": "Favourite"}}}' >lib/Stars/stars.json
 run 0 icons Stars --icon-library-folder lib
 [ "$(cat out)" = "$(printf 'Star|e006\nFavourite|e006')" ] || fail "map file entries: $(cat out)"
 run 0 icons Empty --icon-library-folder lib/
 lines 94
+[ ! -s err ] || fail "a library folder without a map file gave a warning: $(cat err)"
 run 1 icons Stars --icon-library-folder missing
 run 2 icons a b
 run 2 icons --bogus

@@ -46,8 +46,11 @@ bool Plugin::Load(const std::string& path, std::string& error) {
     return false;
   }
   // dlopen searches the library path for a bare name; a file we found is
-  // meant, so give it a path.
-  std::string open_path = path.find('/') == std::string::npos ? "./" + path : path;
+  // meant, so give it a whole path. The plug-in finds its manual from the
+  // path it was opened by, which must hold when `edit` changes the current
+  // folder.
+  std::string open_path = std::filesystem::absolute(path, ec).lexically_normal().string();
+  if (ec) open_path = path.find('/') == std::string::npos ? "./" + path : path;
   handle_ = dlopen(open_path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!handle_) {
     const char* reason = dlerror();

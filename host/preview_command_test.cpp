@@ -112,6 +112,8 @@ TEST_F(PreviewCommandTest, RefusesBadArguments) {
       {"preview " + project_ + " " + out + " --object nobody", 1, "nobody"},
       {"preview " + project_ + " " + (dir_ / "no" / "such" / "x.png").string(), 1,
        "cannot write the picture"},
+      // A folder in the picture's place: the message says so.
+      {"preview " + project_ + " " + dir_.string(), 1, "Is a directory"},
   };
   for (const auto& k : kCases) {
     const Result run = Lumora(k.args);

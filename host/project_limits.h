@@ -22,6 +22,10 @@ constexpr std::size_t kMaxProjectObjects = 1000;
 // media query with rules for every player.
 constexpr std::size_t kMaxPageBreakpoints = 100;
 
+// Width of a page breakpoint, in pixels: wider than any screen a layout
+// targets.
+constexpr int kMaxBreakpointWidth = 10000;
+
 // Publish rules of the page. The defaults are fifteen, one per file type;
 // every published file looks through them.
 constexpr std::size_t kMaxPublishRules = 1000;

@@ -1,5 +1,7 @@
 #include "host/project_session.h"
 
+#include <algorithm>
+
 #include "extension/settings_fields.h"
 #include "host/project_limits.h"
 #include "host/terminal_text.h"
@@ -82,7 +84,31 @@ bool LoadAllObjects(const Plugin& plugin, const Project& project, std::vector<Ob
 bool ReadBreakpointOption(const ParsedArgs& parsed, int& breakpoint, std::string& error) {
   breakpoint = -1;
   const std::string* text = parsed.Get("breakpoint");
-  if (!text || ParseWholeInt(CString::FromUtf8(*text), breakpoint)) return true;
-  error = "--breakpoint expects a width in pixels, not '" + *text + "'";
+  if (!text) return true;
+  // Widths outside a page breakpoint's range would be recorded as entries
+  // that no page can select; -1, the base layout, is the option's absence.
+  int width = 0;
+  if (ParseWholeInt(CString::FromUtf8(*text), width) && width >= 1 &&
+      width <= kMaxBreakpointWidth) {
+    breakpoint = width;
+    return true;
+  }
+  error = "--breakpoint expects a width from 1 to " + std::to_string(kMaxBreakpointWidth) +
+          " pixels, not '" + *text + "'";
   return false;
+}
+
+std::string UnknownBreakpointWarning(const Project& project, int breakpoint) {
+  const std::vector<int>& widths = project.page.breakpoints;
+  if (breakpoint < 0 || std::find(widths.begin(), widths.end(), breakpoint) != widths.end()) {
+    return {};
+  }
+  std::string message = "the page has no breakpoint " + std::to_string(breakpoint) + " (it has";
+  if (widths.empty()) message += " none";
+  for (int width : widths) {
+    message += ' ';
+    message += std::to_string(width);
+  }
+  message += "; see 'lumora page'), so no published page uses its values";
+  return message;
 }

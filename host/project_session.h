@@ -39,8 +39,12 @@ class ProjectSession {
 
 // The --breakpoint WIDTH of the commands that work on one breakpoint's
 // layout: -1 (the base layout) when absent. Returns false with a usage
-// message in error when the text is no whole number.
+// message in error when the text is no width a page breakpoint can have.
 bool ReadBreakpointOption(const ParsedArgs& parsed, int& breakpoint, std::string& error);
+
+// A warning for a --breakpoint the page does not have, else empty: values
+// recorded or drawn for it are never published.
+std::string UnknownBreakpointWarning(const Project& project, int breakpoint);
 
 // Loads every object of a project; on failure (a record that cannot be read
 // or one beyond the limits) names the element that failed.

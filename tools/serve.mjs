@@ -176,7 +176,11 @@ async function main(argv) {
   try {
     server = await startServer({ root, port, host });
   } catch (error) {
-    console.error(`serve: cannot listen on ${host}:${port}: ${error.code || error.message}`);
+    const reason =
+      error.code === 'EADDRINUSE'
+        ? 'the port is in use (another server? choose a free one with --port N)'
+        : error.code || error.message;
+    console.error(`serve: cannot listen on ${host}:${port}: ${reason}`);
     return 1;
   }
   const address = server.address();

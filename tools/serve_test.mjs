@@ -1,9 +1,11 @@
 // The demo server's Range handling, which seeking in audio depends on.
 import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
 import { mkdtemp, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
+import { fileURLToPath } from 'node:url';
 
 import { parseRange, startServer } from './serve.mjs';
 
@@ -77,4 +79,16 @@ test('refuses ranges past the end and paths outside the folder', async () => {
   const bad = await fetch(`${base}/%E0%A4%A`);
   assert.equal(bad.status, 400);
   await bad.arrayBuffer();
+});
+
+test('a port in use is one line that says so and how to choose another', () => {
+  const script = fileURLToPath(new URL('./serve.mjs', import.meta.url));
+  const port = String(server.address().port);
+  const run = spawnSync(process.execPath, [script, '--port', port, folder], { encoding: 'utf8' });
+  assert.equal(run.status, 1);
+  assert.equal(
+    run.stderr,
+    `serve: cannot listen on 127.0.0.1:${port}: the port is in use (another server? ` +
+      'choose a free one with --port N)\n',
+  );
 });
