@@ -1,6 +1,8 @@
 // lumora edit: opens a player object's property sheet on the desktop, as the
 // site builder does when the user edits the player, and saves the project
 // when the sheet changed the object.
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -76,6 +78,13 @@ int RunEdit(CommandContext& context, const std::vector<std::string>& args) {
   const std::string* element = parsed.Get("object");
   if (!session.Open(context.plugin, path, element ? *element : "", error)) {
     return Fail(kExitBadInput, error);
+  }
+
+  // Refused before the sheet opens: edits made in it could not be saved.
+  const std::string folder = ProjectFolder(path);
+  if (access(folder.empty() ? "." : folder.c_str(), W_OK) != 0) {
+    return Fail(kExitBadInput, "cannot edit " + path + ": its folder cannot be written, so " +
+                                   "the changes could not be saved");
   }
 
   QuietQtMessages();
