@@ -12,6 +12,7 @@
 
 var BAR_COUNT = 64;
 var FFT_SIZE = 128;  // 64 frequency bins, one per bar
+var EQ_FRAME_MS = 80;  // time between two frames of the visualiser
 var SEPARATOR = ' \u00B7 ';
 var UNKNOWN_LENGTH = '--:--';
 var NO_TRACKS_TEXT = 'No tracks configured';
@@ -557,17 +558,24 @@ function startPlayer(selector) {
       // The stylesheet's pulse animates the bars' height, and an animation
       // wins over inline heights: once the signal drives the bars, the pulse
       // would hide it, so it stops here.
-      for (var i = 0; i < eqBars.length; i++) eqBars[i].style.animation = 'none';
+      // Their height transition would animate every bar on the page's main
+      // thread at the full frame rate between two drawn frames; it goes too.
+      for (var i = 0; i < eqBars.length; i++) {
+        eqBars[i].style.animation = 'none';
+        eqBars[i].style.transition = 'none';
+      }
     } catch (err) {
       console.warn('Web Audio API not supported or blocked:', err);
     }
   }
 
-  // One frame of the visualiser. Heights are written in whole percent and
-  // only where they changed, so a frame of a steady or silent signal costs
-  // the page no style or layout work. Once paused and at rest, and while
-  // the visitor asks for reduced motion, the loop sleeps; play and a change
-  // of that wish wake it.
+  // One frame of the visualiser, drawn about EQ_FRAME_MS apart rather than
+  // on every animation frame: each drawn frame costs the page a style,
+  // layout and paint pass, and the eye sees no difference for a decoration.
+  // Heights are written in whole percent and only where they changed, so a
+  // steady or silent signal costs nothing. Once paused and at rest, and
+  // while the visitor asks for reduced motion, the loop sleeps; play and a
+  // change of that wish wake it.
   function updateEQ() {
     animationId = 0;
     if (!analyser || reducedMotion.matches) return;
@@ -582,7 +590,9 @@ function startPlayer(selector) {
       eqBars[i].style.height = height + '%';
     }
     if (resting && audio.paused) return;
-    animationId = window.requestAnimationFrame(updateEQ);
+    animationId = window.setTimeout(function() {
+      animationId = window.requestAnimationFrame(updateEQ);
+    }, EQ_FRAME_MS);
   }
 
   function startEQ() {
@@ -1295,6 +1305,7 @@ function startPlayer(selector) {
   eqBars = Array.prototype.slice.call(root.querySelectorAll('.bar'));
 
   audio.volume = volume ? clampVolume(Number(volume.value)) : 0.8;
+  if (volume) updateVolumeIcon();  // the range's spoken value
 
   if (tracks.length) {
     loadTrack(0, false);
