@@ -40,11 +40,13 @@ const Rule kRules[] = {
       u"background: var(--glass-strong)", u"box-shadow: var(--shadow)",
       u"-webkit-backdrop-filter: blur(var(--glass-blur)) saturate(var(--glass-saturation))",
       u"backdrop-filter: blur(var(--glass-blur)) saturate(var(--glass-saturation))",
-      u"transition: transform .32s ease, opacity .24s ease, max-height .32s ease"}},
+      u"transition: transform .32s ease, opacity .24s ease, max-height .32s ease, "
+      u"content-visibility .32s allow-discrete"}},
+    // A hidden drawer's rows cost no layout once it has slid away.
     {Form::kBlock,
      u"#$ID$ .queue-drawer.is-hidden",
      {u"max-height: 0", u"opacity: 0", u"transform: translateY(22px) scale(.98)",
-      u"pointer-events: none"}},
+      u"pointer-events: none", u"content-visibility: hidden"}},
     {Form::kBlock,
      u"#$ID$ .queue-head",
      {u"display: grid", u"grid-template-columns: 1fr auto", u"align-items: center", u"gap: 1rem",
@@ -72,10 +74,7 @@ const Rule kRules[] = {
      u"#$ID$ .queue-row",
      {u"width: 100%", u"display: grid", u"grid-template-columns: 36px 54px minmax(0, 1fr) auto",
       u"gap: .75rem", u"align-items: center", u"padding: .56rem", u"border: 0", u"color: inherit",
-      u"background: transparent", u"border-radius: 18px", u"cursor: pointer", u"text-align: left",
-      // Rows out of view skip style and layout, yet stay findable and in
-      // the accessibility tree.
-      u"content-visibility: auto", u"contain-intrinsic-size: auto 72px"}},
+      u"background: transparent", u"border-radius: 18px", u"cursor: pointer", u"text-align: left"}},
     {Form::kBlock,
      u"#$ID$ .queue-row:hover, #$ID$ .queue-row.is-active",
      {u"background: rgba(255,255,255,.08)"}},
@@ -219,6 +218,9 @@ const Rule kRules[] = {
     {Form::kOneLine,
      u"#$ID$ .queue-empty",
      {u"padding: 1.25rem", u"color: var(--muted)", u"text-align: center", u"font-weight: 700"}},
+    // Blocks of queue rows out of view skip style and layout, yet stay
+    // findable and in the accessibility tree.
+    {Form::kOneLine, u"#$ID$ .queue-block", {u"content-visibility: auto"}},
     // Keyboard focus shows a ring on every control; a mouse click does not.
     {Form::kOneLine,
      u"#$ID$ button:focus-visible, #$ID$ input:focus-visible",

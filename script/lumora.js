@@ -11,8 +11,8 @@
 'use strict';
 
 var BAR_COUNT = 64;
-var FFT_SIZE = 128;  // 64 frequency bins, one per bar
-var EQ_FRAME_MS = 80;  // time between two frames of the visualiser
+var FFT_SIZE = 128;     // 64 frequency bins, one per bar
+var EQ_FRAME_MS = 100;  // time between two frames of the visualiser
 var SEPARATOR = ' \u00B7 ';
 var UNKNOWN_LENGTH = '--:--';
 var NO_TRACKS_TEXT = 'No tracks configured';
@@ -34,6 +34,8 @@ var TIME_TEXT_BATCH_MS = 250;
 // task holds the page for long; the first slice fills the drawer's view.
 var QUEUE_SLICE_MS = 8;
 var QUEUE_FIRST_ROWS = 24;
+var QUEUE_BLOCK_ROWS = 25;
+var QUEUE_ROW_PX = 72;  // a row's height, until the block has been shown
 // Lengths are read for the rows in view and this many screens below them.
 var LENGTH_LOOKAHEAD_SCREENS = 1;
 // Keyboard steps of the seek bar: seconds per arrow, share per page key.
@@ -43,7 +45,8 @@ var SESSION_SEEK_SECONDS = 10;  // when the system names no step
 var UNPLAYABLE_TEXT = 'Cannot be played';
 // Shown for a track without a cover or whose cover fails to load, instead
 // of a broken-image icon with its alternative text.
-var PLACEHOLDER_COVER = 'data:image/svg+xml,' +
+var PLACEHOLDER_COVER =
+    'data:image/svg+xml,' +
     encodeURIComponent(
         '<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 64 64">' +
         '<rect width="64" height="64" fill="#2b2f3f"/>' +
@@ -495,16 +498,16 @@ function startPlayer(selector) {
   var animationId = 0;
   var eqBars = [];
   var barHeights = [];  // the height each bar shows, in whole percent
-  var reducedMotion = window.matchMedia ? window.matchMedia('(prefers-reduced-motion: reduce)') :
-                                          {matches: false};
+  var reducedMotion =
+      window.matchMedia ? window.matchMedia('(prefers-reduced-motion: reduce)') : {matches: false};
 
   // The queue: the visible tracks in order, and the rows built so far.
   // Rows are built once per filter and then changed in place.
   var visible = [];
-  var rows = [];                 // by visible position
-  var rowOf = new Map();         // track index -> row
-  var indexOf = new WeakMap();   // row -> track index
-  var timeOf = new Map();        // track index -> its row's time cell
+  var rows = [];                // by visible position
+  var rowOf = new Map();        // track index -> row
+  var indexOf = new WeakMap();  // row -> track index
+  var timeOf = new Map();       // track index -> its row's time cell
   var buildTimer = 0;
   var pendingTimes = new Set();
   var timesFlush = 0;
@@ -579,6 +582,7 @@ function startPlayer(selector) {
   function updateEQ() {
     animationId = 0;
     if (!analyser || reducedMotion.matches) return;
+    if (!isSeeking) showPosition(audio.currentTime || 0);
     analyser.getByteFrequencyData(dataArray);
     var resting = true;
     for (var i = 0; i < eqBars.length; i++) {
@@ -727,23 +731,33 @@ function startPlayer(selector) {
     return positions;
   }
 
-  function readLengthsInView() {
+  // The rows in view get their covers and lengths.
+  function showRowsInView() {
     viewCheck = 0;
     if (!queueOpened || !queueList) return;
-    if (!lengthReader) lengthReader = makeLengthReader();
-    lengthReader.request(positionsInView().map(function(p) {
+    var indices = positionsInView().map(function(p) {
       return visible[p].index;
-    }));
+    });
+    indices.forEach(function(index) {
+      var track = tracks[index];
+      if (track.coverSeen) return;
+      track.coverSeen = true;
+      if (hasCover(track))
+        showCover(rowOf.get(index).querySelector('img'), track, track.title + ' cover');
+    });
+    if (!lengthReader) lengthReader = makeLengthReader();
+    lengthReader.request(indices);
   }
 
   function checkViewSoon() {
-    if (queueOpened && !viewCheck) viewCheck = window.requestAnimationFrame(readLengthsInView);
+    if (queueOpened && !viewCheck) viewCheck = window.requestAnimationFrame(showRowsInView);
   }
 
   function filteredTracks() {
     var shown = [];
     tracks.forEach(function(track, index) {
-      if (activeMood === 'all' || track.mood === activeMood) shown.push({track: track, index: index});
+      if (activeMood === 'all' || track.mood === activeMood)
+        shown.push({track: track, index: index});
     });
     return shown;
   }
@@ -765,6 +779,13 @@ function startPlayer(selector) {
     }
   }
 
+  // A cover still to come keeps its alternative text: the row reads the
+  // same before and after.
+  function showPlaceholder(image, alt) {
+    image.src = PLACEHOLDER_COVER;
+    image.alt = alt;
+  }
+
   function markUnplayable(row, on) {
     row.classList.toggle('is-unplayable', on);
     if (on)
@@ -780,10 +801,13 @@ function startPlayer(selector) {
     row.className = entry.index === currentIndex ? 'queue-row is-active' : 'queue-row';
     if (unplayable.has(entry.index)) markUnplayable(row, true);
 
-    // Covers load as their rows come into view, not while the drawer is shut.
+    // A cover loads once its row has come into view; until then the row
+    // shows the placeholder, which costs no request.
     var image = document.createElement('img');
-    image.loading = 'lazy';
-    showCover(image, track, track.title + ' cover');
+    if (track.coverSeen || !hasCover(track))
+      showCover(image, track, track.title + ' cover');
+    else
+      showPlaceholder(image, track.title + ' cover');
     var text = makeDiv('');
     text.appendChild(makeDiv('queue-song', track.title));
     text.appendChild(makeDiv('queue-artist', track.artist + SEPARATOR + track.moodLabel));
@@ -801,19 +825,27 @@ function startPlayer(selector) {
 
   // Appends the next rows, for at most a slice of time (or the first
   // screenful); the rest follow in later tasks. The list is busy meanwhile.
+  // Rows go into blocks of QUEUE_BLOCK_ROWS, which the stylesheet renders
+  // only near the view: the browser then watches a few dozen blocks rather
+  // than every row on each frame.
   function buildRows(firstSlice) {
     buildTimer = 0;
-    var fragment = document.createDocumentFragment();
     var start = performance.now();
     var position = rows.length;
+    var block = queueList.lastElementChild;
     while (position < visible.length) {
-      fragment.appendChild(rows[position] = buildRow(visible[position], position));
+      if (position % QUEUE_BLOCK_ROWS === 0) {
+        block = makeDiv('queue-block');
+        var count = Math.min(QUEUE_BLOCK_ROWS, visible.length - position);
+        block.style.containIntrinsicSize = 'auto ' + count * QUEUE_ROW_PX + 'px';
+        queueList.appendChild(block);
+      }
+      block.appendChild(rows[position] = buildRow(visible[position], position));
       position++;
       if (firstSlice ? position >= QUEUE_FIRST_ROWS :
                        (position & 15) === 0 && performance.now() - start > QUEUE_SLICE_MS)
         break;
     }
-    queueList.appendChild(fragment);
     if (position < visible.length) {
       queueList.setAttribute('aria-busy', 'true');
       buildTimer = window.setTimeout(buildRows, 0);
@@ -937,17 +969,24 @@ function startPlayer(selector) {
 
   function seekText(position) {
     var length = audio.duration;
-    return isFinite(length) && length > 0 ?
-        formatTime(position) + ' of ' + formatTime(length) :
-        formatTime(position);
+    return isFinite(length) && length > 0 ? formatTime(position) + ' of ' + formatTime(length) :
+                                            formatTime(position);
   }
 
+  // Every change of these texts lays the player out again, so each is
+  // written only when it changes: the texts once a second.
+  var shownPosition = null;
   function showPosition(position) {
+    if (position === shownPosition) return;
+    shownPosition = position;
     if (seek) {
       seek.value = String(position);
-      seek.setAttribute('aria-valuetext', seekText(position));
+      var spoken = seekText(position);
+      if (seek.getAttribute('aria-valuetext') !== spoken)
+        seek.setAttribute('aria-valuetext', spoken);
     }
-    setText(currentTimeText, formatTime(position));
+    var text = formatTime(position);
+    if (currentTimeText && currentTimeText.textContent !== text) currentTimeText.textContent = text;
   }
 
   function seekToTime(seconds) {
@@ -1152,8 +1191,10 @@ function startPlayer(selector) {
     updateTrackDuration(currentIndex, length);
     updateSessionPosition();
   });
+  // While the visualiser runs, its frames show the position too, so that
+  // the player is drawn once per frame of it rather than also in between.
   audio.addEventListener('timeupdate', function() {
-    if (isSeeking) return;
+    if (isSeeking || animationId) return;
     showPosition(audio.currentTime || 0);
   });
   audio.addEventListener('seeked', updateSessionPosition);
@@ -1170,6 +1211,7 @@ function startPlayer(selector) {
   if (seek) {
     seek.addEventListener('input', function() {
       isSeeking = true;
+      shownPosition = null;  // the texts below follow the drag
       var position = Number(seek.value);
       setText(currentTimeText, formatTime(position));
       seek.setAttribute('aria-valuetext', seekText(position));
@@ -1272,8 +1314,7 @@ function startPlayer(selector) {
       if (image.tagName !== 'IMG' || image.src === PLACEHOLDER_COVER) return;
       var row = image.closest('.queue-row');
       if (row && indexOf.has(row)) tracks[indexOf.get(row)].coverFailed = true;
-      image.src = PLACEHOLDER_COVER;
-      image.alt = '';
+      showCover(image, {cover: ''}, '');
     }, true);
     queueList.addEventListener('scroll', checkViewSoon, {passive: true});
   }
@@ -1292,7 +1333,8 @@ function startPlayer(selector) {
       if (reducedMotion.matches) {
         // Bars return to where they were built.
         eqBars.forEach(function(bar) {
-          bar.style.height = Math.max(12, parseFloat(bar.style.getPropertyValue('--height')) * 0.45) + '%';
+          bar.style.height =
+              Math.max(12, parseFloat(bar.style.getPropertyValue('--height')) * 0.45) + '%';
         });
         barHeights = [];
       } else if (!audio.paused) {

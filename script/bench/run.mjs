@@ -1,5 +1,6 @@
 // Start-up of a published player until every track's length is known, for
-// playlists of 100 and 1,000 tracks. Reports, as medians over several page
+// playlists of 100 and 1,000 tracks (see scale.mjs for larger ones and the
+// comparison with a bare page). Reports, as medians over several page
 // loads: the renderer main thread's busy time, its longest task after the
 // start-up task, the start-up task itself, and the wall time from navigation
 // until the last length shows. Run by ./run bench.
@@ -8,6 +9,9 @@ import path from 'node:path';
 
 import {launchBrowser, makeTone, startServer, tempDir} from '../test/harness.mjs';
 import {publishPage} from '../test/site.mjs';
+
+import {runScaleBench} from './scale.mjs';
+import {mainThreadTasks, median} from './trace.mjs';
 
 const kSizes = [100, 1000];
 const kRepetitions = Number(process.env.LUMORA_BENCH_REPETITIONS || 5);
@@ -30,27 +34,6 @@ function buildSite(count) {
     };
   });
   return publishPage(dir, tracks);
-}
-
-// Top-level tasks of the page's renderer main thread, from a trace.
-function mainThreadTasks(traceEvents) {
-  const threads = traceEvents.filter(
-      (e) => e.ph === 'M' && e.name === 'thread_name' && e.args?.name === 'CrRendererMain');
-  const busiest = new Map();
-  for (const e of traceEvents) {
-    if (e.ph !== 'X' || e.name !== 'RunTask') continue;
-    if (!threads.some((t) => t.pid === e.pid && t.tid === e.tid)) continue;
-    const key = `${e.pid}:${e.tid}`;
-    if (!busiest.has(key)) busiest.set(key, []);
-    busiest.get(key).push({start: e.ts / 1000, duration: (e.dur || 0) / 1000});
-  }
-  // The page's thread is the one that worked the most.
-  let tasks = [];
-  for (const list of busiest.values()) {
-    const sum = (l) => l.reduce((s, t) => s + t.duration, 0);
-    if (sum(list) > sum(tasks)) tasks = list;
-  }
-  return tasks.sort((a, b) => a.start - b.start);
 }
 
 // Loads url and waits until isDone(arg), run in the page, returns a time.
@@ -118,12 +101,6 @@ for (let i = 0; i < 6; i++) probe();
   writeFileSync(path.join(dir, 'probe-only.html'), page);
 }
 
-function median(values) {
-  const sorted = [...values].sort((a, b) => a - b);
-  const mid = Math.floor(sorted.length / 2);
-  return sorted.length % 2 ? sorted[mid] : (sorted[mid - 1] + sorted[mid]) / 2;
-}
-
 async function measureMedians(browser, url, isDone, arg) {
   await measure(browser, url, isDone, arg);  // warm-up
   const runs = [];
@@ -174,3 +151,6 @@ if (big && rows[0]) {
       big.busy < 1500 ? 'met' : 'missed'}), no task after start-up > 200 ms (${
       big.longestAfter <= 200 ? 'met' : 'missed'})`);
 }
+
+// Large playlists against their floor page.
+await runScaleBench();

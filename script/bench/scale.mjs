@@ -18,7 +18,10 @@ import {publishPage} from '../test/site.mjs';
 import {median, traceTasks} from './trace.mjs';
 
 const kPlayerId = 'lumora1';
-const kViewport = {width: 1280, height: 800};
+const kViewport = {
+  width: 1280,
+  height: 800
+};
 // The first track is long enough to measure playing; the others are short
 // files of their own, so that no answer comes from a cache of another.
 const kPlayingSeconds = 4;
@@ -188,8 +191,8 @@ async function measureLoad(browser, url, isPlayer) {
   await page.waitForFunction(() => window.bench.playingAt > window.bench.clickAt);
   await page.mouse.move(kViewport.width / 2, 10);  // off the controls
   await page.waitForTimeout(1000);
-  const playing = await traceTasks(
-      browser, page, () => page.waitForTimeout(kPlayingSeconds * 1000));
+  const playing =
+      await traceTasks(browser, page, () => page.waitForTimeout(kPlayingSeconds * 1000));
   result.playingPerSecond = playing.reduce((s, t) => s + t.duration, 0) / kPlayingSeconds;
 
   // Clicks on other tracks in the list.
@@ -232,20 +235,30 @@ function report(rows, repetitions) {
   const ms = (v) => (v === undefined ? '-' : `${v.toFixed(0)} ms`);
   const mb = (v) => `${(v / 1e6).toFixed(2)} MB`;
   const ratio = (a, b) => `x${(a / b).toFixed(2)}`;
-  const line = (cells) => console.log(`  ${cells.map((c, i) => String(c).padStart([6, 7, 13, 14, 11, 10, 13, 13, 14][i])).join(' ')}`);
-  console.log(`large playlists against the floor, a bare <audio> and a list of the same titles (medians of ${
-      repetitions} loads)`);
-  line(['tracks', 'page', 'first render', 'click→playing', 'bytes (start)', 'DOM nodes',
-        'start-up task', 'filter task', 'playing (/s)']);
+  const line = (cells) => console.log(`  ${
+      cells.map((c, i) => String(c).padStart([6, 7, 13, 14, 11, 10, 13, 13, 14][i])).join(' ')}`);
+  console.log(
+      `large playlists against the floor, a bare <audio> and a list of the same titles (medians of ${
+          repetitions} loads)`);
+  line([
+    'tracks', 'page', 'first render', 'click→playing', 'bytes (start)', 'DOM nodes',
+    'start-up task', 'filter task', 'playing (/s)'
+  ]);
   const verdicts = [];
   for (const {count, player, floor} of rows) {
-    line([count, 'player', ms(player.firstRender), ms(player.switching), mb(player.bytes),
-          player.nodes, ms(player.startupTask), ms(player.filterTask), ms(player.playingPerSecond)]);
-    line([count, 'floor', ms(floor.firstRender), ms(floor.switching), mb(floor.bytes), floor.nodes,
-          ms(floor.startupTask), '-', ms(floor.playingPerSecond)]);
-    line([count, 'ratio', ratio(player.firstRender, floor.firstRender),
-          ratio(player.switching, floor.switching), ratio(player.bytes, floor.bytes),
-          ratio(player.nodes, floor.nodes), '', '', '']);
+    line([
+      count, 'player', ms(player.firstRender), ms(player.switching), mb(player.bytes), player.nodes,
+      ms(player.startupTask), ms(player.filterTask), ms(player.playingPerSecond)
+    ]);
+    line([
+      count, 'floor', ms(floor.firstRender), ms(floor.switching), mb(floor.bytes), floor.nodes,
+      ms(floor.startupTask), '-', ms(floor.playingPerSecond)
+    ]);
+    line([
+      count, 'ratio', ratio(player.firstRender, floor.firstRender),
+      ratio(player.switching, floor.switching), ratio(player.bytes, floor.bytes),
+      ratio(player.nodes, floor.nodes), '', '', ''
+    ]);
     console.log(`         fetched before the queue opened: player ${player.fetched}; floor ${
         floor.fetched}`);
     const check = (name, ok) => verdicts.push(`${name} at ${count} ${ok ? 'met' : 'MISSED'}`);

@@ -62,8 +62,10 @@ describe('keyboard', () => {
 
   it('skips the shut drawer, and enters the open one, in the tab order', async (t) => {
     const {page, player} = await openPlayer(t);
-    const controls = ['seek', 'shuffleBtn', 'prevBtn', 'playBtn', 'nextBtn', 'loopBtn',
-                      'volumeIcon', 'volume', 'queueToggle'];
+    const controls = [
+      'seek', 'shuffleBtn', 'prevBtn', 'playBtn', 'nextBtn', 'loopBtn', 'volumeIcon', 'volume',
+      'queueToggle'
+    ];
     assert.deepEqual(await tabStops(page, controls.length), controls);
     assert.equal(await player.element('queueDrawer').getAttribute('aria-hidden'), 'true');
 
@@ -117,10 +119,14 @@ describe('keyboard', () => {
       const at = (x, y) => [...g.getImageData(Math.round(x), Math.round(y), 1, 1).data.slice(0, 3)];
       // The play triangle covers the middle; the background shows on the
       // left, inside the round button but outside the icon.
-      return {icon: at(image.width / 2, image.height / 2), ground: at(image.width * 0.2, image.height / 2)};
+      return {
+        icon: at(image.width / 2, image.height / 2),
+        ground: at(image.width * 0.2, image.height / 2)
+      };
     }, shot.toString('base64'));
     const ratio = contrast(colours.icon, colours.ground);
-    assert.ok(ratio >= 4.5, `contrast ${ratio.toFixed(2)}:1 of ${colours.icon} on ${colours.ground}`);
+    assert.ok(
+        ratio >= 4.5, `contrast ${ratio.toFixed(2)}:1 of ${colours.icon} on ${colours.ground}`);
   });
 
   it('moves the seek bar by keys and says where it stands', async (t) => {

@@ -265,8 +265,7 @@ describe('track lengths', () => {
     await player.open(server.url);
     // The playing element gives the first track's length; every other
     // track gets a probe once the queue shows it.
-    await player.waitUntil(
-        (root) => root.querySelector('#duration').textContent !== '0:00');
+    await player.waitUntil((root) => root.querySelector('#duration').textContent !== '0:00');
     await player.waitForLengths();
     assert.equal(await page.evaluate(() => window.audioElementsMade), kHeaderTracks.length - 1);
     // Without ranges the element may only estimate some lengths; those

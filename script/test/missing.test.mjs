@@ -17,9 +17,10 @@ const gone = (route) => route.fulfill({status: 404, body: 'gone'});
 function markedRows(page) {
   return page.evaluate(
       (id) => [...document.querySelectorAll(`#${id} .queue-row`)].map(
-          (row) => (row.classList.contains('is-unplayable') ?
-                        `${row.querySelector('.queue-song').textContent}: ${row.title}` :
-                        row.querySelector('.queue-song').textContent)),
+          (row) =>
+              (row.classList.contains('is-unplayable') ?
+                   `${row.querySelector('.queue-song').textContent}: ${row.title}` :
+                   row.querySelector('.queue-song').textContent)),
       kPlayerId);
 }
 
@@ -112,7 +113,8 @@ describe('missing media and covers', () => {
             })),
         kPlayerId);
     const placeholder = {drawn: true, alt: '', placeholder: true};
-    await player.waitUntil((root) => [...root.querySelectorAll('img')].every((img) => img.complete));
+    await player.waitUntil(
+        (root) => [...root.querySelectorAll('img')].every((img) => img.complete));
     await page.waitForFunction(
         (id) => [...document.querySelectorAll(`#${id} img`)].every(
             (img) => img.src.startsWith('data:') && img.naturalWidth > 0),

@@ -30,9 +30,8 @@ function session(page) {
   });
 }
 
-const act = (page, action, details = {}) =>
-    page.evaluate(({action, details}) => window.sessionActions[action]({action, ...details}),
-                  {action, details});
+const act = (page, action, details = {}) => page.evaluate(
+    ({action, details}) => window.sessionActions[action]({action, ...details}), {action, details});
 
 describe('media session', () => {
   let browser;
@@ -60,8 +59,8 @@ describe('media session', () => {
       album: 'Focus',
       artwork: ['dawn.svg'],
       state: 'paused',
-      actions: ['nexttrack', 'pause', 'play', 'previoustrack', 'seekbackward', 'seekforward',
-                'seekto'],
+      actions:
+          ['nexttrack', 'pause', 'play', 'previoustrack', 'seekbackward', 'seekforward', 'seekto'],
     });
     // The system's keys need the page to have been used once.
     await player.click('playBtn');

@@ -144,4 +144,3 @@ describe('sound', () => {
     assert.equal(await page.evaluate(() => window.audioContextsMade), 1);
   });
 });
-
