@@ -40,13 +40,11 @@ const Rule kRules[] = {
       u"background: var(--glass-strong)", u"box-shadow: var(--shadow)",
       u"-webkit-backdrop-filter: blur(var(--glass-blur)) saturate(var(--glass-saturation))",
       u"backdrop-filter: blur(var(--glass-blur)) saturate(var(--glass-saturation))",
-      u"transition: transform .32s ease, opacity .24s ease, max-height .32s ease, "
-      u"content-visibility .32s allow-discrete"}},
-    // A hidden drawer's rows cost no layout once it has slid away.
+      u"transition: transform .32s ease, opacity .24s ease, max-height .32s ease"}},
     {Form::kBlock,
      u"#$ID$ .queue-drawer.is-hidden",
      {u"max-height: 0", u"opacity: 0", u"transform: translateY(22px) scale(.98)",
-      u"pointer-events: none", u"content-visibility: hidden"}},
+      u"pointer-events: none"}},
     {Form::kBlock,
      u"#$ID$ .queue-head",
      {u"display: grid", u"grid-template-columns: 1fr auto", u"align-items: center", u"gap: 1rem",
@@ -218,9 +216,6 @@ const Rule kRules[] = {
     {Form::kOneLine,
      u"#$ID$ .queue-empty",
      {u"padding: 1.25rem", u"color: var(--muted)", u"text-align: center", u"font-weight: 700"}},
-    // Blocks of queue rows out of view skip style and layout, yet stay
-    // findable and in the accessibility tree.
-    {Form::kOneLine, u"#$ID$ .queue-block", {u"content-visibility: auto"}},
     // Keyboard focus shows a ring on every control; a mouse click does not.
     {Form::kOneLine,
      u"#$ID$ button:focus-visible, #$ID$ input:focus-visible",

@@ -710,24 +710,31 @@ function startPlayer(selector) {
   }
 
   // The visible positions whose rows stand in the list's view, or a screen
-  // below it: found by halving over the rows, whose tops only grow.
+  // below it: the blocks there are found by halving over the blocks, whose
+  // tops only grow (a block out of view keeps its size but lays out no
+  // rows), and then their rows are looked at one by one.
   function positionsInView() {
-    if (!rows.length) return [];
+    var blocks = queueList.children;
+    if (!rows.length || !blocks.length) return [];
     var box = queueList.getBoundingClientRect();
-    var height = box.height || queueList.clientHeight;
-    var bottom = box.bottom + height * LENGTH_LOOKAHEAD_SCREENS;
+    var bottom = box.bottom + (box.height || queueList.clientHeight) * LENGTH_LOOKAHEAD_SCREENS;
     var low = 0;
-    var high = rows.length;
+    var high = blocks.length;
     while (low < high) {
       var middle = (low + high) >> 1;
-      if (rows[middle].getBoundingClientRect().bottom <= box.top)
+      if (blocks[middle].getBoundingClientRect().bottom <= box.top)
         low = middle + 1;
       else
         high = middle;
     }
     var positions = [];
-    for (var p = low; p < rows.length && rows[p].getBoundingClientRect().top < bottom; p++)
-      positions.push(p);
+    for (var b = low; b < blocks.length && blocks[b].getBoundingClientRect().top < bottom; b++) {
+      for (var p = b * QUEUE_BLOCK_ROWS; p < Math.min(rows.length, (b + 1) * QUEUE_BLOCK_ROWS);
+           p++) {
+        var rect = rows[p].getBoundingClientRect();
+        if (rect.bottom > box.top && rect.top < bottom) positions.push(p);
+      }
+    }
     return positions;
   }
 
@@ -825,9 +832,9 @@ function startPlayer(selector) {
 
   // Appends the next rows, for at most a slice of time (or the first
   // screenful); the rest follow in later tasks. The list is busy meanwhile.
-  // Rows go into blocks of QUEUE_BLOCK_ROWS, which the stylesheet renders
-  // only near the view: the browser then watches a few dozen blocks rather
-  // than every row on each frame.
+  // Rows go into blocks of QUEUE_BLOCK_ROWS, which the browser renders only
+  // near the view and still finds text in: it then watches a few hundred
+  // blocks on each frame rather than every row.
   function buildRows(firstSlice) {
     buildTimer = 0;
     var start = performance.now();
@@ -837,6 +844,7 @@ function startPlayer(selector) {
       if (position % QUEUE_BLOCK_ROWS === 0) {
         block = makeDiv('queue-block');
         var count = Math.min(QUEUE_BLOCK_ROWS, visible.length - position);
+        block.style.contentVisibility = 'auto';
         block.style.containIntrinsicSize = 'auto ' + count * QUEUE_ROW_PX + 'px';
         queueList.appendChild(block);
       }
