@@ -35,7 +35,8 @@ var TIME_TEXT_BATCH_MS = 250;
 var QUEUE_SLICE_MS = 8;
 var QUEUE_FIRST_ROWS = 24;
 var QUEUE_BLOCK_ROWS = 25;
-var QUEUE_ROW_PX = 72;  // a row's height, until the block has been shown
+var QUEUE_ROW_PX = 72;   // a row's height, until the block has been shown
+var RETIRE_AT_ONCE = 8;  // blocks removed at once on a change of filter
 // Lengths are read for the rows in view and this many screens below them.
 var LENGTH_LOOKAHEAD_SCREENS = 1;
 // Keyboard steps of the seek bar: seconds per arrow, share per page key.
@@ -81,9 +82,14 @@ function mayAnalyse(tracks) {
   var protocol = window.location.protocol;
   if (protocol !== 'http:' && protocol !== 'https:') return false;
   var origin = window.location.origin;
+  var base = document.baseURI;
+  var sameDocumentBase = new URL(base).origin === origin;
   return tracks.every(function(track) {
+    // A path without a scheme or host stays on the base's origin; only the
+    // others need parsing, which costs a long playlist a while.
+    if (sameDocumentBase && !/^([a-z][a-z0-9+.-]*:|[\\/]{2})/i.test(track.src)) return true;
     try {
-      return new URL(track.src, document.baseURI).origin === origin;
+      return new URL(track.src, base).origin === origin;
     } catch (err) {
       return false;
     }
@@ -509,6 +515,9 @@ function startPlayer(selector) {
   var indexOf = new WeakMap();  // row -> track index
   var timeOf = new Map();       // track index -> its row's time cell
   var buildTimer = 0;
+  var lastBlock = null;  // the block that takes the next row
+  var retired = [];      // children of an earlier filter, still to be removed
+  var retireTimer = 0;
   var pendingTimes = new Set();
   var timesFlush = 0;
   var queueOpened = false;  // lengths are read only once the visitor has looked
@@ -574,7 +583,8 @@ function startPlayer(selector) {
 
   // One frame of the visualiser, drawn about EQ_FRAME_MS apart rather than
   // on every animation frame: each drawn frame costs the page a style,
-  // layout and paint pass, and the eye sees no difference for a decoration.
+  // layout and paint pass of the whole player, which at the full frame rate
+  // took a quarter of a core for a decoration.
   // Heights are written in whole percent and only where they changed, so a
   // steady or silent signal costs nothing. Once paused and at rest, and
   // while the visitor asks for reduced motion, the loop sleeps; play and a
@@ -749,8 +759,9 @@ function startPlayer(selector) {
       var track = tracks[index];
       if (track.coverSeen) return;
       track.coverSeen = true;
-      if (hasCover(track))
-        showCover(rowOf.get(index).querySelector('img'), track, track.title + ' cover');
+      var image = rowOf.get(index).querySelector('img');
+      image.removeAttribute('alt');  // as a row built afresh writes it: source first
+      showCover(image, track, track.title + ' cover');
     });
     if (!lengthReader) lengthReader = makeLengthReader();
     lengthReader.request(indices);
@@ -786,12 +797,6 @@ function startPlayer(selector) {
     }
   }
 
-  // A cover still to come keeps its alternative text: the row reads the
-  // same before and after.
-  function showPlaceholder(image, alt) {
-    image.src = PLACEHOLDER_COVER;
-    image.alt = alt;
-  }
 
   function markUnplayable(row, on) {
     row.classList.toggle('is-unplayable', on);
@@ -808,13 +813,13 @@ function startPlayer(selector) {
     row.className = entry.index === currentIndex ? 'queue-row is-active' : 'queue-row';
     if (unplayable.has(entry.index)) markUnplayable(row, true);
 
-    // A cover loads once its row has come into view; until then the row
-    // shows the placeholder, which costs no request.
+    // A cover loads once its row has come into view (the row's image has
+    // no source until then: even the placeholder costs every row a while).
     var image = document.createElement('img');
-    if (track.coverSeen || !hasCover(track))
+    if (track.coverSeen)
       showCover(image, track, track.title + ' cover');
     else
-      showPlaceholder(image, track.title + ' cover');
+      image.alt = track.title + ' cover';
     var text = makeDiv('');
     text.appendChild(makeDiv('queue-song', track.title));
     text.appendChild(makeDiv('queue-artist', track.artist + SEPARATOR + track.moodLabel));
@@ -839,14 +844,14 @@ function startPlayer(selector) {
     buildTimer = 0;
     var start = performance.now();
     var position = rows.length;
-    var block = queueList.lastElementChild;
+    var block = lastBlock;
     while (position < visible.length) {
       if (position % QUEUE_BLOCK_ROWS === 0) {
-        block = makeDiv('queue-block');
+        block = lastBlock = makeDiv('queue-block');
         var count = Math.min(QUEUE_BLOCK_ROWS, visible.length - position);
         block.style.contentVisibility = 'auto';
         block.style.containIntrinsicSize = 'auto ' + count * QUEUE_ROW_PX + 'px';
-        queueList.appendChild(block);
+        queueList.insertBefore(block, retired.length ? retired[0] : null);
       }
       block.appendChild(rows[position] = buildRow(visible[position], position));
       position++;
@@ -865,18 +870,49 @@ function startPlayer(selector) {
 
   // Shows the visible tracks afresh: at start-up and when the filter
   // changes. A change of track or of a length changes the rows in place.
+  // Takes the rows of the last filter away. Removing thousands of rows at
+  // once holds the page for long, so beyond a few blocks they are hidden
+  // (unrendered, without size, out of the tab order and the accessibility
+  // tree) and removed a slice at a time after the new rows.
+  function retireRows() {
+    var old = Array.prototype.filter.call(queueList.children, function(child) {
+      return retired.indexOf(child) < 0;
+    });
+    if (old.length + retired.length <= RETIRE_AT_ONCE) {
+      queueList.textContent = '';
+      retired = [];
+      return;
+    }
+    old.forEach(function(child) {
+      child.style.contentVisibility = 'hidden';
+      child.style.containIntrinsicSize = '0px 0px';
+    });
+    retired = old.concat(retired);
+    if (!retireTimer) retireTimer = window.setTimeout(removeRetired, 0);
+  }
+
+  function removeRetired() {
+    retireTimer = 0;
+    var start = performance.now();
+    while (retired.length && performance.now() - start < QUEUE_SLICE_MS)
+      queueList.removeChild(retired.pop());
+    if (retired.length) retireTimer = window.setTimeout(removeRetired, 0);
+  }
+
   function renderQueue() {
     if (!queueList) return;
     window.clearTimeout(buildTimer);
-    queueList.textContent = '';
+    retireRows();
+    lastBlock = null;
     rows = [];
     rowOf.clear();
     timeOf.clear();
     visible = filteredTracks();
     if (!visible.length) {
       queueList.removeAttribute('aria-busy');
-      queueList.appendChild(
-          makeDiv('queue-empty', queueList.getAttribute('data-empty') || NO_TRACKS_TEXT));
+      queueList.insertBefore(
+          makeDiv('queue-empty', queueList.getAttribute('data-empty') || NO_TRACKS_TEXT),
+          retired.length ? retired[0] : null);
       return;
     }
     buildRows(true);

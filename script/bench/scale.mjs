@@ -157,11 +157,18 @@ function countNodes(page) {
 
 const longest = (tasks) => tasks.reduce((m, t) => Math.max(m, t.duration), 0);
 
+// A click by the mouse alone: a locator's click runs scripts of its own in
+// the page, which would count as the page's tasks.
+async function clickCentre(page, locator) {
+  const box = await locator.boundingBox();
+  return () => page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
+}
+
 async function waitForQuiet(page, isPlayer) {
   if (isPlayer) {
     await page.waitForFunction(
         (id) => !document.querySelector(`#${id} #queueList`).hasAttribute('aria-busy'), kPlayerId,
-        {timeout: 120000});
+        {timeout: 120000, polling: 100});
   }
   await page.waitForTimeout(1500);
 }
@@ -187,7 +194,7 @@ async function measureLoad(browser, url, isPlayer) {
 
   // Playing the first (long) track, the drawer shut.
   const play = isPlayer ? page.locator(`#${kPlayerId} #playBtn`) : page.locator('#list li').first();
-  await play.click();
+  await (await clickCentre(page, play))();
   await page.waitForFunction(() => window.bench.playingAt > window.bench.clickAt);
   await page.mouse.move(kViewport.width / 2, 10);  // off the controls
   await page.waitForTimeout(1000);
@@ -203,15 +210,17 @@ async function measureLoad(browser, url, isPlayer) {
   const rows = isPlayer ? page.locator(`#${kPlayerId} .queue-row`) : page.locator('#list li');
   const clicks = [];
   for (let k = 1; k <= kClicks; k++) {
-    await rows.nth(k).click();
+    const click = await clickCentre(page, rows.nth(k));
+    await click();
     await page.waitForFunction(() => window.bench.playingAt > window.bench.clickAt);
     clicks.push(await page.evaluate(() => window.bench.playingAt - window.bench.clickAt));
   }
   result.switching = median(clicks);
 
   if (isPlayer) {
+    const click = await clickCentre(page, page.locator(`#${kPlayerId} .chip[data-mood="night"]`));
     const filter = await traceTasks(browser, page, async () => {
-      await page.locator(`#${kPlayerId} .chip[data-mood="night"]`).click();
+      await click();
       await waitForQuiet(page, true);
     });
     result.filterTask = longest(filter);
