@@ -11,8 +11,9 @@ import {execFileSync} from 'node:child_process';
 import {linkSync, writeFileSync} from 'node:fs';
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
+import {deflateSync} from 'node:zlib';
 
-import {launchBrowser, makeCover, startServer, tempDir} from '../test/harness.mjs';
+import {launchBrowser, startServer, tempDir} from '../test/harness.mjs';
 import {publishPage} from '../test/site.mjs';
 
 import {median, traceTasks} from './trace.mjs';
@@ -37,6 +38,41 @@ function tone(file, seconds) {
   return file;
 }
 
+// A square PNG cover of one colour: covers are photographs in real
+// playlists, decoded off the page's main thread, where an SVG is parsed on it.
+function writePngCover(file, [r, g, b] = [59, 130, 246], size = 120) {
+  const crcTable = Array.from({length: 256}, (_, n) => {
+    let c = n;
+    for (let k = 0; k < 8; k++) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+    return c >>> 0;
+  });
+  const crc = (bytes) => {
+    let c = 0xffffffff;
+    for (const byte of bytes) c = crcTable[(c ^ byte) & 0xff] ^ (c >>> 8);
+    return (c ^ 0xffffffff) >>> 0;
+  };
+  const chunk = (type, data) => {
+    const body = Buffer.concat([Buffer.from(type, 'latin1'), data]);
+    const length = Buffer.alloc(4);
+    length.writeUInt32BE(data.length);
+    const sum = Buffer.alloc(4);
+    sum.writeUInt32BE(crc(body));
+    return Buffer.concat([length, body, sum]);
+  };
+  const header = Buffer.alloc(13);
+  header.writeUInt32BE(size, 0);
+  header.writeUInt32BE(size, 4);
+  header.set([8, 2, 0, 0, 0], 8);  // 8-bit RGB
+  const line = Buffer.alloc(1 + size * 3);
+  for (let x = 0; x < size; x++) line.set([r, g, b], 1 + x * 3);
+  const pixels = deflateSync(Buffer.concat(Array.from({length: size}, () => line)));
+  writeFileSync(file, Buffer.concat([
+    Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]), chunk('IHDR', header),
+    chunk('IDAT', pixels), chunk('IEND', Buffer.alloc(0))
+  ]));
+  return file;
+}
+
 function trackName(i) {
   return `track-${String(i + 1).padStart(4, '0')}`;
 }
@@ -46,10 +82,10 @@ function buildSite(count) {
   const dir = tempDir(`scale-${count}`);
   const long = tone(path.join(sourceDir, 'long.wav'), 60);
   const short = tone(path.join(sourceDir, 'short.wav'), 2);
-  const coverFile = makeCover(path.join(sourceDir, 'cover.svg'));
+  const coverFile = writePngCover(path.join(sourceDir, 'cover.png'));
   const tracks = Array.from({length: count}, (_, i) => {
     const media = path.join(sourceDir, `${trackName(i)}.wav`);
-    const cover = path.join(sourceDir, `${trackName(i)}.svg`);
+    const cover = path.join(sourceDir, `${trackName(i)}.png`);
     linkSync(i === 0 ? long : short, media);
     linkSync(coverFile, cover);
     return {
@@ -139,8 +175,8 @@ function describeRequests(requests) {
         name.endsWith('.js')                                  ? 'script' :
         name.endsWith('.css')                                 ? 'style' :
         name.endsWith('.wav')                                 ? 'media' :
-        name.endsWith('.svg')                                 ? 'covers' :
-                                                                'other';
+        /\.(png|svg)$/.test(name)                             ? 'covers' :
+                                                                name.split('/').pop() || name;
     kinds.set(kind, (kinds.get(kind) || 0) + 1);
   }
   return [...kinds].map(([kind, n]) => (n === 1 ? kind : `${kind} ${n}`)).join(', ');
@@ -210,6 +246,7 @@ async function measureLoad(browser, url, isPlayer) {
   const rows = isPlayer ? page.locator(`#${kPlayerId} .queue-row`) : page.locator('#list li');
   const clicks = [];
   for (let k = 1; k <= kClicks; k++) {
+    await rows.nth(k).scrollIntoViewIfNeeded();
     const click = await clickCentre(page, rows.nth(k));
     await click();
     await page.waitForFunction(() => window.bench.playingAt > window.bench.clickAt);
