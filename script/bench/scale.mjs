@@ -163,7 +163,10 @@ async function watchNetwork(page) {
     if (r) r.bytes = Math.max(r.bytes, e.encodedDataLength);
   });
   await cdp.send('Network.enable');
-  return () => [...requests.values()].map((r) => ({...r}));
+  // data: URLs (the browser's own control icons, for one) cost no fetch.
+  return () => [...requests.values()]
+                   .filter((r) => !r.url.startsWith('data:'))
+                   .map((r) => ({...r}));
 }
 
 // What the requests were: counts by kind, e.g. "page, script, style, media 1".
