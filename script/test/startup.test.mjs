@@ -261,6 +261,16 @@ describe('start-up', () => {
     assert.deepEqual([rows[9].num, rows[1009].num], ['10', '1010']);
     assert.equal(rows[500].time, '--:--', 'a row never shown had its length read');
     assert.equal(rows[0].time, '0:02');
+
+    // A change of filter takes the old rows away in slices behind the new
+    // ones; at the end exactly the new rows remain, with the known lengths.
+    await page.locator(`#${kPlayerId} .chip[data-mood="focus"]`).click();
+    await player.waitUntil(
+        (root) => !root.querySelector('#queueList').hasAttribute('aria-busy') &&
+            root.querySelectorAll('.queue-row').length === 1010);
+    const again = (await player.state()).rows;
+    assert.deepEqual(again.map((r) => r.num), rows.map((r) => r.num));
+    assert.deepEqual(again.map((r) => r.time), rows.map((r) => r.time));
     await page.close();
   });
 });
