@@ -61,11 +61,20 @@ async function measure(browser, url, isDone, arg) {
   return {busy, startup: startupTask.duration, longestAfter, wall};
 }
 
+// Lengths are read for the rows in view once the queue is open: this opens
+// it and brings the first row still without a length into view, until
+// every row has one.
 function everyLengthShown(count) {
+  const toggle = document.querySelector('#queueToggle');
+  if (toggle && toggle.getAttribute('aria-expanded') !== 'true') toggle.click();
   const times = document.querySelectorAll('.queue-time');
   if (times.length !== count) return false;
-  for (const t of times)
-    if (t.textContent === '--:--') return false;
+  for (const t of times) {
+    if (t.textContent === '--:--') {
+      t.closest('.queue-row').scrollIntoView({block: 'start'});
+      return false;
+    }
+  }
   return performance.now();
 }
 
@@ -129,7 +138,9 @@ try {
 }
 
 const ms = (v) => `${v.toFixed(0)} ms`.padStart(9);
-console.log(`player start-up until every length is known (medians of ${kRepetitions} page loads)`);
+console.log(
+    `player start-up, the queue opened and scrolled a screen at a time until every length is known (medians of ${
+        kRepetitions} page loads; busy and wall time include the scrolling)`);
 console.log('  tracks   main-thread busy   start-up task   longest task after   wall time');
 for (const r of rows) {
   console.log(`  ${String(r.count).padStart(6)}   ${ms(r.busy)}          ${ms(r.startup)}       ${
@@ -153,4 +164,5 @@ if (big && rows[0]) {
 }
 
 // Large playlists against their floor page.
-await runScaleBench();
+// LUMORA_BENCH_SCALE=0 leaves it out.
+if (process.env.LUMORA_BENCH_SCALE !== '0') await runScaleBench();
