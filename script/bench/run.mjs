@@ -1,6 +1,7 @@
-// Start-up of a published player until every track's length is known, for
-// playlists of 100 and 1,000 tracks (see scale.mjs for larger ones and the
-// comparison with a bare page). Reports, as medians over several page
+// Start-up of a published player, its queue opened and scrolled through (the
+// player reads lengths for the rows in view), until every track's length is
+// known, for playlists of 100 and 1,000 tracks (see scale.mjs for larger
+// ones and the comparison with a bare page). Reports, as medians over several page
 // loads: the renderer main thread's busy time, its longest task after the
 // start-up task, the start-up task itself, and the wall time from navigation
 // until the last length shows. Run by ./run bench.
