@@ -14,6 +14,7 @@ enum class Form {
   kOneLine,    // selector " { ", each declaration and "; ", "}"
   kWhole,      // the selector text is the whole line
   kKeyframes,  // a block whose inner lines are written as given, without ";"
+  kNested,     // the same, for rules nested in a media query
 };
 
 struct Rule {
@@ -215,6 +216,22 @@ const Rule kRules[] = {
     {Form::kOneLine,
      u"#$ID$ .queue-empty",
      {u"padding: 1.25rem", u"color: var(--muted)", u"text-align: center", u"font-weight: 700"}},
+    // Keyboard focus shows a ring on every control; a mouse click does not.
+    {Form::kOneLine,
+     u"#$ID$ button:focus-visible, #$ID$ input:focus-visible",
+     {u"outline: 2px solid var(--accent)", u"outline-offset: 2px"}},
+    // The play icon is drawn in the background colour, so the button keeps
+    // its gradient when hovered.
+    {Form::kOneLine,
+     u"#$ID$ .play-btn:hover",
+     {u"background: linear-gradient(135deg, var(--accent), var(--accent-2))"}},
+    {Form::kOneLine,
+     u"#$ID$ .queue-row.is-unplayable .queue-song",
+     {u"text-decoration: line-through"}},
+    {Form::kNested,
+     u"@media (prefers-reduced-motion: reduce)",
+     {u"#$ID$ .disc, #$ID$ .bar, #$ID$.is-playing .bar { animation: none; }",
+      u"#$ID$ .queue-drawer, #$ID$ .bar, #$ID$ .icon-btn { transition: none; }"}},
 };
 
 std::u16string BuildComponentRules() {
@@ -234,6 +251,7 @@ std::u16string BuildComponentRules() {
         break;
       case Form::kBlock:
       case Form::kKeyframes:
+      case Form::kNested:
         css += u" {\r\n";
         for (const char16_t* d : rule.declarations) {
           css += u"  ";

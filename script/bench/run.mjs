@@ -1,5 +1,7 @@
-// Start-up of a published player until every track's length is known, for
-// playlists of 100 and 1,000 tracks. Reports, as medians over several page
+// Start-up of a published player, its queue opened and scrolled through (the
+// player reads lengths for the rows in view), until every track's length is
+// known, for playlists of 100 and 1,000 tracks (see scale.mjs for larger
+// ones and the comparison with a bare page). Reports, as medians over several page
 // loads: the renderer main thread's busy time, its longest task after the
 // start-up task, the start-up task itself, and the wall time from navigation
 // until the last length shows. Run by ./run bench.
@@ -8,6 +10,9 @@ import path from 'node:path';
 
 import {launchBrowser, makeTone, startServer, tempDir} from '../test/harness.mjs';
 import {publishPage} from '../test/site.mjs';
+
+import {runScaleBench} from './scale.mjs';
+import {mainThreadTasks, median} from './trace.mjs';
 
 const kSizes = [100, 1000];
 const kRepetitions = Number(process.env.LUMORA_BENCH_REPETITIONS || 5);
@@ -30,27 +35,6 @@ function buildSite(count) {
     };
   });
   return publishPage(dir, tracks);
-}
-
-// Top-level tasks of the page's renderer main thread, from a trace.
-function mainThreadTasks(traceEvents) {
-  const threads = traceEvents.filter(
-      (e) => e.ph === 'M' && e.name === 'thread_name' && e.args?.name === 'CrRendererMain');
-  const busiest = new Map();
-  for (const e of traceEvents) {
-    if (e.ph !== 'X' || e.name !== 'RunTask') continue;
-    if (!threads.some((t) => t.pid === e.pid && t.tid === e.tid)) continue;
-    const key = `${e.pid}:${e.tid}`;
-    if (!busiest.has(key)) busiest.set(key, []);
-    busiest.get(key).push({start: e.ts / 1000, duration: (e.dur || 0) / 1000});
-  }
-  // The page's thread is the one that worked the most.
-  let tasks = [];
-  for (const list of busiest.values()) {
-    const sum = (l) => l.reduce((s, t) => s + t.duration, 0);
-    if (sum(list) > sum(tasks)) tasks = list;
-  }
-  return tasks.sort((a, b) => a.start - b.start);
 }
 
 // Loads url and waits until isDone(arg), run in the page, returns a time.
@@ -78,11 +62,20 @@ async function measure(browser, url, isDone, arg) {
   return {busy, startup: startupTask.duration, longestAfter, wall};
 }
 
+// Lengths are read for the rows in view once the queue is open: this opens
+// it and brings the first row still without a length into view, until
+// every row has one.
 function everyLengthShown(count) {
+  const toggle = document.querySelector('#queueToggle');
+  if (toggle && toggle.getAttribute('aria-expanded') !== 'true') toggle.click();
   const times = document.querySelectorAll('.queue-time');
   if (times.length !== count) return false;
-  for (const t of times)
-    if (t.textContent === '--:--') return false;
+  for (const t of times) {
+    if (t.textContent === '--:--') {
+      t.closest('.queue-row').scrollIntoView({block: 'start'});
+      return false;
+    }
+  }
   return performance.now();
 }
 
@@ -118,12 +111,6 @@ for (let i = 0; i < 6; i++) probe();
   writeFileSync(path.join(dir, 'probe-only.html'), page);
 }
 
-function median(values) {
-  const sorted = [...values].sort((a, b) => a - b);
-  const mid = Math.floor(sorted.length / 2);
-  return sorted.length % 2 ? sorted[mid] : (sorted[mid - 1] + sorted[mid]) / 2;
-}
-
 async function measureMedians(browser, url, isDone, arg) {
   await measure(browser, url, isDone, arg);  // warm-up
   const runs = [];
@@ -152,7 +139,9 @@ try {
 }
 
 const ms = (v) => `${v.toFixed(0)} ms`.padStart(9);
-console.log(`player start-up until every length is known (medians of ${kRepetitions} page loads)`);
+console.log(
+    `player start-up, the queue opened and scrolled a screen at a time until every length is known (medians of ${
+        kRepetitions} page loads; busy and wall time include the scrolling)`);
 console.log('  tracks   main-thread busy   start-up task   longest task after   wall time');
 for (const r of rows) {
   console.log(`  ${String(r.count).padStart(6)}   ${ms(r.busy)}          ${ms(r.startup)}       ${
@@ -174,3 +163,7 @@ if (big && rows[0]) {
       big.busy < 1500 ? 'met' : 'missed'}), no task after start-up > 200 ms (${
       big.longestAfter <= 200 ? 'met' : 'missed'})`);
 }
+
+// Large playlists against their floor page.
+// LUMORA_BENCH_SCALE=0 leaves it out.
+if (process.env.LUMORA_BENCH_SCALE !== '0') await runScaleBench();

@@ -1,5 +1,6 @@
 // Accessibility of the published player, checked by axe-core in the same
-// browser after start-up, with the drawer shut and open and while playing.
+// browser after start-up, with the drawer shut and open (by mouse and by
+// keyboard), while playing, with missing media and covers, and empty.
 // The duplicate-id rules, off by default in axe, are turned on.
 import assert from 'node:assert/strict';
 import {createRequire} from 'node:module';
@@ -54,12 +55,39 @@ describe('accessibility', () => {
         await player.click('volumeIcon');
       },
     },
+    {
+      name: 'with the drawer opened by keyboard and a row focused',
+      page: 'main',
+      act: async (player, page) => {
+        await player.element('queueToggle').focus();
+        await page.keyboard.press('Enter');
+        await player.openQueue();
+        await page.locator(`#${kPlayerId} .queue-row`).nth(2).focus();
+        await page.keyboard.press('Enter');
+        await player.waitForPlaying();
+        await player.element('seek').focus();
+        await page.keyboard.press('ArrowRight');
+      },
+    },
+    {
+      name: 'with a track that cannot be played and a cover that fails',
+      page: 'main',
+      missing: ['**/media/dusk.wav', '**/images/dawn.svg'],
+      act: async (player) => {
+        await player.openQueue();
+        await player.click('nextBtn');
+        await player.waitForTitle('Drift');
+        await player.waitUntil((root) => root.querySelector('.queue-row.is-unplayable'));
+      },
+    },
     {name: 'with an empty playlist', page: 'empty', act: async () => {}},
   ];
   for (const s of states) {
     it(`has no serious or critical violations ${s.name}`, async (t) => {
       const context = await browser.newContext();
       t.after(() => context.close());
+      for (const url of s.missing || [])
+        await context.route(url, (route) => route.fulfill({status: 404, body: 'gone'}));
       const page = await context.newPage();
       const player = new PlayerPage(page, kPlayerId);
       await player.open(site.url(s.page));

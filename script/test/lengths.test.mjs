@@ -257,6 +257,7 @@ describe('track lengths', () => {
     await page.addInitScript(countProbes);
     const player = new PlayerPage(page, kPlayerId);
     await player.open(url);
+    await player.openQueue();  // lengths are read for the rows in view
     return {page, player};
   }
 
@@ -300,9 +301,17 @@ describe('track lengths', () => {
   it('falls back to a media element when the server ignores ranges', async (t) => {
     const server = await startServerWithoutRanges(dir);
     t.after(() => server.close());
-    const {page, player} = await openPlayer(server.url, t);
+    const context = await browser.newContext();
+    t.after(() => context.close());
+    const page = await context.newPage();
+    await page.addInitScript(countProbes);
+    const player = new PlayerPage(page, kPlayerId);
+    await player.open(server.url);
+    // The playing element gives the first track's length; every other
+    // track gets a probe once the queue shows it.
+    await player.waitUntil((root) => root.querySelector('#duration').textContent !== '0:00');
     await player.waitForLengths();
-    assert.equal(await page.evaluate(() => window.audioElementsMade), kAllTracks.length);
+    assert.equal(await page.evaluate(() => window.audioElementsMade), kAllTracks.length - 1);
     // Without ranges the element may only estimate some lengths; those
     // estimates are what the queue shows.
     const urls = kAllTracks.map((t) => `${server.url}media/${t.file}`);

@@ -22,7 +22,8 @@ describe('playback', () => {
     page = await context.newPage();
     player = new PlayerPage(page, kPlayerId);
     await player.open(site.url('main'));
-    await player.waitForLengths();
+    // The element's own length of the first track.
+    await player.waitUntil((root) => root.querySelector('#duration').textContent === '0:06');
   });
 
   afterEach(() => context.close());

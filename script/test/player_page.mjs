@@ -116,10 +116,25 @@ export class PlayerPage {
     );
   }
 
-  waitForLengths() {
+  // Opens the queue drawer, unless it is open already, and waits until
+  // its rows are built. Lengths are read for the rows in view from then on.
+  async openQueue() {
+    if ((await this.element('queueToggle').getAttribute('aria-expanded')) !== 'true')
+      await this.click('queueToggle');
+    await this.waitUntil((root) => !root.querySelector('#queueList').hasAttribute('aria-busy'));
+  }
+
+  // Lengths are read as rows come into view: this opens the queue and
+  // brings the first row still without a length into view until every row
+  // has one.
+  async waitForLengths() {
+    await this.openQueue();
     return this.waitUntil((root) => {
       const times = [...root.querySelectorAll('.queue-time')];
-      return times.length > 0 && times.every((t) => t.textContent !== '--:--');
+      const missing = times.find((t) => t.textContent === '--:--');
+      if (times.length > 0 && !missing) return true;
+      missing?.closest('.queue-row').scrollIntoView({block: 'nearest'});
+      return false;
     });
   }
 }

@@ -18,7 +18,7 @@ const shots = [
     file: 'playing-drawer-open.png',
     viewport: {width: 1280, height: 800},
     act: async (player) => {
-      await player.click('queueToggle');
+      await player.waitForLengths();  // opens the drawer
       await player.click('playBtn');
       await player.waitForPlaying();
       await player.click('loopBtn');
@@ -29,7 +29,7 @@ const shots = [
     file: 'phone.png',
     viewport: {width: 390, height: 844},
     act: async (player) => {
-      await player.click('queueToggle');
+      await player.waitForLengths();  // opens the drawer
     },
   },
 ];
@@ -50,7 +50,7 @@ describe('screenshots', () => {
       const page = await context.newPage();
       const player = new PlayerPage(page, kPlayerId);
       await player.open(site.url('main'));
-      await player.waitForLengths();
+      await player.waitUntil((root) => root.querySelector('#duration').textContent === '0:06');
       await shot.act(player, page);
       // Let the drawer's transition finish before the picture.
       await page.waitForTimeout(500);

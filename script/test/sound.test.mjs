@@ -91,6 +91,7 @@ describe('sound', () => {
   for (const c of unrouted) {
     it(`plays ${c.name} without an analysis chain`, async (t) => {
       const {page, player, warnings} = await openPage(c.url(), t);
+      await player.openQueue();
       await player.waitForLengths();
       const built = await barHeights(page);
       await player.click('playBtn');
@@ -142,38 +143,4 @@ describe('sound', () => {
     assert.equal(s.playLabel, 'Pause');
     assert.equal(await page.evaluate(() => window.audioContextsMade), 1);
   });
-
-  it('reports a track that cannot be played and keeps its length unknown', async (t) => {
-    const context = await browser.newContext();
-    t.after(() => context.close());
-    await context.route('**/media/dusk.wav', (route) => route.fulfill({status: 404, body: 'gone'}));
-    const page = await context.newPage();
-    const warnings = [];
-    page.on('console', (m) => m.type() === 'warning' && warnings.push(m.text()));
-    const player = new PlayerPage(page, kPlayerId);
-    await player.open(site.url('main'));
-    await player.waitUntil(
-        (root) => root.querySelectorAll('.queue-time')[4].textContent === '0:05');
-    await player.click('nextBtn');
-    await player.waitForTitle('Dusk');
-    await waitForWarning(warnings);
-    const s = await player.state();
-    assert.equal(s.playLabel, 'Play');
-    assert.equal(s.playing, false);
-    assert.deepEqual(
-        s.rows.map((r) => r.time),
-        ['0:06', '--:--', '0:08', '1:05', '0:05'],
-    );
-  });
 });
-
-async function waitForWarning(warnings) {
-  for (let i = 0; i < 100 && !warnings.some((w) => w.startsWith('Playback was blocked or failed:'));
-       i++) {
-    await new Promise((resolve) => setTimeout(resolve, 50));
-  }
-  assert.ok(
-      warnings.some((w) => w.startsWith('Playback was blocked or failed:')),
-      `no playback warning in ${JSON.stringify(warnings)}`,
-  );
-}

@@ -22,6 +22,7 @@ describe('start-up', () => {
     const page = await browser.newPage();
     const player = new PlayerPage(page, kPlayerId);
     await player.open(site.url('main'));
+    await player.openQueue();
     await player.waitForLengths();
     const s = await player.state();
     assert.equal(s.title, 'Dawn');
@@ -142,6 +143,8 @@ describe('start-up', () => {
     const first = new PlayerPage(page, 'lumora1');
     const second = new PlayerPage(page, 'lumora2');
     await first.open(site.url('two'));
+    await first.openQueue();
+    await second.openQueue();
     await second.waitForLengths();
     await first.waitForLengths();
     assert.equal((await first.state()).title, 'Dawn');
@@ -163,8 +166,9 @@ describe('start-up', () => {
     assert.equal(a.playing, false);
     assert.equal(a.paused, true);
     assert.equal(await first.element('shuffleBtn').getAttribute('aria-pressed'), 'false');
+    assert.equal(await first.element('queueDrawer').getAttribute('class'), 'queue-drawer');
     assert.equal(
-        await first.element('queueDrawer').getAttribute('class'), 'queue-drawer is-hidden');
+        await second.element('queueDrawer').getAttribute('class'), 'queue-drawer is-hidden');
     assert.equal(await second.element('shuffleBtn').getAttribute('aria-pressed'), 'true');
 
     await first.click('nextBtn');
@@ -195,7 +199,10 @@ describe('start-up', () => {
     const page = await context.newPage();
     const player = new PlayerPage(page, kPlayerId);
     await player.open(server.url);
+    await player.openQueue();
     await player.waitUntil((root) => {
+      const list = root.querySelector('#queueList');
+      list.scrollTop = list.scrollHeight;
       const times = [...root.querySelectorAll('.queue-time')].map((e) => e.textContent);
       return times.slice(6).every((time) => time !== '--:--');
     }, 60000);
@@ -205,9 +212,8 @@ describe('start-up', () => {
         ['--:--', '--:--', '--:--', '--:--', '--:--', '--:--', '0:07', '0:08', '0:09']);
   });
 
-  it('learns the length of every track of a playlist past a thousand tracks', async (t) => {
-    // Probing every track at once would exceed the browser's limit of media
-    // players per page and leave the last tracks without a length.
+  it('builds every row of a large playlist, reading lengths only for rows in view', async (t) => {
+    // Past a thousand tracks: more than the browser's media players per page.
     const sourceDir = tempDir('many');
     const dir = tempDir('many-site');
     const tone = makeTone(path.join(sourceDir, 'tick.wav'), 2, 440);
@@ -225,13 +231,46 @@ describe('start-up', () => {
     const page = await browser.newPage();
     const player = new PlayerPage(page, kPlayerId);
     await player.open(server.url);
+    const cdp = await page.context().newCDPSession(page);
+    // The names of the buttons a screen reader finds in the queue list.
+    const rowsHeard = async () => {
+      const {result} = await cdp.send(
+          'Runtime.evaluate', {expression: `document.querySelector('#${kPlayerId} #queueList')`});
+      const {nodes} =
+          await cdp.send('Accessibility.queryAXTree', {objectId: result.objectId, role: 'button'});
+      return nodes.map((n) => n.name?.value || '');
+    };
+    assert.deepEqual(await rowsHeard(), [], 'the hidden drawer is in the accessibility tree');
+    await player.openQueue();
+    await page.waitForTimeout(500);  // the drawer's transition
+    assert.match((await rowsHeard())[0] || '', /^01 Tick 1 Metronome/);
+    // Every row exists, so that the browser finds a title far down the
+    // queue, and the row found is then heard as well.
+    const found = await page.evaluate(() => window.find('Tick 1007'));
+    assert.equal(found, true, 'the browser cannot find a title far down the queue');
+    await page.waitForTimeout(200);
+    assert.ok((await rowsHeard()).some((name) => /^1007 Tick 1007 /.test(name)));
     await player.waitUntil((root) => {
-      const times = root.querySelectorAll('.queue-time');
-      return times.length === 1010 && [...times].every((t) => t.textContent === '0:02');
-    }, 120000);
+      const list = root.querySelector('#queueList');
+      list.scrollTop = list.scrollHeight;
+      return [...root.querySelectorAll('.queue-time')].slice(-3).every(
+          (cell) => cell.textContent === '0:02');
+    }, 60000);
     const rows = (await player.state()).rows;
-    assert.equal(rows[9].num, '10');
-    assert.equal(rows[1009].num, '1010');
+    assert.equal(rows.length, count);
+    assert.deepEqual([rows[9].num, rows[1009].num], ['10', '1010']);
+    assert.equal(rows[500].time, '--:--', 'a row never shown had its length read');
+    assert.equal(rows[0].time, '0:02');
+
+    // A change of filter takes the old rows away in slices behind the new
+    // ones; at the end exactly the new rows remain, with the known lengths.
+    await page.locator(`#${kPlayerId} .chip[data-mood="focus"]`).click();
+    await player.waitUntil(
+        (root) => !root.querySelector('#queueList').hasAttribute('aria-busy') &&
+            root.querySelectorAll('.queue-row').length === 1010);
+    const again = (await player.state()).rows;
+    assert.deepEqual(again.map((r) => r.num), rows.map((r) => r.num));
+    assert.deepEqual(again.map((r) => r.time), rows.map((r) => r.time));
     await page.close();
   });
 });

@@ -1,0 +1,349 @@
+// Large playlists: published players of 1,000 and 5,000 tracks side by
+// side with their floor, a bare page of one <audio> element and a list of
+// the same titles that plays the title clicked. For each page, as medians
+// over several loads: the first frame that shows the player (or the list),
+// a click on another track until it plays, the bytes fetched before the
+// queue is first opened (and what they were), the page's DOM nodes, the
+// longest main-thread task at start-up and on a filter change, and the
+// main thread's work per second while a track plays. Run by ./run bench,
+// or alone: node script/bench/scale.mjs [N...].
+import {execFileSync} from 'node:child_process';
+import {linkSync, writeFileSync} from 'node:fs';
+import path from 'node:path';
+import {fileURLToPath} from 'node:url';
+import {deflateSync} from 'node:zlib';
+
+import {launchBrowser, startServer, tempDir} from '../test/harness.mjs';
+import {publishPage} from '../test/site.mjs';
+
+import {median, traceTasks} from './trace.mjs';
+
+const kPlayerId = 'lumora1';
+const kViewport = {
+  width: 1280,
+  height: 800
+};
+// The first track is long enough to measure playing; the others are short
+// files of their own, so that no answer comes from a cache of another.
+const kPlayingSeconds = 4;
+const kClicks = 4;
+
+// A rising tone that swells three times a second, so that the visualiser's
+// bars move all the time, as with music.
+function tone(file, seconds) {
+  execFileSync('sox', [
+    '-n', '-r', '8000', '-c', '1', file, 'synth', String(seconds), 'sine', '100-3000', 'tremolo',
+    '3', '60'
+  ]);
+  return file;
+}
+
+// A square PNG cover of one colour: covers are photographs in real
+// playlists, decoded off the page's main thread, where an SVG is parsed on it.
+function writePngCover(file, [r, g, b] = [59, 130, 246], size = 120) {
+  const crcTable = Array.from({length: 256}, (_, n) => {
+    let c = n;
+    for (let k = 0; k < 8; k++) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+    return c >>> 0;
+  });
+  const crc = (bytes) => {
+    let c = 0xffffffff;
+    for (const byte of bytes) c = crcTable[(c ^ byte) & 0xff] ^ (c >>> 8);
+    return (c ^ 0xffffffff) >>> 0;
+  };
+  const chunk = (type, data) => {
+    const body = Buffer.concat([Buffer.from(type, 'latin1'), data]);
+    const length = Buffer.alloc(4);
+    length.writeUInt32BE(data.length);
+    const sum = Buffer.alloc(4);
+    sum.writeUInt32BE(crc(body));
+    return Buffer.concat([length, body, sum]);
+  };
+  const header = Buffer.alloc(13);
+  header.writeUInt32BE(size, 0);
+  header.writeUInt32BE(size, 4);
+  header.set([8, 2, 0, 0, 0], 8);  // 8-bit RGB
+  const line = Buffer.alloc(1 + size * 3);
+  for (let x = 0; x < size; x++) line.set([r, g, b], 1 + x * 3);
+  const pixels = deflateSync(Buffer.concat(Array.from({length: size}, () => line)));
+  writeFileSync(file, Buffer.concat([
+    Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]), chunk('IHDR', header),
+    chunk('IDAT', pixels), chunk('IEND', Buffer.alloc(0))
+  ]));
+  return file;
+}
+
+function trackName(i) {
+  return `track-${String(i + 1).padStart(4, '0')}`;
+}
+
+function buildSite(count) {
+  const sourceDir = tempDir(`scale-tones-${count}`);
+  const dir = tempDir(`scale-${count}`);
+  const long = tone(path.join(sourceDir, 'long.wav'), 60);
+  const short = tone(path.join(sourceDir, 'short.wav'), 2);
+  const coverFile = writePngCover(path.join(sourceDir, 'cover.png'));
+  const tracks = Array.from({length: count}, (_, i) => {
+    const media = path.join(sourceDir, `${trackName(i)}.wav`);
+    const cover = path.join(sourceDir, `${trackName(i)}.png`);
+    linkSync(i === 0 ? long : short, media);
+    linkSync(coverFile, cover);
+    return {
+      media,
+      cover,
+      title: `Track ${i + 1}`,
+      artist: 'Bench Ensemble',
+      genre: ['Focus', 'Night', 'Chill'][i % 3]
+    };
+  });
+  publishPage(dir, tracks);
+  writeFloorPage(dir, count);
+  return dir;
+}
+
+// The floor: what any player of this playlist must at least cost.
+function writeFloorPage(dir, count) {
+  const items = Array.from(
+      {length: count},
+      (_, i) => `<li data-src="media/${trackName(i)}.wav">Track ${i + 1} · Bench Ensemble</li>`);
+  writeFileSync(
+      path.join(dir, 'floor.html'),
+      `<!DOCTYPE html><html><head><meta charset="utf-8"><title>floor</title></head><body>
+<audio id="audio" controls preload="metadata" src="media/${trackName(0)}.wav"></audio>
+<ul id="list">
+${items.join('\n')}
+</ul>
+<script>
+const audio = document.getElementById('audio');
+document.getElementById('list').addEventListener('click', (event) => {
+  const item = event.target.closest('li');
+  if (!item) return;
+  audio.src = item.dataset.src;
+  audio.play();
+});
+</script>
+</body></html>
+`);
+}
+
+// Installed before any page script: the first frame that shows the page's
+// content (the player with its first title, or the parsed list), and the
+// times of the last click and of the last start of playback.
+function installMarkers(playerId) {
+  window.bench = {firstRender: 0, clickAt: 0, playingAt: 0};
+  const ready = () => {
+    if (document.readyState === 'loading') return false;
+    const title = document.querySelector(`#${playerId} #songTitle`);
+    return !title || title.textContent === 'Track 1';
+  };
+  const frame = (time) => {
+    if (ready())
+      window.bench.firstRender = time;
+    else
+      requestAnimationFrame(frame);
+  };
+  requestAnimationFrame(frame);
+  document.addEventListener('click', (e) => (window.bench.clickAt = e.timeStamp), true);
+  document.addEventListener('playing', () => (window.bench.playingAt = performance.now()), true);
+}
+
+// Bytes per request as the network reports them, whether finished or not.
+async function watchNetwork(page) {
+  const cdp = await page.context().newCDPSession(page);
+  const requests = new Map();
+  cdp.on('Network.requestWillBeSent', (e) => {
+    if (!requests.has(e.requestId)) requests.set(e.requestId, {url: e.request.url, bytes: 0});
+  });
+  cdp.on('Network.dataReceived', (e) => {
+    const r = requests.get(e.requestId);
+    if (r) r.bytes += e.encodedDataLength;
+  });
+  cdp.on('Network.loadingFinished', (e) => {
+    const r = requests.get(e.requestId);
+    if (r) r.bytes = Math.max(r.bytes, e.encodedDataLength);
+  });
+  await cdp.send('Network.enable');
+  // data: URLs (the browser's own control icons, for one) cost no fetch.
+  return () => [...requests.values()]
+                   .filter((r) => !r.url.startsWith('data:'))
+                   .map((r) => ({...r}));
+}
+
+// What the requests were: counts by kind, e.g. "page, script, style, media 1".
+function describeRequests(requests) {
+  const kinds = new Map();
+  for (const {url} of requests) {
+    const name = new URL(url).pathname;
+    const kind = name.endsWith('/') || name.endsWith('.html') ? 'page' :
+        name.endsWith('.js')                                  ? 'script' :
+        name.endsWith('.css')                                 ? 'style' :
+        name.endsWith('.wav')                                 ? 'media' :
+        /\.(png|svg)$/.test(name)                             ? 'covers' :
+                                                                name.split('/').pop() || name;
+    kinds.set(kind, (kinds.get(kind) || 0) + 1);
+  }
+  return [...kinds].map(([kind, n]) => (n === 1 ? kind : `${kind} ${n}`)).join(', ');
+}
+
+function countNodes(page) {
+  return page.evaluate(() => {
+    const walker = document.createTreeWalker(document, NodeFilter.SHOW_ALL);
+    let n = 0;
+    while (walker.nextNode()) n++;
+    return n;
+  });
+}
+
+const longest = (tasks) => tasks.reduce((m, t) => Math.max(m, t.duration), 0);
+
+// A click by the mouse alone: a locator's click runs scripts of its own in
+// the page, which would count as the page's tasks.
+async function clickCentre(page, locator) {
+  const box = await locator.boundingBox();
+  return () => page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
+}
+
+async function waitForQuiet(page, isPlayer) {
+  if (isPlayer) {
+    await page.waitForFunction(
+        (id) => !document.querySelector(`#${id} #queueList`).hasAttribute('aria-busy'), kPlayerId,
+        {timeout: 120000, polling: 100});
+  }
+  await page.waitForTimeout(1500);
+}
+
+// One load of a page; every figure of one row of the table.
+async function measureLoad(browser, url, isPlayer) {
+  const context = await browser.newContext({viewport: kViewport});
+  const page = await context.newPage();
+  await page.addInitScript(installMarkers, kPlayerId);
+  const requests = await watchNetwork(page);
+  const result = {};
+  const startup = await traceTasks(browser, page, async () => {
+    await page.goto(url, {waitUntil: 'domcontentloaded'});
+    await page.waitForFunction(() => window.bench.firstRender > 0, null, {timeout: 120000});
+    await waitForQuiet(page, isPlayer);
+  });
+  result.firstRender = await page.evaluate(() => window.bench.firstRender);
+  result.startupTask = longest(startup);
+  const fetched = requests();
+  result.bytes = fetched.reduce((s, r) => s + r.bytes, 0);
+  result.fetched = describeRequests(fetched);
+  result.nodes = await countNodes(page);
+
+  // Playing the first (long) track, the drawer shut.
+  const play = isPlayer ? page.locator(`#${kPlayerId} #playBtn`) : page.locator('#list li').first();
+  await (await clickCentre(page, play))();
+  await page.waitForFunction(() => window.bench.playingAt > window.bench.clickAt);
+  await page.mouse.move(kViewport.width / 2, 10);  // off the controls
+  await page.waitForTimeout(1000);
+  const playing =
+      await traceTasks(browser, page, () => page.waitForTimeout(kPlayingSeconds * 1000));
+  result.playingPerSecond = playing.reduce((s, t) => s + t.duration, 0) / kPlayingSeconds;
+
+  // Clicks on other tracks in the list.
+  if (isPlayer) {
+    await page.locator(`#${kPlayerId} #queueToggle`).click();
+    await page.waitForTimeout(500);
+  }
+  const rows = isPlayer ? page.locator(`#${kPlayerId} .queue-row`) : page.locator('#list li');
+  const clicks = [];
+  for (let k = 1; k <= kClicks; k++) {
+    await rows.nth(k).scrollIntoViewIfNeeded();
+    const click = await clickCentre(page, rows.nth(k));
+    await click();
+    await page.waitForFunction(() => window.bench.playingAt > window.bench.clickAt);
+    clicks.push(await page.evaluate(() => window.bench.playingAt - window.bench.clickAt));
+  }
+  result.switching = median(clicks);
+
+  if (isPlayer) {
+    const click = await clickCentre(page, page.locator(`#${kPlayerId} .chip[data-mood="night"]`));
+    const filter = await traceTasks(browser, page, async () => {
+      await click();
+      await waitForQuiet(page, true);
+    });
+    result.filterTask = longest(filter);
+  }
+  await context.close();
+  return result;
+}
+
+async function measurePage(browser, url, isPlayer, repetitions) {
+  await measureLoad(browser, url, isPlayer);  // warm-up
+  const runs = [];
+  for (let i = 0; i < repetitions; i++) runs.push(await measureLoad(browser, url, isPlayer));
+  const out = {fetched: runs[runs.length - 1].fetched};
+  for (const key of Object.keys(runs[0])) {
+    if (typeof runs[0][key] === 'number') out[key] = median(runs.map((r) => r[key]));
+  }
+  return out;
+}
+
+function report(rows, repetitions) {
+  const ms = (v) => (v === undefined ? '-' : `${v.toFixed(0)} ms`);
+  const mb = (v) => `${(v / 1e6).toFixed(2)} MB`;
+  const ratio = (a, b) => `x${(a / b).toFixed(2)}`;
+  const line = (cells) => console.log(`  ${
+      cells.map((c, i) => String(c).padStart([6, 7, 13, 14, 11, 10, 13, 13, 14][i])).join(' ')}`);
+  console.log(
+      `large playlists against the floor, a bare <audio> and a list of the same titles (medians of ${
+          repetitions} loads)`);
+  line([
+    'tracks', 'page', 'first render', 'click→playing', 'bytes (start)', 'DOM nodes',
+    'start-up task', 'filter task', 'playing (/s)'
+  ]);
+  const verdicts = [];
+  for (const {count, player, floor} of rows) {
+    line([
+      count, 'player', ms(player.firstRender), ms(player.switching), mb(player.bytes), player.nodes,
+      ms(player.startupTask), ms(player.filterTask), ms(player.playingPerSecond)
+    ]);
+    line([
+      count, 'floor', ms(floor.firstRender), ms(floor.switching), mb(floor.bytes), floor.nodes,
+      ms(floor.startupTask), '-', ms(floor.playingPerSecond)
+    ]);
+    line([
+      count, 'ratio', ratio(player.firstRender, floor.firstRender),
+      ratio(player.switching, floor.switching), ratio(player.bytes, floor.bytes),
+      ratio(player.nodes, floor.nodes), '', '', ''
+    ]);
+    console.log(`         fetched before the queue opened: player ${player.fetched}; floor ${
+        floor.fetched}`);
+    const check = (name, ok) => verdicts.push(`${name} at ${count} ${ok ? 'met' : 'MISSED'}`);
+    check('switching <= 1.5 x floor', player.switching <= 1.5 * floor.switching);
+    check('first render <= 1.5 x floor', player.firstRender <= 1.5 * floor.firstRender);
+    check('no start-up task over 50 ms', player.startupTask <= 50);
+    check('no filter task over 50 ms', player.filterTask <= 50);
+    check('playing under 60 ms/s', player.playingPerSecond < 60);
+  }
+  console.log(`  targets: ${verdicts.join('; ')}`);
+}
+
+export async function runScaleBench(sizes = [1000, 5000]) {
+  const repetitions = Number(process.env.LUMORA_BENCH_REPETITIONS || 5);
+  const browser = await launchBrowser(['--autoplay-policy=user-gesture-required']);
+  const rows = [];
+  try {
+    for (const count of sizes) {
+      const server = await startServer(buildSite(count));
+      try {
+        rows.push({
+          count,
+          player: await measurePage(browser, server.url, true, repetitions),
+          floor: await measurePage(browser, `${server.url}floor.html`, false, repetitions),
+        });
+      } finally {
+        await server.close();
+      }
+    }
+  } finally {
+    await browser.close();
+  }
+  report(rows, repetitions);
+}
+
+if (process.argv[1] === fileURLToPath(import.meta.url)) {
+  const sizes = process.argv.slice(2).map(Number).filter((n) => n > 0);
+  await runScaleBench(sizes.length ? sizes : undefined);
+}
