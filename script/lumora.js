@@ -9,7 +9,9 @@
  * this file with the modules it imports into the one published script.
  */
 import {foldCase} from './case_fold.js';
+import {afterFirstPaint, formatTime, makeDiv, resolveUrl, setText} from './dom.js';
 import {headerReadableUrl, makeHeaderReader} from './lengths/reader.js';
+import {hasCover, mayAnalyse, PLACEHOLDER_COVER, readTracks, showCover, UNKNOWN_LENGTH} from './tracks.js';
 
 (function() {
 'use strict';
@@ -18,7 +20,6 @@ var BAR_COUNT = 64;
 var FFT_SIZE = 128;     // 64 frequency bins, one per bar
 var EQ_FRAME_MS = 100;  // time between two frames of the visualiser
 var SEPARATOR = ' \u00B7 ';
-var UNKNOWN_LENGTH = '--:--';
 var NO_TRACKS_TEXT = 'No tracks configured';
 var RESTART_THRESHOLD = 4;  // seconds after which "previous" restarts the track
 
@@ -48,107 +49,10 @@ var SEEK_ARROW_SECONDS = 5;
 var SEEK_PAGE_SHARE = 0.1;
 var SESSION_SEEK_SECONDS = 10;  // when the system names no step
 var UNPLAYABLE_TEXT = 'Cannot be played';
-// Shown for a track without a cover or whose cover fails to load, instead
-// of a broken-image icon with its alternative text.
-var PLACEHOLDER_COVER =
-    'data:image/svg+xml,' +
-    encodeURIComponent(
-        '<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 64 64">' +
-        '<rect width="64" height="64" fill="#2b2f3f"/>' +
-        '<path fill="#70768a" d="M27 18l17-4v24.5a5.5 5.5 0 1 1-3-4.9V21.3l-11 2.6v17.6a5.5 5.5 0 1 1-3-4.9z"/>' +
-        '</svg>');
 
 // The page has one media session; it belongs to the player that last began
 // to play, or until one plays, to the first that loaded a track.
 var sessionOwner = null;
-
-function formatTime(seconds) {
-  if (typeof seconds !== 'number' || !isFinite(seconds)) return '0:00';
-  var minutes = Math.floor(seconds / 60);
-  var rest = Math.floor(seconds % 60);
-  return minutes + ':' + String(rest).padStart(2, '0');
-}
-
-// Runs fn once the page has shown its first content. Requests made before
-// that share a slow line with the page's own files and hold back its first
-// paint. The browser reports that paint once it is on screen (an animation
-// frame alone comes before it); without such reports, the task after the
-// next frame stands in, and a page that is not shown, which paints nothing,
-// waits no longer than a few seconds.
-function afterFirstPaint(fn) {
-  var done = false;
-  function run() {
-    if (done) return;
-    done = true;
-    fn();
-  }
-  window.setTimeout(run, 3000);
-  var Observer = window.PerformanceObserver;
-  if (Observer && (Observer.supportedEntryTypes || []).indexOf('paint') >= 0) {
-    var observer = new Observer(function(list) {
-      if (!list.getEntriesByName('first-contentful-paint').length) return;
-      observer.disconnect();
-      run();
-    });
-    observer.observe({type: 'paint', buffered: true});
-  } else {
-    window.requestAnimationFrame(function() {
-      window.setTimeout(run, 0);
-    });
-  }
-}
-
-function resolveUrl(src) {
-  try {
-    return new URL(src, document.baseURI).href;
-  } catch (err) {
-    return src;
-  }
-}
-
-// Once an audio element is routed into Web Audio, media from another
-// origin without CORS headers plays silent and the routing cannot be
-// undone; a page opened from disk silences even its own files. The
-// analysis chain is therefore built only for pages served over http(s)
-// whose every track has the page's own origin.
-function mayAnalyse(tracks) {
-  var protocol = window.location.protocol;
-  if (protocol !== 'http:' && protocol !== 'https:') return false;
-  var origin = window.location.origin;
-  var base = document.baseURI;
-  var sameDocumentBase = new URL(base).origin === origin;
-  return tracks.every(function(track) {
-    // A path without a scheme or host stays on the base's origin; only the
-    // others need parsing, which costs a long playlist a while.
-    if (sameDocumentBase && !/^([a-z][a-z0-9+.-]*:|[\\/]{2})/i.test(track.src)) return true;
-    try {
-      return new URL(track.src, base).origin === origin;
-    } catch (err) {
-      return false;
-    }
-  });
-}
-
-function readTracks(root) {
-  var rows = root.querySelectorAll('.track-row-data');
-  return Array.prototype.map.call(rows, function(row) {
-    var genre = row.getAttribute('data-genre') || '';
-    return {
-      title: row.getAttribute('data-title') || '',
-      artist: row.getAttribute('data-artist') || '',
-      mood: foldCase(genre),
-      moodLabel: genre,
-      duration: row.getAttribute('data-duration') || UNKNOWN_LENGTH,
-      cover: row.getAttribute('data-cover') || '',
-      src: row.getAttribute('data-url') || ''
-    };
-  });
-}
-
-function hasCover(track) {
-  // An empty cover field is published as the shared folder alone.
-  return !!track.cover && !/\/$/.test(track.cover) && !track.coverFailed;
-}
 
 function startPlayer(selector) {
   var root;
@@ -230,10 +134,6 @@ function startPlayer(selector) {
   var skipping = null;
   var failedLoad = -1;
   var loadSerial = 0;
-
-  function setText(element, text) {
-    if (element) element.textContent = text;
-  }
 
   function clampVolume(value) {
     if (isNaN(value)) return 0;
@@ -479,24 +379,6 @@ function startPlayer(selector) {
     });
     return shown;
   }
-
-  function makeDiv(className, text) {
-    var div = document.createElement('div');
-    if (className) div.className = className;
-    if (text !== undefined) div.textContent = text;
-    return div;
-  }
-
-  function showCover(image, track, alt) {
-    if (hasCover(track)) {
-      image.src = track.cover;
-      image.alt = alt;
-    } else {
-      image.src = PLACEHOLDER_COVER;
-      image.alt = '';
-    }
-  }
-
 
   function markUnplayable(row, on) {
     row.classList.toggle('is-unplayable', on);
