@@ -11,6 +11,7 @@
 import {foldCase} from './case_fold.js';
 import {afterFirstPaint, formatTime, makeDiv, resolveUrl, setText} from './dom.js';
 import {headerReadableUrl, makeHeaderReader} from './lengths/reader.js';
+import {makeMediaSession} from './media_session.js';
 import {hasCover, mayAnalyse, PLACEHOLDER_COVER, readTracks, showCover, UNKNOWN_LENGTH} from './tracks.js';
 
 (function() {
@@ -47,12 +48,7 @@ var LENGTH_LOOKAHEAD_SCREENS = 1;
 // Keyboard steps of the seek bar: seconds per arrow, share per page key.
 var SEEK_ARROW_SECONDS = 5;
 var SEEK_PAGE_SHARE = 0.1;
-var SESSION_SEEK_SECONDS = 10;  // when the system names no step
 var UNPLAYABLE_TEXT = 'Cannot be played';
-
-// The page has one media session; it belongs to the player that last began
-// to play, or until one plays, to the first that loaded a track.
-var sessionOwner = null;
 
 function startPlayer(selector) {
   var root;
@@ -134,6 +130,19 @@ function startPlayer(selector) {
   var skipping = null;
   var failedLoad = -1;
   var loadSerial = 0;
+
+  var session = makeMediaSession({
+    root: root,
+    audio: audio,
+    currentTrack: function() {
+      return tracks[currentIndex];
+    },
+    play: playAudio,
+    pause: pauseAudio,
+    previous: prevTrack,
+    next: nextTrack,
+    seekTo: seekToTime
+  });
 
   function clampVolume(value) {
     if (isNaN(value)) return 0;
@@ -516,83 +525,6 @@ function startPlayer(selector) {
       queueDrawer.removeAttribute('aria-hidden');
   }
 
-  // Media session: metadata, actions and position of the owning player.
-  var session = navigator.mediaSession || null;
-  var sessionActions = {
-    play: function() {
-      playAudio();
-    },
-    pause: function() {
-      pauseAudio();
-    },
-    previoustrack: function() {
-      prevTrack();
-    },
-    nexttrack: function() {
-      nextTrack();
-    },
-    seekto: function(details) {
-      seekToTime(details.seekTime);
-    },
-    seekbackward: function(details) {
-      seekToTime(audio.currentTime - (details.seekOffset || SESSION_SEEK_SECONDS));
-    },
-    seekforward: function(details) {
-      seekToTime(audio.currentTime + (details.seekOffset || SESSION_SEEK_SECONDS));
-    }
-  };
-
-  function claimSession() {
-    if (!session) return;
-    sessionOwner = root;
-    Object.keys(sessionActions).forEach(function(action) {
-      try {
-        session.setActionHandler(action, sessionActions[action]);
-      } catch (err) {
-        // an action this browser does not know
-      }
-    });
-    updateSessionMetadata();
-    updateSessionPosition();
-  }
-
-  function ownsSession() {
-    return session && sessionOwner === root;
-  }
-
-  function updateSessionMetadata() {
-    if (!ownsSession() || !tracks.length || typeof MediaMetadata !== 'function') return;
-    var track = tracks[currentIndex];
-    // The session takes artwork only from the web, data or blob URLs.
-    var artwork = hasCover(track) ? resolveUrl(track.cover) : '';
-    session.metadata = new MediaMetadata({
-      title: track.title,
-      artist: track.artist,
-      album: track.moodLabel,
-      artwork: /^(https?|data|blob):/i.test(artwork) ? [{src: artwork}] : []
-    });
-  }
-
-  function updateSessionPosition() {
-    if (!ownsSession()) return;
-    session.playbackState = audio.paused ? 'paused' : 'playing';
-    if (!session.setPositionState) return;
-    var length = audio.duration;
-    try {
-      if (isFinite(length) && length > 0) {
-        session.setPositionState({
-          duration: length,
-          playbackRate: audio.playbackRate || 1,
-          position: Math.min(length, Math.max(0, audio.currentTime || 0))
-        });
-      } else {
-        session.setPositionState();
-      }
-    } catch (err) {
-      // a state the browser refuses changes nothing
-    }
-  }
-
   function seekText(position) {
     var length = audio.duration;
     return isFinite(length) && length > 0 ? formatTime(position) + ' of ' + formatTime(length) :
@@ -654,8 +586,8 @@ function startPlayer(selector) {
     setText(songArtist, track.artist + SEPARATOR + track.moodLabel);
     showPosition(0);
     markActiveRow(previous);
-    if (!sessionOwner) claimSession();
-    updateSessionMetadata();
+    session.claimIfUnowned();
+    session.updateMetadata();
     if (autoplay) playAudio();
   }
 
@@ -807,12 +739,12 @@ function startPlayer(selector) {
 
   audio.addEventListener('play', function() {
     updatePlaybackButton(true);
-    if (!ownsSession()) claimSession();
-    updateSessionPosition();
+    session.claimIfOther();
+    session.updatePosition();
   });
   audio.addEventListener('pause', function() {
     updatePlaybackButton(false);
-    updateSessionPosition();
+    session.updatePosition();
   });
   audio.addEventListener('playing', function() {
     skipping = null;
@@ -828,7 +760,7 @@ function startPlayer(selector) {
     setText(durationText, formatTime(length));
     if (seek && !isSeeking) seek.setAttribute('aria-valuetext', seekText(audio.currentTime || 0));
     updateTrackDuration(currentIndex, length);
-    updateSessionPosition();
+    session.updatePosition();
   });
   // While the visualiser runs, its frames show the position too, so that
   // the player is drawn once per frame of it rather than also in between.
@@ -836,8 +768,8 @@ function startPlayer(selector) {
     if (isSeeking || animationId) return;
     showPosition(audio.currentTime || 0);
   });
-  audio.addEventListener('seeked', updateSessionPosition);
-  audio.addEventListener('ratechange', updateSessionPosition);
+  audio.addEventListener('seeked', session.updatePosition);
+  audio.addEventListener('ratechange', session.updatePosition);
   audio.addEventListener('ended', function() {
     if (loop) {
       audio.currentTime = 0;
@@ -965,7 +897,7 @@ function startPlayer(selector) {
       if (!cover.getAttribute('src') || cover.src === PLACEHOLDER_COVER) return;
       if (tracks[currentIndex]) tracks[currentIndex].coverFailed = true;
       showCover(cover, tracks[currentIndex], coverAlt);
-      updateSessionMetadata();
+      session.updateMetadata();
     });
   }
 
