@@ -13,13 +13,11 @@ import {afterFirstPaint, formatTime, makeDiv, resolveUrl, setText} from './dom.j
 import {headerReadableUrl, makeHeaderReader} from './lengths/reader.js';
 import {makeMediaSession} from './media_session.js';
 import {hasCover, mayAnalyse, PLACEHOLDER_COVER, readTracks, showCover, UNKNOWN_LENGTH} from './tracks.js';
+import {makeVisualiser} from './visualiser.js';
 
 (function() {
 'use strict';
 
-var BAR_COUNT = 64;
-var FFT_SIZE = 128;     // 64 frequency bins, one per bar
-var EQ_FRAME_MS = 100;  // time between two frames of the visualiser
 var SEPARATOR = ' \u00B7 ';
 var NO_TRACKS_TEXT = 'No tracks configured';
 var RESTART_THRESHOLD = 4;  // seconds after which "previous" restarts the track
@@ -98,14 +96,6 @@ function startPlayer(selector) {
   // The current track's media is requested once the page has first painted
   // (afterFirstPaint), or at once when something is to play it.
   var mediaHeld = true;
-  var audioCtx = null;
-  var analyser = null;
-  var dataArray = null;
-  var animationId = 0;
-  var eqBars = [];
-  var barHeights = [];  // the height each bar shows, in whole percent
-  var reducedMotion =
-      window.matchMedia ? window.matchMedia('(prefers-reduced-motion: reduce)') : {matches: false};
 
   // The queue: the visible tracks in order, and the rows built so far.
   // Rows are built once per filter and then changed in place.
@@ -143,84 +133,22 @@ function startPlayer(selector) {
     next: nextTrack,
     seekTo: seekToTime
   });
+  var visualiser = makeVisualiser({
+    root: root,
+    audio: audio,
+    waveform: waveform,
+    isSeeking: function() {
+      return isSeeking;
+    },
+    showPosition: showPosition
+  });
 
   function clampVolume(value) {
     if (isNaN(value)) return 0;
     return Math.min(1, Math.max(0, value));
   }
 
-  function makeWaveform() {
-    if (!waveform) return;
-    waveform.textContent = '';
-    for (var i = 0; i < BAR_COUNT; i++) {
-      var height = 18 + Math.round(Math.abs(Math.sin(0.55 * i)) * 66 + Math.random() * 16);
-      var bar = document.createElement('span');
-      bar.className = 'bar';
-      bar.style.setProperty('--height', height + '%');
-      bar.style.setProperty('--delay', (i % 12) * 0.045 + 's');
-      bar.style.height = Math.max(12, height * 0.45) + '%';
-      waveform.appendChild(bar);
-    }
-  }
 
-  function initAudioContext() {
-    if (audioCtx) return;
-    try {
-      var AudioContextClass = window.AudioContext || window.webkitAudioContext;
-      audioCtx = new AudioContextClass();
-      var source = audioCtx.createMediaElementSource(audio);
-      var node = audioCtx.createAnalyser();
-      node.fftSize = FFT_SIZE;
-      source.connect(node);
-      node.connect(audioCtx.destination);
-      // Only a complete chain feeds the bars; a partial one stays unused.
-      dataArray = new Uint8Array(node.frequencyBinCount);
-      analyser = node;
-      // The stylesheet's pulse animates the bars' height, and an animation
-      // wins over inline heights: once the signal drives the bars, the pulse
-      // would hide it, so it stops here.
-      // Their height transition would animate every bar on the page's main
-      // thread at the full frame rate between two drawn frames; it goes too.
-      for (var i = 0; i < eqBars.length; i++) {
-        eqBars[i].style.animation = 'none';
-        eqBars[i].style.transition = 'none';
-      }
-    } catch (err) {
-      console.warn('Web Audio API not supported or blocked:', err);
-    }
-  }
-
-  // One frame of the visualiser, drawn about EQ_FRAME_MS apart rather than
-  // on every animation frame: each drawn frame costs the page a style,
-  // layout and paint pass of the whole player, which at the full frame rate
-  // took a quarter of a core for a decoration.
-  // Heights are written in whole percent and only where they changed, so a
-  // steady or silent signal costs nothing. Once paused and at rest, and
-  // while the visitor asks for reduced motion, the loop sleeps; play and a
-  // change of that wish wake it.
-  function updateEQ() {
-    animationId = 0;
-    if (!analyser || reducedMotion.matches) return;
-    if (!isSeeking) showPosition(audio.currentTime || 0);
-    analyser.getByteFrequencyData(dataArray);
-    var resting = true;
-    for (var i = 0; i < eqBars.length; i++) {
-      var value = dataArray[i] || 0;
-      var height = Math.max(12, Math.round((value / 255) * 100));
-      if (height !== 12) resting = false;
-      if (barHeights[i] === height) continue;
-      barHeights[i] = height;
-      eqBars[i].style.height = height + '%';
-    }
-    if (resting && audio.paused) return;
-    animationId = window.setTimeout(function() {
-      animationId = window.requestAnimationFrame(updateEQ);
-    }, EQ_FRAME_MS);
-  }
-
-  function startEQ() {
-    if (analyser && !animationId) updateEQ();
-  }
 
   function updateTrackDuration(index, seconds) {
     var track = tracks[index];
@@ -606,12 +534,12 @@ function startPlayer(selector) {
     try {
       if (analysisAllowed && hasUserGesture() &&
           (window.AudioContext || window.webkitAudioContext)) {
-        initAudioContext();
-        if (audioCtx && audioCtx.state === 'suspended') await audioCtx.resume();
+        var context = visualiser.connect();
+        if (context && context.state === 'suspended') await context.resume();
       }
       await audio.play();
       root.classList.add('is-playing');
-      startEQ();
+      visualiser.start();
     } catch (err) {
       console.warn('Playback was blocked or failed:', err);
       if (serial !== loadSerial) return;  // another track has been loaded since
@@ -765,7 +693,7 @@ function startPlayer(selector) {
   // While the visualiser runs, its frames show the position too, so that
   // the player is drawn once per frame of it rather than also in between.
   audio.addEventListener('timeupdate', function() {
-    if (isSeeking || animationId) return;
+    if (isSeeking || visualiser.running()) return;
     showPosition(audio.currentTime || 0);
   });
   audio.addEventListener('seeked', session.updatePosition);
@@ -901,23 +829,8 @@ function startPlayer(selector) {
     });
   }
 
-  if (reducedMotion.addEventListener) {
-    reducedMotion.addEventListener('change', function() {
-      if (reducedMotion.matches) {
-        // Bars return to where they were built.
-        eqBars.forEach(function(bar) {
-          bar.style.height =
-              Math.max(12, parseFloat(bar.style.getPropertyValue('--height')) * 0.45) + '%';
-        });
-        barHeights = [];
-      } else if (!audio.paused) {
-        startEQ();
-      }
-    });
-  }
 
-  makeWaveform();
-  eqBars = Array.prototype.slice.call(root.querySelectorAll('.bar'));
+  visualiser.build();
 
   audio.volume = volume ? clampVolume(Number(volume.value)) : 0.8;
   if (volume) updateVolumeIcon();  // the range's spoken value
