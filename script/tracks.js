@@ -3,6 +3,8 @@
 import {foldCase} from './case_fold.js';
 
 export var UNKNOWN_LENGTH = '--:--';
+export var SEPARATOR = ' \u00B7 ';
+export var NO_TRACKS_TEXT = 'No tracks configured';
 
 // Shown for a track without a cover or whose cover fails to load, instead
 // of a broken-image icon with its alternative text.
