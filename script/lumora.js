@@ -14,9 +14,6 @@ import {makeQueue} from './queue.js';
 import {mayAnalyse, NO_TRACKS_TEXT, PLACEHOLDER_COVER, readTracks, SEPARATOR, showCover} from './tracks.js';
 import {makeVisualiser} from './visualiser.js';
 
-(function() {
-'use strict';
-
 var RESTART_THRESHOLD = 4;  // seconds after which "previous" restarts the track
 
 // Keyboard steps of the seek bar: seconds per arrow, share per page key.
@@ -462,4 +459,3 @@ function startPlayer(selector) {
 }
 
 window.lumora = startPlayer;
-})();
