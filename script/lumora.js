@@ -46,12 +46,9 @@ function startPlayer(selector) {
   var durationText = byId('duration');
   var volume = byId('volume');
   var volumeIcon = byId('volumeIcon');
-  var queueDrawer = byId('queueDrawer');
-  var queueToggle = byId('queueToggle');
   var shuffleBtn = byId('shuffleBtn');
   var loopBtn = byId('loopBtn');
   var queueList = byId('queueList');
-  var moodChips = byId('moodChips');
   var waveform = byId('waveform');
 
   var tracks = readTracks(root);
@@ -96,18 +93,23 @@ function startPlayer(selector) {
     },
     showPosition: showPosition
   });
-  var queue =
-      makeQueue({list: queueList, drawer: queueDrawer, toggle: queueToggle, chips: moodChips}, {
-        tracks: tracks,
-        currentIndex: function() {
-          return currentIndex;
-        },
-        unplayable: unplayable,
-        choose: function(index) {
-          skipping = null;
-          loadTrack(index, true);
-        }
-      });
+  var queueElements = {
+    list: queueList,
+    drawer: byId('queueDrawer'),
+    toggle: byId('queueToggle'),
+    chips: byId('moodChips')
+  };
+  var queue = makeQueue(queueElements, {
+    tracks: tracks,
+    currentIndex: function() {
+      return currentIndex;
+    },
+    unplayable: unplayable,
+    choose: function(index) {
+      skipping = null;
+      loadTrack(index, true);
+    }
+  });
 
   function clampVolume(value) {
     if (isNaN(value)) return 0;
