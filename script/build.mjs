@@ -72,7 +72,10 @@ const workerText = {
   },
 };
 
+// Modules are strict code, but a bundle published as a plain script is not
+// unless it says so: the banner keeps the player strict.
 const player = await bundle({
+  banner: {js: '"use strict";'},
   entryPoints: [path.join(here, 'lumora.js')],
   plugins: [workerText],
 });

@@ -8,147 +8,17 @@
  * may share a page even though their inner ids repeat. The build bundles
  * this file with the modules it imports into the one published script.
  */
-import {foldCase} from './case_fold.js';
-import {headerReadableUrl, makeHeaderReader} from './lengths/reader.js';
+import {afterFirstPaint, formatTime, resolveUrl, setText} from './dom.js';
+import {makeMediaSession} from './media_session.js';
+import {makeQueue} from './queue.js';
+import {mayAnalyse, NO_TRACKS_TEXT, PLACEHOLDER_COVER, readTracks, SEPARATOR, showCover} from './tracks.js';
+import {makeVisualiser} from './visualiser.js';
 
-(function() {
-'use strict';
-
-var BAR_COUNT = 64;
-var FFT_SIZE = 128;     // 64 frequency bins, one per bar
-var EQ_FRAME_MS = 100;  // time between two frames of the visualiser
-var SEPARATOR = ' \u00B7 ';
-var UNKNOWN_LENGTH = '--:--';
-var NO_TRACKS_TEXT = 'No tracks configured';
 var RESTART_THRESHOLD = 4;  // seconds after which "previous" restarts the track
 
-// Chromium keeps at most 1,000 media players per page and fetches six files
-// at a time from one host, so lengths are read through a small pool rather
-// than all at once; every track of any playlist then gets its length.
-var PROBE_POOL_SIZE = 6;
-// A length read (from the header or a media element) that has not answered
-// after this long gives up its pool slot to the next track but keeps
-// listening, so a slow server delays no one.
-var PROBE_PATIENCE_MS = 8000;
-// Arriving lengths are written into the queue in batches this far apart:
-// every write lays out the whole queue once more.
-var TIME_TEXT_BATCH_MS = 250;
-
-// The queue is built in slices of about this many milliseconds, so that no
-// task holds the page for long; the first slice fills the drawer's view.
-var QUEUE_SLICE_MS = 8;
-var QUEUE_FIRST_ROWS = 24;
-var QUEUE_BLOCK_ROWS = 25;
-var QUEUE_ROW_PX = 72;   // a row's height, until the block has been shown
-var RETIRE_AT_ONCE = 8;  // blocks removed at once on a change of filter
-// Lengths are read for the rows in view and this many screens below them.
-var LENGTH_LOOKAHEAD_SCREENS = 1;
 // Keyboard steps of the seek bar: seconds per arrow, share per page key.
 var SEEK_ARROW_SECONDS = 5;
 var SEEK_PAGE_SHARE = 0.1;
-var SESSION_SEEK_SECONDS = 10;  // when the system names no step
-var UNPLAYABLE_TEXT = 'Cannot be played';
-// Shown for a track without a cover or whose cover fails to load, instead
-// of a broken-image icon with its alternative text.
-var PLACEHOLDER_COVER =
-    'data:image/svg+xml,' +
-    encodeURIComponent(
-        '<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 64 64">' +
-        '<rect width="64" height="64" fill="#2b2f3f"/>' +
-        '<path fill="#70768a" d="M27 18l17-4v24.5a5.5 5.5 0 1 1-3-4.9V21.3l-11 2.6v17.6a5.5 5.5 0 1 1-3-4.9z"/>' +
-        '</svg>');
-
-// The page has one media session; it belongs to the player that last began
-// to play, or until one plays, to the first that loaded a track.
-var sessionOwner = null;
-
-function formatTime(seconds) {
-  if (typeof seconds !== 'number' || !isFinite(seconds)) return '0:00';
-  var minutes = Math.floor(seconds / 60);
-  var rest = Math.floor(seconds % 60);
-  return minutes + ':' + String(rest).padStart(2, '0');
-}
-
-// Runs fn once the page has shown its first content. Requests made before
-// that share a slow line with the page's own files and hold back its first
-// paint. The browser reports that paint once it is on screen (an animation
-// frame alone comes before it); without such reports, the task after the
-// next frame stands in, and a page that is not shown, which paints nothing,
-// waits no longer than a few seconds.
-function afterFirstPaint(fn) {
-  var done = false;
-  function run() {
-    if (done) return;
-    done = true;
-    fn();
-  }
-  window.setTimeout(run, 3000);
-  var Observer = window.PerformanceObserver;
-  if (Observer && (Observer.supportedEntryTypes || []).indexOf('paint') >= 0) {
-    var observer = new Observer(function(list) {
-      if (!list.getEntriesByName('first-contentful-paint').length) return;
-      observer.disconnect();
-      run();
-    });
-    observer.observe({type: 'paint', buffered: true});
-  } else {
-    window.requestAnimationFrame(function() {
-      window.setTimeout(run, 0);
-    });
-  }
-}
-
-function resolveUrl(src) {
-  try {
-    return new URL(src, document.baseURI).href;
-  } catch (err) {
-    return src;
-  }
-}
-
-// Once an audio element is routed into Web Audio, media from another
-// origin without CORS headers plays silent and the routing cannot be
-// undone; a page opened from disk silences even its own files. The
-// analysis chain is therefore built only for pages served over http(s)
-// whose every track has the page's own origin.
-function mayAnalyse(tracks) {
-  var protocol = window.location.protocol;
-  if (protocol !== 'http:' && protocol !== 'https:') return false;
-  var origin = window.location.origin;
-  var base = document.baseURI;
-  var sameDocumentBase = new URL(base).origin === origin;
-  return tracks.every(function(track) {
-    // A path without a scheme or host stays on the base's origin; only the
-    // others need parsing, which costs a long playlist a while.
-    if (sameDocumentBase && !/^([a-z][a-z0-9+.-]*:|[\\/]{2})/i.test(track.src)) return true;
-    try {
-      return new URL(track.src, base).origin === origin;
-    } catch (err) {
-      return false;
-    }
-  });
-}
-
-function readTracks(root) {
-  var rows = root.querySelectorAll('.track-row-data');
-  return Array.prototype.map.call(rows, function(row) {
-    var genre = row.getAttribute('data-genre') || '';
-    return {
-      title: row.getAttribute('data-title') || '',
-      artist: row.getAttribute('data-artist') || '',
-      mood: foldCase(genre),
-      moodLabel: genre,
-      duration: row.getAttribute('data-duration') || UNKNOWN_LENGTH,
-      cover: row.getAttribute('data-cover') || '',
-      src: row.getAttribute('data-url') || ''
-    };
-  });
-}
-
-function hasCover(track) {
-  // An empty cover field is published as the shared folder alone.
-  return !!track.cover && !/\/$/.test(track.cover) && !track.coverFailed;
-}
 
 function startPlayer(selector) {
   var root;
@@ -176,12 +46,9 @@ function startPlayer(selector) {
   var durationText = byId('duration');
   var volume = byId('volume');
   var volumeIcon = byId('volumeIcon');
-  var queueDrawer = byId('queueDrawer');
-  var queueToggle = byId('queueToggle');
   var shuffleBtn = byId('shuffleBtn');
   var loopBtn = byId('loopBtn');
   var queueList = byId('queueList');
-  var moodChips = byId('moodChips');
   var waveform = byId('waveform');
 
   var tracks = readTracks(root);
@@ -189,7 +56,6 @@ function startPlayer(selector) {
   var coverAlt = cover ? cover.getAttribute('alt') || '' : '';
 
   var currentIndex = 0;
-  var activeMood = 'all';
   var isSeeking = false;
   var shuffle = false;
   var loop = false;
@@ -198,31 +64,6 @@ function startPlayer(selector) {
   // The current track's media is requested once the page has first painted
   // (afterFirstPaint), or at once when something is to play it.
   var mediaHeld = true;
-  var audioCtx = null;
-  var analyser = null;
-  var dataArray = null;
-  var animationId = 0;
-  var eqBars = [];
-  var barHeights = [];  // the height each bar shows, in whole percent
-  var reducedMotion =
-      window.matchMedia ? window.matchMedia('(prefers-reduced-motion: reduce)') : {matches: false};
-
-  // The queue: the visible tracks in order, and the rows built so far.
-  // Rows are built once per filter and then changed in place.
-  var visible = [];
-  var rows = [];                // by visible position
-  var rowOf = new Map();        // track index -> row
-  var indexOf = new WeakMap();  // row -> track index
-  var timeOf = new Map();       // track index -> its row's time cell
-  var buildTimer = 0;
-  var lastBlock = null;  // the block that takes the next row
-  var retired = [];      // children of an earlier filter, still to be removed
-  var retireTimer = 0;
-  var pendingTimes = new Set();
-  var timesFlush = 0;
-  var queueOpened = false;  // lengths are read only once the visitor has looked
-  var lengthReader = null;
-  var viewCheck = 0;
 
   // Tracks whose media failed to load, and the steps the player is taking
   // by itself past such tracks (null while the visitor chose the track).
@@ -231,484 +72,48 @@ function startPlayer(selector) {
   var failedLoad = -1;
   var loadSerial = 0;
 
-  function setText(element, text) {
-    if (element) element.textContent = text;
-  }
+  var session = makeMediaSession({
+    root: root,
+    audio: audio,
+    currentTrack: function() {
+      return tracks[currentIndex];
+    },
+    play: playAudio,
+    pause: pauseAudio,
+    previous: prevTrack,
+    next: nextTrack,
+    seekTo: seekToTime
+  });
+  var visualiser = makeVisualiser({
+    root: root,
+    audio: audio,
+    waveform: waveform,
+    isSeeking: function() {
+      return isSeeking;
+    },
+    showPosition: showPosition
+  });
+  var queueElements = {
+    list: queueList,
+    drawer: byId('queueDrawer'),
+    toggle: byId('queueToggle'),
+    chips: byId('moodChips')
+  };
+  var queue = makeQueue(queueElements, {
+    tracks: tracks,
+    currentIndex: function() {
+      return currentIndex;
+    },
+    unplayable: unplayable,
+    choose: function(index) {
+      skipping = null;
+      loadTrack(index, true);
+    }
+  });
 
   function clampVolume(value) {
     if (isNaN(value)) return 0;
     return Math.min(1, Math.max(0, value));
-  }
-
-  function makeWaveform() {
-    if (!waveform) return;
-    waveform.textContent = '';
-    for (var i = 0; i < BAR_COUNT; i++) {
-      var height = 18 + Math.round(Math.abs(Math.sin(0.55 * i)) * 66 + Math.random() * 16);
-      var bar = document.createElement('span');
-      bar.className = 'bar';
-      bar.style.setProperty('--height', height + '%');
-      bar.style.setProperty('--delay', (i % 12) * 0.045 + 's');
-      bar.style.height = Math.max(12, height * 0.45) + '%';
-      waveform.appendChild(bar);
-    }
-  }
-
-  function initAudioContext() {
-    if (audioCtx) return;
-    try {
-      var AudioContextClass = window.AudioContext || window.webkitAudioContext;
-      audioCtx = new AudioContextClass();
-      var source = audioCtx.createMediaElementSource(audio);
-      var node = audioCtx.createAnalyser();
-      node.fftSize = FFT_SIZE;
-      source.connect(node);
-      node.connect(audioCtx.destination);
-      // Only a complete chain feeds the bars; a partial one stays unused.
-      dataArray = new Uint8Array(node.frequencyBinCount);
-      analyser = node;
-      // The stylesheet's pulse animates the bars' height, and an animation
-      // wins over inline heights: once the signal drives the bars, the pulse
-      // would hide it, so it stops here.
-      // Their height transition would animate every bar on the page's main
-      // thread at the full frame rate between two drawn frames; it goes too.
-      for (var i = 0; i < eqBars.length; i++) {
-        eqBars[i].style.animation = 'none';
-        eqBars[i].style.transition = 'none';
-      }
-    } catch (err) {
-      console.warn('Web Audio API not supported or blocked:', err);
-    }
-  }
-
-  // One frame of the visualiser, drawn about EQ_FRAME_MS apart rather than
-  // on every animation frame: each drawn frame costs the page a style,
-  // layout and paint pass of the whole player, which at the full frame rate
-  // took a quarter of a core for a decoration.
-  // Heights are written in whole percent and only where they changed, so a
-  // steady or silent signal costs nothing. Once paused and at rest, and
-  // while the visitor asks for reduced motion, the loop sleeps; play and a
-  // change of that wish wake it.
-  function updateEQ() {
-    animationId = 0;
-    if (!analyser || reducedMotion.matches) return;
-    if (!isSeeking) showPosition(audio.currentTime || 0);
-    analyser.getByteFrequencyData(dataArray);
-    var resting = true;
-    for (var i = 0; i < eqBars.length; i++) {
-      var value = dataArray[i] || 0;
-      var height = Math.max(12, Math.round((value / 255) * 100));
-      if (height !== 12) resting = false;
-      if (barHeights[i] === height) continue;
-      barHeights[i] = height;
-      eqBars[i].style.height = height + '%';
-    }
-    if (resting && audio.paused) return;
-    animationId = window.setTimeout(function() {
-      animationId = window.requestAnimationFrame(updateEQ);
-    }, EQ_FRAME_MS);
-  }
-
-  function startEQ() {
-    if (analyser && !animationId) updateEQ();
-  }
-
-  function updateTrackDuration(index, seconds) {
-    var track = tracks[index];
-    if (!track || typeof seconds !== 'number' || !isFinite(seconds) || !(seconds > 0)) return;
-    var text = formatTime(seconds);
-    if (text === track.duration) return;
-    track.duration = text;
-    // Only this track's time text changed: its row's text is updated in
-    // place, and such updates are written together a moment later so that
-    // the page lays out once per batch, not once per arriving length.
-    pendingTimes.add(index);
-    if (!timesFlush) timesFlush = window.setTimeout(writePendingTimes, TIME_TEXT_BATCH_MS);
-  }
-
-  function writePendingTimes() {
-    timesFlush = 0;
-    pendingTimes.forEach(function(index) {
-      var cell = timeOf.get(index);
-      if (cell) cell.textContent = tracks[index].duration;
-    });
-    pendingTimes.clear();
-  }
-
-  // Reads lengths on request, through a pool of a few reads at a time; the
-  // latest requests go first, since they name what the visitor looks at.
-  function makeLengthReader() {
-    var wanted = [];
-    var asked = new Set();
-    var busy = 0;
-    var headers = null;
-
-    function fillPool() {
-      while (busy < PROBE_POOL_SIZE && wanted.length) readLength(wanted.shift());
-      if (headers && asked.size >= tracks.length && !wanted.length && !busy) headers.close();
-    }
-
-    // One pool slot per track, held until its length is known or given up,
-    // whether it comes from the header or from a media element.
-    function readLength(index) {
-      var slotFree = false;
-      var patience = window.setTimeout(freeSlot, PROBE_PATIENCE_MS);
-      busy++;
-
-      function freeSlot() {
-        if (slotFree) return;
-        slotFree = true;
-        busy--;
-        fillPool();
-      }
-      function done() {
-        window.clearTimeout(patience);
-        freeSlot();
-      }
-
-      var url = headerReadableUrl(tracks[index].src);
-      if (!url) {
-        startProbe(index, done);
-        return;
-      }
-      if (!headers) headers = makeHeaderReader();
-      headers.read(url).then(function(seconds) {
-        if (typeof seconds === 'number' && seconds > 0 && isFinite(seconds)) {
-          updateTrackDuration(index, seconds);
-          done();
-        } else {
-          startProbe(index, done);
-        }
-      });
-    }
-
-    function startProbe(index, done) {
-      var probe = document.createElement('audio');
-
-      function cleanUp() {
-        probe.removeEventListener('loadedmetadata', onMetadata);
-        probe.removeEventListener('error', cleanUp);
-        probe.removeAttribute('src');
-        probe.load();  // releases the media player
-        done();
-      }
-      function onMetadata() {
-        updateTrackDuration(index, probe.duration);
-        cleanUp();
-      }
-
-      probe.preload = 'metadata';
-      probe.addEventListener('loadedmetadata', onMetadata);
-      probe.addEventListener('error', cleanUp);
-      probe.src = tracks[index].src;
-      probe.load();
-    }
-
-    return {
-      // Asks for the lengths of the tracks given, in that order.
-      request: function(indices) {
-        var fresh = indices.filter(function(index) {
-          return !asked.has(index) && tracks[index].duration === UNKNOWN_LENGTH;
-        });
-        fresh.forEach(function(index) {
-          asked.add(index);
-        });
-        wanted = fresh.concat(wanted);
-        fillPool();
-      }
-    };
-  }
-
-  // The visible positions whose rows stand in the list's view, or a screen
-  // below it: the blocks there are found by halving over the blocks, whose
-  // tops only grow (a block out of view keeps its size but lays out no
-  // rows), and then their rows are looked at one by one.
-  function positionsInView() {
-    var blocks = queueList.children;
-    if (!rows.length || !blocks.length) return [];
-    var box = queueList.getBoundingClientRect();
-    var bottom = box.bottom + (box.height || queueList.clientHeight) * LENGTH_LOOKAHEAD_SCREENS;
-    var low = 0;
-    var high = blocks.length;
-    while (low < high) {
-      var middle = (low + high) >> 1;
-      if (blocks[middle].getBoundingClientRect().bottom <= box.top)
-        low = middle + 1;
-      else
-        high = middle;
-    }
-    var positions = [];
-    for (var b = low; b < blocks.length && blocks[b].getBoundingClientRect().top < bottom; b++) {
-      for (var p = b * QUEUE_BLOCK_ROWS; p < Math.min(rows.length, (b + 1) * QUEUE_BLOCK_ROWS);
-           p++) {
-        var rect = rows[p].getBoundingClientRect();
-        if (rect.bottom > box.top && rect.top < bottom) positions.push(p);
-      }
-    }
-    return positions;
-  }
-
-  // The rows in view get their covers and lengths.
-  function showRowsInView() {
-    viewCheck = 0;
-    if (!queueOpened || !queueList) return;
-    var indices = positionsInView().map(function(p) {
-      return visible[p].index;
-    });
-    indices.forEach(function(index) {
-      var track = tracks[index];
-      if (track.coverSeen) return;
-      track.coverSeen = true;
-      var image = rowOf.get(index).querySelector('img');
-      image.removeAttribute('alt');  // as a row built afresh writes it: source first
-      showCover(image, track, track.title + ' cover');
-    });
-    if (!lengthReader) lengthReader = makeLengthReader();
-    lengthReader.request(indices);
-  }
-
-  function checkViewSoon() {
-    if (queueOpened && !viewCheck) viewCheck = window.requestAnimationFrame(showRowsInView);
-  }
-
-  function filteredTracks() {
-    var shown = [];
-    tracks.forEach(function(track, index) {
-      if (activeMood === 'all' || track.mood === activeMood)
-        shown.push({track: track, index: index});
-    });
-    return shown;
-  }
-
-  function makeDiv(className, text) {
-    var div = document.createElement('div');
-    if (className) div.className = className;
-    if (text !== undefined) div.textContent = text;
-    return div;
-  }
-
-  function showCover(image, track, alt) {
-    if (hasCover(track)) {
-      image.src = track.cover;
-      image.alt = alt;
-    } else {
-      image.src = PLACEHOLDER_COVER;
-      image.alt = '';
-    }
-  }
-
-
-  function markUnplayable(row, on) {
-    row.classList.toggle('is-unplayable', on);
-    if (on)
-      row.title = UNPLAYABLE_TEXT;
-    else
-      row.removeAttribute('title');
-  }
-
-  function buildRow(entry, position) {
-    var track = entry.track;
-    var row = document.createElement('button');
-    row.type = 'button';
-    row.className = entry.index === currentIndex ? 'queue-row is-active' : 'queue-row';
-    if (unplayable.has(entry.index)) markUnplayable(row, true);
-
-    // A cover loads once its row has come into view (the row's image has
-    // no source until then: even the placeholder costs every row a while).
-    var image = document.createElement('img');
-    if (track.coverSeen)
-      showCover(image, track, track.title + ' cover');
-    else
-      image.alt = track.title + ' cover';
-    var text = makeDiv('');
-    text.appendChild(makeDiv('queue-song', track.title));
-    text.appendChild(makeDiv('queue-artist', track.artist + SEPARATOR + track.moodLabel));
-    var time = makeDiv('queue-time', track.duration);
-
-    row.appendChild(makeDiv('queue-num', String(position + 1).padStart(2, '0')));
-    row.appendChild(image);
-    row.appendChild(text);
-    row.appendChild(time);
-    indexOf.set(row, entry.index);
-    rowOf.set(entry.index, row);
-    timeOf.set(entry.index, time);
-    return row;
-  }
-
-  // Appends the next rows, for at most a slice of time (or the first
-  // screenful); the rest follow in later tasks. The list is busy meanwhile.
-  // Rows go into blocks of QUEUE_BLOCK_ROWS, which the browser renders only
-  // near the view and still finds text in: it then watches a few hundred
-  // blocks on each frame rather than every row.
-  function buildRows(firstSlice) {
-    buildTimer = 0;
-    var start = performance.now();
-    var position = rows.length;
-    var block = lastBlock;
-    while (position < visible.length) {
-      if (position % QUEUE_BLOCK_ROWS === 0) {
-        block = lastBlock = makeDiv('queue-block');
-        var count = Math.min(QUEUE_BLOCK_ROWS, visible.length - position);
-        block.style.contentVisibility = 'auto';
-        block.style.containIntrinsicSize = 'auto ' + count * QUEUE_ROW_PX + 'px';
-        queueList.insertBefore(block, retired.length ? retired[0] : null);
-      }
-      block.appendChild(rows[position] = buildRow(visible[position], position));
-      position++;
-      if (firstSlice ? position >= QUEUE_FIRST_ROWS :
-                       (position & 15) === 0 && performance.now() - start > QUEUE_SLICE_MS)
-        break;
-    }
-    if (position < visible.length) {
-      queueList.setAttribute('aria-busy', 'true');
-      buildTimer = window.setTimeout(buildRows, 0);
-    } else {
-      queueList.removeAttribute('aria-busy');
-    }
-    if (firstSlice) checkViewSoon();
-  }
-
-  // Shows the visible tracks afresh: at start-up and when the filter
-  // changes. A change of track or of a length changes the rows in place.
-  // Takes the rows of the last filter away. Removing thousands of rows at
-  // once holds the page for long, so beyond a few blocks they are hidden
-  // (unrendered, without size, out of the tab order and the accessibility
-  // tree) and removed a slice at a time after the new rows.
-  function retireRows() {
-    var old = Array.prototype.filter.call(queueList.children, function(child) {
-      return retired.indexOf(child) < 0;
-    });
-    if (old.length + retired.length <= RETIRE_AT_ONCE) {
-      queueList.textContent = '';
-      retired = [];
-      return;
-    }
-    old.forEach(function(child) {
-      child.style.contentVisibility = 'hidden';
-      child.style.containIntrinsicSize = '0px 0px';
-    });
-    retired = old.concat(retired);
-    if (!retireTimer) retireTimer = window.setTimeout(removeRetired, 0);
-  }
-
-  function removeRetired() {
-    retireTimer = 0;
-    var start = performance.now();
-    while (retired.length && performance.now() - start < QUEUE_SLICE_MS)
-      queueList.removeChild(retired.pop());
-    if (retired.length) retireTimer = window.setTimeout(removeRetired, 0);
-  }
-
-  function renderQueue() {
-    if (!queueList) return;
-    window.clearTimeout(buildTimer);
-    retireRows();
-    lastBlock = null;
-    rows = [];
-    rowOf.clear();
-    timeOf.clear();
-    visible = filteredTracks();
-    if (!visible.length) {
-      queueList.removeAttribute('aria-busy');
-      queueList.insertBefore(
-          makeDiv('queue-empty', queueList.getAttribute('data-empty') || NO_TRACKS_TEXT),
-          retired.length ? retired[0] : null);
-      return;
-    }
-    buildRows(true);
-  }
-
-  function markActiveRow(previous) {
-    var old = rowOf.get(previous);
-    if (old) old.classList.remove('is-active');
-    var row = rowOf.get(currentIndex);
-    if (row) row.classList.add('is-active');
-  }
-
-  function setDrawerHidden(hidden) {
-    // A hidden drawer is out of the tab order and the accessibility tree.
-    queueDrawer.inert = hidden;
-    if (hidden)
-      queueDrawer.setAttribute('aria-hidden', 'true');
-    else
-      queueDrawer.removeAttribute('aria-hidden');
-  }
-
-  // Media session: metadata, actions and position of the owning player.
-  var session = navigator.mediaSession || null;
-  var sessionActions = {
-    play: function() {
-      playAudio();
-    },
-    pause: function() {
-      pauseAudio();
-    },
-    previoustrack: function() {
-      prevTrack();
-    },
-    nexttrack: function() {
-      nextTrack();
-    },
-    seekto: function(details) {
-      seekToTime(details.seekTime);
-    },
-    seekbackward: function(details) {
-      seekToTime(audio.currentTime - (details.seekOffset || SESSION_SEEK_SECONDS));
-    },
-    seekforward: function(details) {
-      seekToTime(audio.currentTime + (details.seekOffset || SESSION_SEEK_SECONDS));
-    }
-  };
-
-  function claimSession() {
-    if (!session) return;
-    sessionOwner = root;
-    Object.keys(sessionActions).forEach(function(action) {
-      try {
-        session.setActionHandler(action, sessionActions[action]);
-      } catch (err) {
-        // an action this browser does not know
-      }
-    });
-    updateSessionMetadata();
-    updateSessionPosition();
-  }
-
-  function ownsSession() {
-    return session && sessionOwner === root;
-  }
-
-  function updateSessionMetadata() {
-    if (!ownsSession() || !tracks.length || typeof MediaMetadata !== 'function') return;
-    var track = tracks[currentIndex];
-    // The session takes artwork only from the web, data or blob URLs.
-    var artwork = hasCover(track) ? resolveUrl(track.cover) : '';
-    session.metadata = new MediaMetadata({
-      title: track.title,
-      artist: track.artist,
-      album: track.moodLabel,
-      artwork: /^(https?|data|blob):/i.test(artwork) ? [{src: artwork}] : []
-    });
-  }
-
-  function updateSessionPosition() {
-    if (!ownsSession()) return;
-    session.playbackState = audio.paused ? 'paused' : 'playing';
-    if (!session.setPositionState) return;
-    var length = audio.duration;
-    try {
-      if (isFinite(length) && length > 0) {
-        session.setPositionState({
-          duration: length,
-          playbackRate: audio.playbackRate || 1,
-          position: Math.min(length, Math.max(0, audio.currentTime || 0))
-        });
-      } else {
-        session.setPositionState();
-      }
-    } catch (err) {
-      // a state the browser refuses changes nothing
-    }
   }
 
   function seekText(position) {
@@ -771,9 +176,9 @@ function startPlayer(selector) {
     setText(songTitle, track.title);
     setText(songArtist, track.artist + SEPARATOR + track.moodLabel);
     showPosition(0);
-    markActiveRow(previous);
-    if (!sessionOwner) claimSession();
-    updateSessionMetadata();
+    queue.markActive(previous, currentIndex);
+    session.claimIfUnowned();
+    session.updateMetadata();
     if (autoplay) playAudio();
   }
 
@@ -792,12 +197,12 @@ function startPlayer(selector) {
     try {
       if (analysisAllowed && hasUserGesture() &&
           (window.AudioContext || window.webkitAudioContext)) {
-        initAudioContext();
-        if (audioCtx && audioCtx.state === 'suspended') await audioCtx.resume();
+        var context = visualiser.connect();
+        if (context && context.state === 'suspended') await context.resume();
       }
       await audio.play();
       root.classList.add('is-playing');
-      startEQ();
+      visualiser.start();
     } catch (err) {
       console.warn('Playback was blocked or failed:', err);
       if (serial !== loadSerial) return;  // another track has been loaded since
@@ -818,8 +223,7 @@ function startPlayer(selector) {
     if (failedLoad === loadSerial) return;  // the error and the refused play
     failedLoad = loadSerial;
     unplayable.add(currentIndex);
-    var row = rowOf.get(currentIndex);
-    if (row) markUnplayable(row, true);
+    queue.markUnplayable(currentIndex, true);
     if (!skipping) return;
     skipping.tried.add(currentIndex);
     var candidate = chooseStep(skipping.direction, skipping.tried);
@@ -925,19 +329,16 @@ function startPlayer(selector) {
 
   audio.addEventListener('play', function() {
     updatePlaybackButton(true);
-    if (!ownsSession()) claimSession();
-    updateSessionPosition();
+    session.claimIfOther();
+    session.updatePosition();
   });
   audio.addEventListener('pause', function() {
     updatePlaybackButton(false);
-    updateSessionPosition();
+    session.updatePosition();
   });
   audio.addEventListener('playing', function() {
     skipping = null;
-    if (unplayable.delete(currentIndex)) {
-      var row = rowOf.get(currentIndex);
-      if (row) markUnplayable(row, false);
-    }
+    if (unplayable.delete(currentIndex)) queue.markUnplayable(currentIndex, false);
   });
   audio.addEventListener('error', trackFailed);
   audio.addEventListener('loadedmetadata', function() {
@@ -945,17 +346,17 @@ function startPlayer(selector) {
     if (seek) seek.max = String(length && !isNaN(length) ? length : 100);
     setText(durationText, formatTime(length));
     if (seek && !isSeeking) seek.setAttribute('aria-valuetext', seekText(audio.currentTime || 0));
-    updateTrackDuration(currentIndex, length);
-    updateSessionPosition();
+    queue.updateDuration(currentIndex, length);
+    session.updatePosition();
   });
   // While the visualiser runs, its frames show the position too, so that
   // the player is drawn once per frame of it rather than also in between.
   audio.addEventListener('timeupdate', function() {
-    if (isSeeking || animationId) return;
+    if (isSeeking || visualiser.running()) return;
     showPosition(audio.currentTime || 0);
   });
-  audio.addEventListener('seeked', updateSessionPosition);
-  audio.addEventListener('ratechange', updateSessionPosition);
+  audio.addEventListener('seeked', session.updatePosition);
+  audio.addEventListener('ratechange', session.updatePosition);
   audio.addEventListener('ended', function() {
     if (loop) {
       audio.currentTime = 0;
@@ -1025,92 +426,23 @@ function startPlayer(selector) {
     updateVolumeIcon();
   }
 
-  if (queueToggle && queueDrawer) {
-    setDrawerHidden(queueDrawer.classList.contains('is-hidden'));
-    queueToggle.addEventListener('click', function() {
-      var hidden = queueDrawer.classList.toggle('is-hidden');
-      setDrawerHidden(hidden);
-      queueToggle.textContent = queueToggle.getAttribute(hidden ? 'data-show' : 'data-hide') || '';
-      queueToggle.setAttribute('aria-expanded', hidden ? 'false' : 'true');
-      if (!hidden) {
-        queueOpened = true;
-        checkViewSoon();
-      }
-    });
-  } else {
-    queueOpened = true;  // no drawer: the list is always in view
-  }
-
-  if (moodChips) {
-    moodChips.addEventListener('click', function(event) {
-      var chip = event.target.closest ? event.target.closest('button[data-mood]') : null;
-      if (!chip || !moodChips.contains(chip)) return;
-      // The plug-in writes the key already; folding it again changes nothing
-      // there and lets a chip written by hand in any case match as well.
-      activeMood = foldCase(chip.getAttribute('data-mood'));
-      moodChips.querySelectorAll('.chip').forEach(function(other) {
-        other.classList.remove('is-active');
-        other.setAttribute('aria-pressed', 'false');
-      });
-      chip.classList.add('is-active');
-      chip.setAttribute('aria-pressed', 'true');
-      renderQueue();
-    });
-  }
-
-  if (queueList) {
-    // One listener for every row, rather than one per row.
-    queueList.addEventListener('click', function(event) {
-      var row = event.target.closest ? event.target.closest('.queue-row') : null;
-      if (!row || !indexOf.has(row)) return;
-      skipping = null;
-      loadTrack(indexOf.get(row), true);
-    });
-    // A cover that fails to load gives way to the placeholder, here and
-    // in every later row of its track.
-    queueList.addEventListener('error', function(event) {
-      var image = event.target;
-      if (image.tagName !== 'IMG' || image.src === PLACEHOLDER_COVER) return;
-      var row = image.closest('.queue-row');
-      if (row && indexOf.has(row)) tracks[indexOf.get(row)].coverFailed = true;
-      showCover(image, {cover: ''}, '');
-    }, true);
-    queueList.addEventListener('scroll', checkViewSoon, {passive: true});
-  }
-
   if (cover) {
     cover.addEventListener('error', function() {
       if (!cover.getAttribute('src') || cover.src === PLACEHOLDER_COVER) return;
       if (tracks[currentIndex]) tracks[currentIndex].coverFailed = true;
       showCover(cover, tracks[currentIndex], coverAlt);
-      updateSessionMetadata();
+      session.updateMetadata();
     });
   }
 
-  if (reducedMotion.addEventListener) {
-    reducedMotion.addEventListener('change', function() {
-      if (reducedMotion.matches) {
-        // Bars return to where they were built.
-        eqBars.forEach(function(bar) {
-          bar.style.height =
-              Math.max(12, parseFloat(bar.style.getPropertyValue('--height')) * 0.45) + '%';
-        });
-        barHeights = [];
-      } else if (!audio.paused) {
-        startEQ();
-      }
-    });
-  }
-
-  makeWaveform();
-  eqBars = Array.prototype.slice.call(root.querySelectorAll('.bar'));
+  visualiser.build();
 
   audio.volume = volume ? clampVolume(Number(volume.value)) : 0.8;
   if (volume) updateVolumeIcon();  // the range's spoken value
 
   if (tracks.length) {
     loadTrack(0, false);
-    renderQueue();
+    queue.render();
     afterFirstPaint(releaseMedia);
     return;
   }
@@ -1125,8 +457,7 @@ function startPlayer(selector) {
   }
   setText(songTitle, queueList ? queueList.getAttribute('data-empty') || '' : NO_TRACKS_TEXT);
   setText(songArtist, '');
-  renderQueue();
+  queue.render();
 }
 
 window.lumora = startPlayer;
-})();

@@ -1,0 +1,99 @@
+// The pool the player reads its tracks' lengths through: from the file's
+// header where it may be fetched, else from a media element of its own.
+import {UNKNOWN_LENGTH} from '../tracks.js';
+
+import {headerReadableUrl, makeHeaderReader} from './reader.js';
+
+// Chromium keeps at most 1,000 media players per page and fetches six files
+// at a time from one host, so lengths are read through a small pool rather
+// than all at once; every track of any playlist then gets its length.
+var PROBE_POOL_SIZE = 6;
+// A length read (from the header or a media element) that has not answered
+// after this long gives up its pool slot to the next track but keeps
+// listening, so a slow server delays no one.
+var PROBE_PATIENCE_MS = 8000;
+
+// Reads the lengths of tracks on request, through a pool of a few reads at
+// a time; the latest requests go first, since they name what the visitor
+// looks at. Each length read is handed to onLength(index, seconds).
+export function makeLengthReader(tracks, onLength) {
+  var wanted = [];
+  var asked = new Set();
+  var busy = 0;
+  var headers = null;
+
+  function fillPool() {
+    while (busy < PROBE_POOL_SIZE && wanted.length) readLength(wanted.shift());
+    if (headers && asked.size >= tracks.length && !wanted.length && !busy) headers.close();
+  }
+
+  // One pool slot per track, held until its length is known or given up,
+  // whether it comes from the header or from a media element.
+  function readLength(index) {
+    var slotFree = false;
+    var patience = window.setTimeout(freeSlot, PROBE_PATIENCE_MS);
+    busy++;
+
+    function freeSlot() {
+      if (slotFree) return;
+      slotFree = true;
+      busy--;
+      fillPool();
+    }
+    function done() {
+      window.clearTimeout(patience);
+      freeSlot();
+    }
+
+    var url = headerReadableUrl(tracks[index].src);
+    if (!url) {
+      startProbe(index, done);
+      return;
+    }
+    if (!headers) headers = makeHeaderReader();
+    headers.read(url).then(function(seconds) {
+      if (typeof seconds === 'number' && seconds > 0 && isFinite(seconds)) {
+        onLength(index, seconds);
+        done();
+      } else {
+        startProbe(index, done);
+      }
+    });
+  }
+
+  function startProbe(index, done) {
+    var probe = document.createElement('audio');
+
+    function cleanUp() {
+      probe.removeEventListener('loadedmetadata', onMetadata);
+      probe.removeEventListener('error', cleanUp);
+      probe.removeAttribute('src');
+      probe.load();  // releases the media player
+      done();
+    }
+    function onMetadata() {
+      onLength(index, probe.duration);
+      cleanUp();
+    }
+
+    probe.preload = 'metadata';
+    probe.addEventListener('loadedmetadata', onMetadata);
+    probe.addEventListener('error', cleanUp);
+    probe.src = tracks[index].src;
+    probe.load();
+  }
+
+  return {
+    // Asks for the lengths of the tracks given, in that order.
+    request: function(indices) {
+      var fresh = indices.filter(function(index) {
+        return !asked.has(index) && tracks[index].duration === UNKNOWN_LENGTH;
+      });
+      fresh.forEach(function(index) {
+        asked.add(index);
+      });
+      wanted = fresh.concat(wanted);
+      fillPool();
+    }
+  };
+}
