@@ -45,6 +45,18 @@ CString ExtractField(const CString& text, int n, char16_t separator) {
   return field;
 }
 
+std::u16string_view FieldView(const CString& text, int n, char16_t separator) {
+  // As AfxExtractSubString reads it: the text ends at its first NUL.
+  std::u16string_view rest = text.view();
+  rest = rest.substr(0, rest.find(u'\0'));
+  for (; n > 0; --n) {
+    const size_t at = rest.find(separator);
+    if (at == std::u16string_view::npos) return {};
+    rest.remove_prefix(at + 1);
+  }
+  return rest.substr(0, rest.find(separator));
+}
+
 CString FileNameOf(const CString& path) {
   int slash = path.ReverseFind(u'/');
   int backslash = path.ReverseFind(u'\\');
@@ -52,38 +64,57 @@ CString FileNameOf(const CString& path) {
   return last < 0 ? path : path.Mid(last + 1);
 }
 
-bool IsUrl(const CString& text) {
-  if (text.IsEmpty()) return false;
-  CString lower(text);
-  lower.MakeLower();
-  return lower.Find(u"http:") >= 0 || lower.Find(u"https:") >= 0;
+bool IsUrl(std::u16string_view text) {
+  // MakeLower maps no character outside ASCII into it, so folding the ASCII
+  // letters alone finds what a lower-case copy would, without the copy.
+  auto at = [text](size_t i, std::u16string_view word) {
+    for (size_t k = 0; k < word.size(); ++k) {
+      char16_t c = text[i + k];
+      if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 32);
+      if (c != word[k]) return false;
+    }
+    return true;
+  };
+  for (size_t i = 0; i + 5 <= text.size(); ++i) {
+    if (at(i, u"http:") || (i + 6 <= text.size() && at(i, u"https:"))) return true;
+  }
+  return false;
+}
+
+void AppendHtmlEscaped(std::u16string& out, std::u16string_view text) {
+  size_t plain = 0;  // the start of the run not yet appended
+  for (size_t i = 0; i < text.size(); ++i) {
+    std::u16string_view entity;
+    switch (text[i]) {
+      case u'&':
+        entity = u"&amp;";
+        break;
+      case u'<':
+        entity = u"&lt;";
+        break;
+      case u'>':
+        entity = u"&gt;";
+        break;
+      case u'"':
+        entity = u"&quot;";
+        break;
+      case u'\'':
+        entity = u"&#39;";
+        break;
+      default:
+        continue;
+    }
+    out.append(text.substr(plain, i - plain));
+    out.append(entity);
+    plain = i + 1;
+  }
+  out.append(text.substr(plain));
 }
 
 CString HtmlEscape(const CString& text) {
   std::u16string out;
   out.reserve(static_cast<size_t>(text.GetLength()));
-  for (char16_t c : text.view()) {
-    switch (c) {
-      case u'&':
-        out += u"&amp;";
-        break;
-      case u'<':
-        out += u"&lt;";
-        break;
-      case u'>':
-        out += u"&gt;";
-        break;
-      case u'"':
-        out += u"&quot;";
-        break;
-      case u'\'':
-        out += u"&#39;";
-        break;
-      default:
-        out += c;
-        break;
-    }
-  }
+  AppendHtmlEscaped(out, text.view());
   return CString(std::move(out));
 }
 
