@@ -19,9 +19,7 @@ constexpr int kTrackFields = 5;
 
 // A track's fields, read in one pass, as views into the track.
 struct TrackFields {
-  explicit TrackFields(const CString& track) {
-    for (int i = 0; i < kTrackFields; ++i) field[i] = FieldView(track, i, u'|');
-  }
+  explicit TrackFields(const CString& track) { SplitFields(track, u'|', field, kTrackFields); }
   std::u16string_view field[kTrackFields];
 };
 
@@ -42,7 +40,7 @@ std::vector<CString> MoodList(const CStringArray& tracks) {
   std::unordered_set<std::u16string_view> spellings;
   std::unordered_set<std::u16string> seen;
   for (const CString& track : tracks) {
-    const std::u16string_view genre = GenreOf(FieldView(track, 4, u'|'));
+    const std::u16string_view genre = GenreOf(TrackFields(track).field[4]);
     if (!spellings.insert(genre).second) continue;
     const CString folded = FoldCase(CString(genre));
     if (folded == u"all") continue;

@@ -45,16 +45,19 @@ CString ExtractField(const CString& text, int n, char16_t separator) {
   return field;
 }
 
-std::u16string_view FieldView(const CString& text, int n, char16_t separator) {
+void SplitFields(const CString& text, char16_t separator, std::u16string_view* pieces, int count) {
   // As AfxExtractSubString reads it: the text ends at its first NUL.
-  std::u16string_view rest = text.view();
-  rest = rest.substr(0, rest.find(u'\0'));
-  for (; n > 0; --n) {
-    const size_t at = rest.find(separator);
-    if (at == std::u16string_view::npos) return {};
-    rest.remove_prefix(at + 1);
+  const char16_t* p = text.GetString();
+  for (int i = 0; i < count; ++i) {
+    const char16_t* start = p;
+    while (*p && *p != separator) ++p;
+    pieces[i] = std::u16string_view(start, static_cast<size_t>(p - start));
+    if (!*p) {
+      while (++i < count) pieces[i] = {};  // past the last piece
+      return;
+    }
+    ++p;
   }
-  return rest.substr(0, rest.find(separator));
 }
 
 CString FileNameOf(const CString& path) {
@@ -67,16 +70,16 @@ CString FileNameOf(const CString& path) {
 bool IsUrl(std::u16string_view text) {
   // MakeLower maps no character outside ASCII into it, so folding the ASCII
   // letters alone finds what a lower-case copy would, without the copy.
-  auto at = [text](size_t i, std::u16string_view word) {
-    for (size_t k = 0; k < word.size(); ++k) {
-      char16_t c = text[i + k];
-      if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 32);
-      if (c != word[k]) return false;
-    }
-    return true;
-  };
+  // "c | 0x20" folds a letter; on the letters compared it matches no other
+  // character.
+  auto folded = [text](size_t i) { return static_cast<char16_t>(text[i] | 0x20); };
   for (size_t i = 0; i + 5 <= text.size(); ++i) {
-    if (at(i, u"http:") || (i + 6 <= text.size() && at(i, u"https:"))) return true;
+    if (folded(i) != u'h' || folded(i + 1) != u't' || folded(i + 2) != u't' ||
+        folded(i + 3) != u'p') {
+      continue;
+    }
+    if (text[i + 4] == u':') return true;
+    if (i + 6 <= text.size() && folded(i + 4) == u's' && text[i + 5] == u':') return true;
   }
   return false;
 }

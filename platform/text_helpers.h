@@ -20,8 +20,9 @@ CString ColorToRgba(COLORREF color, int alpha);
 // The n-th piece (from 0) of the text cut at every separator; empty when the
 // text has fewer pieces. Separators are never escaped.
 CString ExtractField(const CString& text, int n, char16_t separator);
-// The same piece without a copy: a view into text, valid while text is.
-std::u16string_view FieldView(const CString& text, int n, char16_t separator);
+// The first count pieces as ExtractField reads them, in one pass and without
+// copies: views into text, valid while text is.
+void SplitFields(const CString& text, char16_t separator, std::u16string_view* pieces, int count);
 
 // The text after the last path separator. Both "\" and "/" separate, so a
 // path written on either platform yields its file name.

@@ -37,13 +37,18 @@ TEST(TextHelpersTest, ExtractFieldGivesEmptyTextPastTheLastPiece) {
   EXPECT_EQ(ExtractField(u"a.mp3|Song", 4, u'|'), u"");
 }
 
-TEST(TextHelpersTest, FieldViewReadsThePiecesExtractFieldReads) {
-  const CString texts[] = {u"a.mp3|Song|Artist||Rock", u"|lead|", u"", u"one",
+TEST(TextHelpersTest, SplitFieldsReadsThePiecesExtractFieldReads) {
+  const CString texts[] = {u"a.mp3|Song|Artist||Rock",
+                           u"|lead|",
+                           u"",
+                           u"one",
+                           u"a|b|c|d|e|f|g",
                            CString(std::u16string(u"a|b\0c|d", 7))};
   for (const CString& text : texts) {
+    std::u16string_view pieces[6] = {u"stale", u"stale", u"stale", u"stale", u"stale", u"stale"};
+    SplitFields(text, u'|', pieces, 6);
     for (int n = 0; n < 6; ++n) {
-      EXPECT_EQ(CString(FieldView(text, n, u'|')), ExtractField(text, n, u'|'))
-          << text.ToUtf8() << " piece " << n;
+      EXPECT_EQ(CString(pieces[n]), ExtractField(text, n, u'|')) << text.ToUtf8() << " piece " << n;
     }
   }
 }
