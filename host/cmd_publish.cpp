@@ -7,8 +7,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <set>
+#include <string_view>
 #include <system_error>
 
 #include "host/command.h"
@@ -171,9 +173,12 @@ PlayerAssets AssetsOf(CCorvaneExtension& object, const std::string& id) {
 void GivePublishedNames(std::vector<ObjectPtr>& objects, const PublishPlanInput& input,
                         const PublishPlan& plan) {
   for (const PlannedReference& reference : plan.references) {
-    const std::string& now =
+    std::string_view now =
         input.players[reference.object].assets[static_cast<size_t>(reference.asset)];
-    if (FileNameOfPath(now) == reference.reference) continue;
+    if (const size_t separator = now.find_last_of("/\\"); separator != std::string_view::npos) {
+      now.remove_prefix(separator + 1);
+    }
+    if (now == reference.reference) continue;
     objects[reference.object]->SetAssetFileName(reference.asset,
                                                 CString::FromUtf8(reference.reference));
   }
@@ -215,6 +220,18 @@ int RunPublish(CommandContext& context, const std::vector<std::string>& args) {
   const std::string& outArg = parsed.positional[1];
   const bool quiet = parsed.Has("quiet");
   const bool allowMissing = parsed.Has("allow-missing");
+  // Asking fontconfig takes as long as the rest of a re-publication; it
+  // runs while the project is read and planned.
+  struct FontLookup {
+    FontFolders folders;
+    std::string error;
+    bool ok = false;
+  };
+  std::future<FontLookup> fontLookup = std::async(std::launch::async, [&parsed] {
+    FontLookup lookup;
+    lookup.ok = ResolveFontFolders(parsed, lookup.folders, lookup.error);
+    return lookup;
+  });
   std::string pageTemplate;
   const std::string* templatePath = parsed.Get("page-template");
   if (templatePath && !ReadPageTemplate(*templatePath, pageTemplate, error)) {
@@ -252,13 +269,6 @@ int RunPublish(CommandContext& context, const std::vector<std::string>& args) {
       return UsageError(context, "--shared-folder is not valid UTF-8");
     }
   }
-  FontFolders fontFolders;
-  if (!ResolveFontFolders(parsed, fontFolders, error)) return Fail(kExitBadInput, error);
-  if (fontFolders.fontAwesome.empty()) {
-    std::fprintf(stderr,
-                 "lumora: warning: fontawesome-webfont.ttf not found (install fonts-font-awesome "
-                 "or give --font-awesome-folder): the buttons will have no icons\n");
-  }
 
   std::error_code ec;
   PublishPlanInput input;
@@ -270,10 +280,21 @@ int RunPublish(CommandContext& context, const std::vector<std::string>& args) {
   for (size_t k = 0; k < objects.size(); ++k) {
     input.players.push_back(AssetsOf(*objects[k], project.objects[k].elementId.ToUtf8()));
   }
+  // The plan only looks at the sources; the fonts are checked before it is
+  // used, as if first.
   PublishPlan plan;
-  if (!MakePublishPlan(input, plan, error) || !PrepareFolders(plan, error)) {
-    return Fail(kExitBadInput, error);
+  std::string planError;
+  const bool planned = MakePublishPlan(input, plan, planError);
+  FontLookup fonts = fontLookup.get();
+  if (!fonts.ok) return Fail(kExitBadInput, fonts.error);
+  const FontFolders& fontFolders = fonts.folders;
+  if (fontFolders.fontAwesome.empty()) {
+    std::fprintf(stderr,
+                 "lumora: warning: fontawesome-webfont.ttf not found (install fonts-font-awesome "
+                 "or give --font-awesome-folder): the buttons will have no icons\n");
   }
+  if (!planned) return Fail(kExitBadInput, planError);
+  if (!PrepareFolders(plan, error)) return Fail(kExitBadInput, error);
 
   // Breakpoint blocks go widest first, so that the narrower ones win.
   std::vector<int> breakpoints = project.page.breakpoints;

@@ -33,10 +33,11 @@ std::string GiveCoverAnAddress(std::string html) {
 std::string Lf(const std::string& text) {
   std::string out;
   out.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-    out += text[i];
+  size_t from = 0;
+  for (size_t at; (at = text.find("\r\n", from)) != std::string::npos; from = at + 1) {
+    out.append(text, from, at - from);
   }
+  out.append(text, from);
   return out;
 }
 

@@ -175,6 +175,8 @@ bool MakePublishPlan(const PublishPlanInput& input, PublishPlan& plan, std::stri
   std::vector<size_t> fileOf;                           // of each reference
   size_t assets = 0;
   for (const PlayerAssets& player : input.players) assets += player.assets.size();
+  files.reserve(assets);
+  textOf.reserve(assets);
   byText.reserve(assets);
   fileOf.reserve(assets);
   plan.references.reserve(assets);
