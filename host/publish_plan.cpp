@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "host/folder_descriptors.h"
 #include "host/parallel.h"
 #include "host/publish_rules.h"
 
@@ -200,8 +201,11 @@ bool MakePublishPlan(const PublishPlanInput& input, PublishPlan& plan, std::stri
       fileOf.push_back(seen->second);
     }
   }
+  CFolderDescriptors sourceFolders;
+  std::vector<FileLocation> locations(files.size());
+  for (size_t t = 0; t < files.size(); ++t) locations[t] = sourceFolders.Locate(files[t].source);
   ForEachInParallel(files.size(), [&](size_t t) {
-    files[t].found = stat(files[t].source.c_str(), &files[t].info) == 0;
+    files[t].found = fstatat(locations[t].folder, locations[t].name, &files[t].info, 0) == 0;
   });
 
   // Distinct sources, each text mapped to its own. The folder follows the
