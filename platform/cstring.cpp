@@ -89,21 +89,32 @@ bool IsLowSurrogate(char32_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 std::string CString::ToUtf8() const {
   // The length first, so that the bytes are written into one allocation of
-  // the right size: the host converts whole pages of markup.
+  // the right size: the host converts whole pages of markup. The first count
+  // takes every unit alone (a loop the compiler vectorises); only text with
+  // surrogates is counted again, pairs taking four bytes, not six.
   const char16_t* text = text_.data();
   const size_t size = text_.size();
   size_t length = 0;
+  bool surrogates = false;
   for (size_t i = 0; i < size; ++i) {
     const char16_t c = text[i];
-    if (c < 0x80) {
-      length += 1;
-    } else if (c < 0x800) {
-      length += 2;
-    } else if (IsHighSurrogate(c) && i + 1 < size && IsLowSurrogate(text[i + 1])) {
-      length += 4;
-      ++i;
-    } else {
-      length += 3;  // a lone surrogate becomes U+FFFD, three bytes as well
+    length += 1 + (c >= 0x80) + (c >= 0x800);
+    surrogates |= (c & 0xF800) == 0xD800;
+  }
+  if (surrogates) {
+    length = 0;
+    for (size_t i = 0; i < size; ++i) {
+      const char16_t c = text[i];
+      if (c < 0x80) {
+        length += 1;
+      } else if (c < 0x800) {
+        length += 2;
+      } else if (IsHighSurrogate(c) && i + 1 < size && IsLowSurrogate(text[i + 1])) {
+        length += 4;
+        ++i;
+      } else {
+        length += 3;  // a lone surrogate becomes U+FFFD, three bytes as well
+      }
     }
   }
   std::string out(length, '\0');
@@ -114,15 +125,17 @@ std::string CString::ToUtf8() const {
   char* to = out.data();
   for (size_t i = 0; i < size; ++i) {
     char32_t cp = text[i];
+    if (cp < 0x80) {
+      *to++ = static_cast<char>(cp);
+      continue;
+    }
     if (IsHighSurrogate(cp) && i + 1 < size && IsLowSurrogate(text[i + 1])) {
       cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00);
       ++i;
     } else if (cp >= 0xD800 && cp <= 0xDFFF) {
       cp = 0xFFFD;  // a lone surrogate has no UTF-8 form
     }
-    if (cp < 0x80) {
-      *to++ = static_cast<char>(cp);
-    } else if (cp < 0x800) {
+    if (cp < 0x800) {
       *to++ = static_cast<char>(0xC0 | (cp >> 6));
       *to++ = static_cast<char>(0x80 | (cp & 0x3F));
     } else if (cp < 0x10000) {
