@@ -200,9 +200,13 @@ CopyOutcome CopyPlannedFiles(const PublishPlan& plan, std::FILE* progress) {
   CopyOutcome outcome;
   outcome.results.assign(plan.files.size(), FileResult::kNotTried);
   std::vector<CopyItem> items;
+  std::vector<size_t> itemOf;  // of each file that has one
   if (progress) {
-    for (const PlannedFile& file : plan.files) {
+    itemOf.assign(plan.files.size(), static_cast<size_t>(-1));
+    for (size_t i = 0; i < plan.files.size(); ++i) {
+      const PlannedFile& file = plan.files[i];
       if (file.found && S_ISREG(file.info.st_mode) && !file.destination.empty()) {
+        itemOf[i] = items.size();
         items.push_back({file.destination, static_cast<std::uintmax_t>(file.info.st_size)});
       }
     }
@@ -226,6 +230,7 @@ CopyOutcome CopyPlannedFiles(const PublishPlan& plan, std::FILE* progress) {
       outcome.results[i] =
           CopyOne(file.source, file.destination) ? FileResult::kCopied : FileResult::kFailed;
     }
+    if (progress && outcome.results[i] != FileResult::kFailed) shown.Arrived(itemOf[i]);
   });
   shown.Finish();
   for (FileResult result : outcome.results) {
