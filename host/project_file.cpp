@@ -277,8 +277,9 @@ bool ReadProjectFile(const std::string& path, Project& project, std::string& err
     return false;
   }
   // The size may change while the file is read; read to its end, never more
-  // than the limit allows.
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(info.st_size));
+  // than the limit allows. The byte of room past the size is for the read
+  // that finds the end: without it the whole file would be moved to grow.
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(info.st_size) + 1);
   std::size_t done = 0;
   for (;;) {
     if (done == bytes.size()) {
