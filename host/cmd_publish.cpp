@@ -299,6 +299,11 @@ int RunPublish(CommandContext& context, const std::vector<std::string>& args) {
   // Breakpoint blocks go widest first, so that the narrower ones win.
   std::vector<int> breakpoints = project.page.breakpoints;
   std::sort(breakpoints.rbegin(), breakpoints.rend());
+  // The copy needs the plan alone, not the objects: it runs while they
+  // compose the page, which is written last, once the files are in place.
+  std::future<CopyOutcome> copying = std::async(std::launch::async, [&plan, quiet] {
+    return CopyPlannedFiles(plan, quiet ? nullptr : stderr);
+  });
   GivePublishedNames(objects, input, plan);
   std::vector<PublishedPlayer> players;
   for (size_t k = 0; k < objects.size(); ++k) {
@@ -309,22 +314,24 @@ int RunPublish(CommandContext& context, const std::vector<std::string>& args) {
     ApplyFontFolders(object, fontFolders);
     players.push_back(ComposePlayer(object, input.players[k].id, breakpoints));
   }
+  std::string page;
+  std::string pageError;
+  const bool pageBuilt =
+      templatePath
+          ? BuildTemplatePage(pageTemplate, kStylesheetName, players, page, pageError)
+          : (page = BuildIndexHtml(project.page.title.ToUtf8(), kStylesheetName, players), true);
+  const std::string stylesheet = BuildStylesheet(players);
 
-  const CopyOutcome copied = CopyPlannedFiles(plan, quiet ? nullptr : stderr);
   WriteScript(context.plugin, ruleArray, plan);
+  const CopyOutcome copied = copying.get();
   // Everything that can be written is; what did not arrive decides the status.
   const std::vector<std::string> missing = FilesNotArrived(plan, copied);
   for (const std::string& line : missing) {
     std::fprintf(stderr, "lumora: %s%s\n", allowMissing ? "warning: " : "", line.c_str());
   }
 
-  std::string page;
-  if (!templatePath) {
-    page = BuildIndexHtml(project.page.title.ToUtf8(), kStylesheetName, players);
-  } else if (!BuildTemplatePage(pageTemplate, kStylesheetName, players, page, error)) {
-    return Fail(kExitBadInput, "page template " + *templatePath + " " + error);
-  }
-  if (!WriteFileReplacing(plan.stylesheet.string(), BuildStylesheet(players), error) ||
+  if (!pageBuilt) return Fail(kExitBadInput, "page template " + *templatePath + " " + pageError);
+  if (!WriteFileReplacing(plan.stylesheet.string(), stylesheet, error) ||
       !WriteFileReplacing(plan.page.string(), page, error)) {
     return Fail(kExitBadInput, error);
   }
