@@ -3,6 +3,7 @@
 // does before it finds that nothing changed. The files are made once in a
 // temporary folder, so that every source is looked at on the disk.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
