@@ -170,8 +170,10 @@ PlayerAssets AssetsOf(CCorvaneExtension& object, const std::string& id) {
 // Tells the objects the published names, so that their markup points at the
 // files. The markup reads only a reference's file name, so one that keeps
 // its name needs no change.
-void GivePublishedNames(std::vector<ObjectPtr>& objects, const PublishPlanInput& input,
+// Returns whether any reference changed.
+bool GivePublishedNames(std::vector<ObjectPtr>& objects, const PublishPlanInput& input,
                         const PublishPlan& plan) {
+  bool renamed = false;
   for (const PlannedReference& reference : plan.references) {
     std::string_view now =
         input.players[reference.object].assets[static_cast<size_t>(reference.asset)];
@@ -181,7 +183,9 @@ void GivePublishedNames(std::vector<ObjectPtr>& objects, const PublishPlanInput&
     if (now == reference.reference) continue;
     objects[reference.object]->SetAssetFileName(reference.asset,
                                                 CString::FromUtf8(reference.reference));
+    renamed = true;
   }
+  return renamed;
 }
 
 void PrintSummary(size_t players, const PublishPlan& plan, const CopyOutcome& copied,
@@ -280,15 +284,37 @@ int RunPublish(CommandContext& context, const std::vector<std::string>& args) {
   for (size_t k = 0; k < objects.size(); ++k) {
     input.players.push_back(AssetsOf(*objects[k], project.objects[k].elementId.ToUtf8()));
   }
+  // The markup reads only the file names of the references, so the objects
+  // compose the page (once the fonts are known) while the plan looks at the
+  // files; a plan that gives a file another name has the page composed again.
+  // Breakpoint blocks go widest first, so that the narrower ones win.
+  std::vector<int> breakpoints = project.page.breakpoints;
+  std::sort(breakpoints.rbegin(), breakpoints.rend());
+  std::shared_future<FontLookup> fonts = fontLookup.share();
+  auto compose = [&] {
+    std::vector<PublishedPlayer> players;
+    for (size_t k = 0; k < objects.size(); ++k) {
+      CCorvaneExtension& object = *objects[k];
+      object.SetPublishFolders(ruleArray);
+      object.SetRootFolder(CString::FromUtf8(rootFolder));
+      object.SetSharedFolder(sharedFolder);
+      ApplyFontFolders(object, fonts.get().folders);
+      players.push_back(ComposePlayer(object, input.players[k].id, breakpoints));
+    }
+    return players;
+  };
+  std::future<std::vector<PublishedPlayer>> composing =
+      std::async(std::launch::async, [&]() -> std::vector<PublishedPlayer> {
+        if (!fonts.get().ok) return {};
+        return compose();
+      });
   // The plan only looks at the sources; the fonts are checked before it is
   // used, as if first.
   PublishPlan plan;
   std::string planError;
   const bool planned = MakePublishPlan(input, plan, planError);
-  FontLookup fonts = fontLookup.get();
-  if (!fonts.ok) return Fail(kExitBadInput, fonts.error);
-  const FontFolders& fontFolders = fonts.folders;
-  if (fontFolders.fontAwesome.empty()) {
+  if (!fonts.get().ok) return Fail(kExitBadInput, fonts.get().error);
+  if (fonts.get().folders.fontAwesome.empty()) {
     std::fprintf(stderr,
                  "lumora: warning: fontawesome-webfont.ttf not found (install fonts-font-awesome "
                  "or give --font-awesome-folder): the buttons will have no icons\n");
@@ -296,24 +322,13 @@ int RunPublish(CommandContext& context, const std::vector<std::string>& args) {
   if (!planned) return Fail(kExitBadInput, planError);
   if (!PrepareFolders(plan, error)) return Fail(kExitBadInput, error);
 
-  // Breakpoint blocks go widest first, so that the narrower ones win.
-  std::vector<int> breakpoints = project.page.breakpoints;
-  std::sort(breakpoints.rbegin(), breakpoints.rend());
   // The copy needs the plan alone, not the objects: it runs while they
-  // compose the page, which is written last, once the files are in place.
+  // finish the page, which is written last, once the files are in place.
   std::future<CopyOutcome> copying = std::async(std::launch::async, [&plan, quiet] {
     return CopyPlannedFiles(plan, quiet ? nullptr : stderr);
   });
-  GivePublishedNames(objects, input, plan);
-  std::vector<PublishedPlayer> players;
-  for (size_t k = 0; k < objects.size(); ++k) {
-    CCorvaneExtension& object = *objects[k];
-    object.SetPublishFolders(ruleArray);
-    object.SetRootFolder(CString::FromUtf8(rootFolder));
-    object.SetSharedFolder(sharedFolder);
-    ApplyFontFolders(object, fontFolders);
-    players.push_back(ComposePlayer(object, input.players[k].id, breakpoints));
-  }
+  std::vector<PublishedPlayer> players = composing.get();
+  if (GivePublishedNames(objects, input, plan)) players = compose();
   std::string page;
   std::string pageError;
   const bool pageBuilt =
