@@ -291,6 +291,13 @@ int RunPublish(CommandContext& context, const std::vector<std::string>& args) {
   std::vector<int> breakpoints = project.page.breakpoints;
   std::sort(breakpoints.rbegin(), breakpoints.rend());
   std::shared_future<FontLookup> fonts = fontLookup.share();
+  struct ComposedPage {
+    size_t players = 0;
+    std::string page;
+    std::string stylesheet;
+    bool built = false;  // else error says why
+    std::string error;
+  };
   auto compose = [&] {
     std::vector<PublishedPlayer> players;
     for (size_t k = 0; k < objects.size(); ++k) {
@@ -301,13 +308,22 @@ int RunPublish(CommandContext& context, const std::vector<std::string>& args) {
       ApplyFontFolders(object, fonts.get().folders);
       players.push_back(ComposePlayer(object, input.players[k].id, breakpoints));
     }
-    return players;
+    ComposedPage composed;
+    composed.players = players.size();
+    if (templatePath) {
+      composed.built =
+          BuildTemplatePage(pageTemplate, kStylesheetName, players, composed.page, composed.error);
+    } else {
+      composed.page = BuildIndexHtml(project.page.title.ToUtf8(), kStylesheetName, players);
+      composed.built = true;
+    }
+    composed.stylesheet = BuildStylesheet(players);
+    return composed;
   };
-  std::future<std::vector<PublishedPlayer>> composing =
-      std::async(std::launch::async, [&]() -> std::vector<PublishedPlayer> {
-        if (!fonts.get().ok) return {};
-        return compose();
-      });
+  std::future<ComposedPage> composing = std::async(std::launch::async, [&]() -> ComposedPage {
+    if (!fonts.get().ok) return {};
+    return compose();
+  });
   // The plan only looks at the sources; the fonts are checked before it is
   // used, as if first.
   PublishPlan plan;
@@ -327,15 +343,8 @@ int RunPublish(CommandContext& context, const std::vector<std::string>& args) {
   std::future<CopyOutcome> copying = std::async(std::launch::async, [&plan, quiet] {
     return CopyPlannedFiles(plan, quiet ? nullptr : stderr);
   });
-  std::vector<PublishedPlayer> players = composing.get();
-  if (GivePublishedNames(objects, input, plan)) players = compose();
-  std::string page;
-  std::string pageError;
-  const bool pageBuilt =
-      templatePath
-          ? BuildTemplatePage(pageTemplate, kStylesheetName, players, page, pageError)
-          : (page = BuildIndexHtml(project.page.title.ToUtf8(), kStylesheetName, players), true);
-  const std::string stylesheet = BuildStylesheet(players);
+  ComposedPage composed = composing.get();
+  if (GivePublishedNames(objects, input, plan)) composed = compose();
 
   WriteScript(context.plugin, ruleArray, plan);
   const CopyOutcome copied = copying.get();
@@ -345,12 +354,14 @@ int RunPublish(CommandContext& context, const std::vector<std::string>& args) {
     std::fprintf(stderr, "lumora: %s%s\n", allowMissing ? "warning: " : "", line.c_str());
   }
 
-  if (!pageBuilt) return Fail(kExitBadInput, "page template " + *templatePath + " " + pageError);
-  if (!WriteFileReplacing(plan.stylesheet.string(), stylesheet, error) ||
-      !WriteFileReplacing(plan.page.string(), page, error)) {
+  if (!composed.built) {
+    return Fail(kExitBadInput, "page template " + *templatePath + " " + composed.error);
+  }
+  if (!WriteFileReplacing(plan.stylesheet.string(), composed.stylesheet, error) ||
+      !WriteFileReplacing(plan.page.string(), composed.page, error)) {
     return Fail(kExitBadInput, error);
   }
-  if (!quiet) PrintSummary(players.size(), plan, copied, missing, allowMissing);
+  if (!quiet) PrintSummary(composed.players, plan, copied, missing, allowMissing);
   return missing.empty() || allowMissing ? kExitOk : kExitBadInput;
 }
 
