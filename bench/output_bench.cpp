@@ -53,6 +53,28 @@ void BM_PageTexts1000Tracks(benchmark::State& state) {
 }
 BENCHMARK(BM_PageTexts1000Tracks)->Unit(benchmark::kMicrosecond);
 
+// A site's worth: 10,000 local tracks sharing 1,000 covers, with the full
+// set of rules a new project publishes by.
+void BM_PageTexts10000Tracks(benchmark::State& state) {
+  CCorvaneExtension player;
+  CStringArray rules;
+  for (const char16_t* rule :
+       {u"js|js", u"mp3|media", u"ogg|media", u"wav|media", u"m4a|media", u"flac|media",
+        u"aac|media", u"oga|media", u"opus|media", u"jpg|images", u"jpeg|images", u"png|images",
+        u"gif|images", u"webp|images", u"svg|images"}) {
+    rules.Add(rule);
+  }
+  player.SetPublishFolders(rules);
+  player.tracks.RemoveAll();
+  for (int i = 0; i < 10000; ++i) {
+    player.tracks.Add(u"music/media/track" + IntToString(i) + u".mp3|Track " + IntToString(i) +
+                      u"|Artist " + IntToString(i % 97) + u"|music/covers/album" +
+                      IntToString(i % 1000) + u".jpg|Rock");
+  }
+  Publish(state, player);
+}
+BENCHMARK(BM_PageTexts10000Tracks)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

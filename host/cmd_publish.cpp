@@ -7,8 +7,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <set>
+#include <string_view>
 #include <system_error>
 
 #include "host/command.h"
@@ -168,15 +170,22 @@ PlayerAssets AssetsOf(CCorvaneExtension& object, const std::string& id) {
 // Tells the objects the published names, so that their markup points at the
 // files. The markup reads only a reference's file name, so one that keeps
 // its name needs no change.
-void GivePublishedNames(std::vector<ObjectPtr>& objects, const PublishPlanInput& input,
+// Returns whether any reference changed.
+bool GivePublishedNames(std::vector<ObjectPtr>& objects, const PublishPlanInput& input,
                         const PublishPlan& plan) {
+  bool renamed = false;
   for (const PlannedReference& reference : plan.references) {
-    const std::string& now =
+    std::string_view now =
         input.players[reference.object].assets[static_cast<size_t>(reference.asset)];
-    if (FileNameOfPath(now) == reference.reference) continue;
+    if (const size_t separator = now.find_last_of("/\\"); separator != std::string_view::npos) {
+      now.remove_prefix(separator + 1);
+    }
+    if (now == reference.reference) continue;
     objects[reference.object]->SetAssetFileName(reference.asset,
                                                 CString::FromUtf8(reference.reference));
+    renamed = true;
   }
+  return renamed;
 }
 
 void PrintSummary(size_t players, const PublishPlan& plan, const CopyOutcome& copied,
@@ -215,6 +224,18 @@ int RunPublish(CommandContext& context, const std::vector<std::string>& args) {
   const std::string& outArg = parsed.positional[1];
   const bool quiet = parsed.Has("quiet");
   const bool allowMissing = parsed.Has("allow-missing");
+  // Asking fontconfig takes as long as the rest of a re-publication; it
+  // runs while the project is read and planned.
+  struct FontLookup {
+    FontFolders folders;
+    std::string error;
+    bool ok = false;
+  };
+  std::future<FontLookup> fontLookup = std::async(std::launch::async, [&parsed] {
+    FontLookup lookup;
+    lookup.ok = ResolveFontFolders(parsed, lookup.folders, lookup.error);
+    return lookup;
+  });
   std::string pageTemplate;
   const std::string* templatePath = parsed.Get("page-template");
   if (templatePath && !ReadPageTemplate(*templatePath, pageTemplate, error)) {
@@ -252,13 +273,6 @@ int RunPublish(CommandContext& context, const std::vector<std::string>& args) {
       return UsageError(context, "--shared-folder is not valid UTF-8");
     }
   }
-  FontFolders fontFolders;
-  if (!ResolveFontFolders(parsed, fontFolders, error)) return Fail(kExitBadInput, error);
-  if (fontFolders.fontAwesome.empty()) {
-    std::fprintf(stderr,
-                 "lumora: warning: fontawesome-webfont.ttf not found (install fonts-font-awesome "
-                 "or give --font-awesome-folder): the buttons will have no icons\n");
-  }
 
   std::error_code ec;
   PublishPlanInput input;
@@ -270,44 +284,84 @@ int RunPublish(CommandContext& context, const std::vector<std::string>& args) {
   for (size_t k = 0; k < objects.size(); ++k) {
     input.players.push_back(AssetsOf(*objects[k], project.objects[k].elementId.ToUtf8()));
   }
-  PublishPlan plan;
-  if (!MakePublishPlan(input, plan, error) || !PrepareFolders(plan, error)) {
-    return Fail(kExitBadInput, error);
-  }
-
+  // The markup reads only the file names of the references, so the objects
+  // compose the page (once the fonts are known) while the plan looks at the
+  // files; a plan that gives a file another name has the page composed again.
   // Breakpoint blocks go widest first, so that the narrower ones win.
   std::vector<int> breakpoints = project.page.breakpoints;
   std::sort(breakpoints.rbegin(), breakpoints.rend());
-  GivePublishedNames(objects, input, plan);
-  std::vector<PublishedPlayer> players;
-  for (size_t k = 0; k < objects.size(); ++k) {
-    CCorvaneExtension& object = *objects[k];
-    object.SetPublishFolders(ruleArray);
-    object.SetRootFolder(CString::FromUtf8(rootFolder));
-    object.SetSharedFolder(sharedFolder);
-    ApplyFontFolders(object, fontFolders);
-    players.push_back(ComposePlayer(object, input.players[k].id, breakpoints));
+  std::shared_future<FontLookup> fonts = fontLookup.share();
+  struct ComposedPage {
+    size_t players = 0;
+    std::string page;
+    std::string stylesheet;
+    bool built = false;  // else error says why
+    std::string error;
+  };
+  auto compose = [&] {
+    std::vector<PublishedPlayer> players;
+    for (size_t k = 0; k < objects.size(); ++k) {
+      CCorvaneExtension& object = *objects[k];
+      object.SetPublishFolders(ruleArray);
+      object.SetRootFolder(CString::FromUtf8(rootFolder));
+      object.SetSharedFolder(sharedFolder);
+      ApplyFontFolders(object, fonts.get().folders);
+      players.push_back(ComposePlayer(object, input.players[k].id, breakpoints));
+    }
+    ComposedPage composed;
+    composed.players = players.size();
+    if (templatePath) {
+      composed.built =
+          BuildTemplatePage(pageTemplate, kStylesheetName, players, composed.page, composed.error);
+    } else {
+      composed.page = BuildIndexHtml(project.page.title.ToUtf8(), kStylesheetName, players);
+      composed.built = true;
+    }
+    composed.stylesheet = BuildStylesheet(players);
+    return composed;
+  };
+  std::future<ComposedPage> composing = std::async(std::launch::async, [&]() -> ComposedPage {
+    if (!fonts.get().ok) return {};
+    return compose();
+  });
+  // The plan only looks at the sources; the fonts are checked before it is
+  // used, as if first.
+  PublishPlan plan;
+  std::string planError;
+  const bool planned = MakePublishPlan(input, plan, planError);
+  if (!fonts.get().ok) return Fail(kExitBadInput, fonts.get().error);
+  if (fonts.get().folders.fontAwesome.empty()) {
+    std::fprintf(stderr,
+                 "lumora: warning: fontawesome-webfont.ttf not found (install fonts-font-awesome "
+                 "or give --font-awesome-folder): the buttons will have no icons\n");
   }
+  if (!planned) return Fail(kExitBadInput, planError);
+  if (!PrepareFolders(plan, error)) return Fail(kExitBadInput, error);
 
-  const CopyOutcome copied = CopyPlannedFiles(plan, quiet ? nullptr : stderr);
+  // The copy needs the plan alone, not the objects: it runs while they
+  // finish the page, which is written last, once the files are in place.
+  std::future<CopyOutcome> copying = std::async(std::launch::async, [&plan, quiet] {
+    return CopyPlannedFiles(plan, quiet ? nullptr : stderr);
+  });
+  ComposedPage composed = composing.get();
+  if (GivePublishedNames(objects, input, plan)) composed = compose();
+
   WriteScript(context.plugin, ruleArray, plan);
+  const CopyOutcome copied = copying.get();
   // Everything that can be written is; what did not arrive decides the status.
   const std::vector<std::string> missing = FilesNotArrived(plan, copied);
   for (const std::string& line : missing) {
     std::fprintf(stderr, "lumora: %s%s\n", allowMissing ? "warning: " : "", line.c_str());
   }
 
-  std::string page;
-  if (!templatePath) {
-    page = BuildIndexHtml(project.page.title.ToUtf8(), kStylesheetName, players);
-  } else if (!BuildTemplatePage(pageTemplate, kStylesheetName, players, page, error)) {
-    return Fail(kExitBadInput, "page template " + *templatePath + " " + error);
+  if (!composed.built) {
+    return Fail(kExitBadInput, "page template " + *templatePath + " " + composed.error);
   }
-  if (!WriteFileReplacing(plan.stylesheet.string(), BuildStylesheet(players), error) ||
-      !WriteFileReplacing(plan.page.string(), page, error)) {
+  if (!WriteFileReplacing(plan.stylesheet.string(), composed.stylesheet, error) ||
+      !WriteFileReplacing(plan.page.string(), composed.page, error)) {
     return Fail(kExitBadInput, error);
   }
-  if (!quiet) PrintSummary(players.size(), plan, copied, missing, allowMissing);
+  if (!quiet) PrintSummary(composed.players, plan, copied, missing, allowMissing);
   return missing.empty() || allowMissing ? kExitOk : kExitBadInput;
 }
 

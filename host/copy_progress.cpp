@@ -7,7 +7,7 @@
 #include <system_error>
 
 CCopyProgress::CCopyProgress(std::vector<CopyItem> items, std::FILE* out)
-    : items_(std::move(items)), out_(out) {
+    : items_(std::move(items)), arrived_(new std::atomic<bool>[items_.size()]()), out_(out) {
   for (const CopyItem& item : items_) total_ += item.size;
   shown_ = out_ && (items_.size() >= kManyFiles || total_ >= kLargeBytes);
   terminal_ = out_ && isatty(fileno(out_));
@@ -30,7 +30,13 @@ std::string CCopyProgress::Line(size_t filesDone, size_t files, std::uintmax_t b
 void CCopyProgress::Report(bool final) {
   size_t filesDone = 0;
   std::uintmax_t bytesDone = 0;
-  for (const CopyItem& item : items_) {
+  for (size_t i = 0; i < items_.size(); ++i) {
+    const CopyItem& item = items_[i];
+    if (arrived_[i].load(std::memory_order_relaxed)) {
+      ++filesDone;
+      bytesDone += item.size;
+      continue;
+    }
     std::error_code error;
     std::uintmax_t size = std::filesystem::file_size(item.destination, error);
     if (error) continue;

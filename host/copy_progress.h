@@ -1,6 +1,6 @@
-// Progress of the object's CopyFiles, which copies in one synchronous call and
-// reports nothing: a watcher thread compares the sizes that have arrived at
-// the destinations with those of the sources. It never calls the object.
+// Progress of a copy that reports little: a watcher thread compares the sizes
+// that have arrived at the destinations with those of the sources, except for
+// the files the copier has said are in place. It never calls the object.
 #pragma once
 
 #include <atomic>
@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -30,6 +31,11 @@ class CCopyProgress {
   CCopyProgress& operator=(const CCopyProgress&) = delete;
 
   bool Shown() const { return shown_; }
+  // The copier's word that item i is in place: it counts as whole from now
+  // on, without looking at the disk again. Safe from any thread.
+  void Arrived(size_t i) {
+    if (i < items_.size()) arrived_[i].store(true, std::memory_order_relaxed);
+  }
   // Ends the watcher and, when shown, writes the final line ("copied ...").
   void Finish();
 
@@ -43,6 +49,7 @@ class CCopyProgress {
   void Report(bool final);
 
   std::vector<CopyItem> items_;
+  std::unique_ptr<std::atomic<bool>[]> arrived_;
   std::uintmax_t total_ = 0;
   std::FILE* out_;
   bool shown_ = false;

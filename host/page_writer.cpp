@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 #include <sstream>
+#include <string_view>
 
 namespace {
 
@@ -20,24 +21,40 @@ constexpr const char* kPageCss =
     ".page h1 { font-size: 2rem; margin: 0 0 .75rem; }\n"
     ".page p { color: #a8adc3; margin: 0 0 1rem; }\n";
 
-std::string GiveCoverAnAddress(std::string html) {
-  const std::string from = kEmptyCoverTag;
-  for (size_t at = 0; (at = html.find(from, at)) != std::string::npos;) {
-    html.replace(at, from.size(), kPlaceholderCoverTag);
-    at += from.size();
-  }
-  return html;
-}
-
 // The object writes CR LF line ends; the page is written with LF throughout.
 std::string Lf(const std::string& text) {
   std::string out;
   out.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-    out += text[i];
+  size_t from = 0;
+  for (size_t at; (at = text.find("\r\n", from)) != std::string::npos; from = at + 1) {
+    out.append(text, from, at - from);
   }
+  out.append(text, from);
   return out;
+}
+
+// A player's markup as the page holds it: LF line ends, and the cover image
+// given an address. One pass, appended in place: the markup of a long
+// playlist is megabytes. (Neither tag holds a line end, so the two changes
+// do not meet.)
+void AppendMarkup(std::string& page, const std::string& html) {
+  const std::string_view empty = kEmptyCoverTag;
+  size_t from = 0;
+  size_t tag = html.find(empty);
+  for (;;) {
+    const size_t lineEnd = html.find("\r\n", from);
+    const size_t next = std::min(lineEnd, tag);
+    if (next == std::string::npos) break;
+    page.append(html, from, next - from);
+    if (next == tag) {
+      page += kPlaceholderCoverTag;
+      from = tag + empty.size();
+      tag = html.find(empty, from);
+    } else {
+      from = lineEnd + 1;  // the "\r" dropped
+    }
+  }
+  page.append(html, from);
 }
 
 // The stylesheet link and the players' head scripts; players share the
@@ -143,7 +160,10 @@ std::string BuildIndexHtml(const std::string& title, const std::string& styleshe
       "<p>The player is docked to the bottom of the window. Open the queue with its "
       "playlist button, filter it by mood and pick a track.</p>\n"
       "</main>\n";
-  for (const PublishedPlayer& player : players) html += GiveCoverAnAddress(Lf(player.html));
+  size_t markup = 0;
+  for (const PublishedPlayer& player : players) markup += player.html.size() + 256;
+  html.reserve(html.size() + markup + 64);
+  for (const PublishedPlayer& player : players) AppendMarkup(html, player.html);
   html +=
       "</body>\n"
       "</html>\n";
@@ -175,7 +195,8 @@ bool BuildTemplatePage(const std::string& pageTemplate, const std::string& style
   std::vector<Insertion> insertions = {{headEnd, 0, HeadLines(stylesheetHref, players)}};
   std::string unplaced;
   for (const PublishedPlayer& player : players) {
-    const std::string markup = GiveCoverAnAddress(Lf(player.html));
+    std::string markup;
+    AppendMarkup(markup, player.html);
     const std::string marker = "<!-- lumora:" + player.id + " -->";
     const size_t at = pageTemplate.find(marker);
     if (at == std::string::npos) {

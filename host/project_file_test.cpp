@@ -46,6 +46,31 @@ TEST(ProjectFileTest, RoundTripsThePageAndEveryObject) {
   EXPECT_TRUE(loaded.objects[1].record.empty());
 }
 
+// Files written by earlier builds carry this checksum: the fast form must
+// give the plain bit-by-bit CRC-32 for every length and every tail.
+TEST(ProjectFileTest, ChecksumIsTheStandardCrc32) {
+  const char* check = "123456789";
+  EXPECT_EQ(Crc32(reinterpret_cast<const std::uint8_t*>(check), 9), 0xCBF43926u);
+  EXPECT_EQ(Crc32(nullptr, 0), 0u);
+  auto bitwise = [](const std::uint8_t* data, std::size_t size) {
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (std::size_t i = 0; i < size; ++i) {
+      crc ^= data[i];
+      for (int k = 0; k < 8; ++k) crc = (crc & 1) ? 0xEDB88320u ^ (crc >> 1) : crc >> 1;
+    }
+    return crc ^ 0xFFFFFFFFu;
+  };
+  std::mt19937 random(7);
+  Bytes bytes(80);
+  for (std::uint8_t& byte : bytes) byte = static_cast<std::uint8_t>(random());
+  for (std::size_t start = 0; start < 8; ++start) {
+    for (std::size_t size = 0; start + size <= bytes.size(); ++size) {
+      ASSERT_EQ(Crc32(bytes.data() + start, size), bitwise(bytes.data() + start, size))
+          << "start " << start << ", size " << size;
+    }
+  }
+}
+
 TEST(ProjectFileTest, ANewPageHasTheUsualPublishRules) {
   ProjectPage page = DefaultProjectPage();
   std::vector<std::u16string> rules;

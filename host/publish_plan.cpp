@@ -3,11 +3,15 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <iterator>
 #include <set>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
+#include "host/folder_descriptors.h"
 #include "host/parallel.h"
 #include "host/publish_rules.h"
 
@@ -52,22 +56,35 @@ bool NeedsNormalising(const std::string& path) {
   return false;
 }
 
-// A source as a file: relative references belong to the project's folder.
-// Most are plain already; only the others pay for normalising.
-std::string ResolveSource(const std::string& reference, const std::string& projectFolder) {
-  std::string path = Native(reference);
-  if (path.empty() || path[0] != '/') path = projectFolder + path;
+// A source as a file: relative references belong to the project's folder
+// (given with its trailing separator). Most are plain already; only the
+// others pay for normalising.
+std::string ResolveSource(std::string_view reference, const std::string& projectFolder) {
+  std::string path;
+  const bool absolute = !reference.empty() && (reference[0] == '/' || reference[0] == '\\');
+  path.reserve((absolute ? 0 : projectFolder.size()) + reference.size());
+  if (!absolute) path = projectFolder;
+  const size_t start = path.size();
+  path += reference;
+  std::replace(path.begin() + static_cast<long>(start), path.end(), '\\', '/');
   if (!NeedsNormalising(path)) return path;
   return fs::path(path).lexically_normal().string();
 }
 
 // Two spellings of one file (a link, "a/../a") are one source: an existing
 // file is known by its device and inode, a missing one by its path.
-std::string SourceKey(const std::string& source, PlannedFile& file) {
-  file.found = stat(source.c_str(), &file.info) == 0;
-  if (!file.found) return "path:" + source;
-  return "file:" + std::to_string(file.info.st_dev) + ":" + std::to_string(file.info.st_ino);
-}
+struct FileId {
+  dev_t device;
+  ino_t inode;
+  bool operator==(const FileId&) const = default;
+};
+
+struct FileIdHash {
+  size_t operator()(const FileId& id) const {
+    return std::hash<std::uint64_t>()(static_cast<std::uint64_t>(id.inode) * 0x9E3779B97F4A7C15u ^
+                                      static_cast<std::uint64_t>(id.device));
+  }
+};
 
 // A folder as one path: normal, without a trailing separator.
 fs::path FolderPath(const fs::path& folder) {
@@ -80,10 +97,25 @@ fs::path FolderPath(const fs::path& folder) {
 struct Candidate {
   std::string name;    // the source's own file name
   std::string folder;  // destination folder, relative to the base
-  bool toRoot = true;
   bool leadsAddress = false;
-  std::string published;  // empty until placed
+  bool placed = false;      // destination holds a path no other file takes
+  std::string published;    // the name it is published under, once placed
+  std::string destination;  // under that name
 };
+
+bool IsFileName(const std::string& name) { return !name.empty() && name != "." && name != ".."; }
+
+// "media of track 2 of lumora1": which use of a file a message means.
+std::string UseOf(int asset, int tracks, const std::string& id) {
+  std::string what;
+  what.reserve(24 + id.size());
+  what += asset < tracks ? "media" : "cover";
+  what += " of track ";
+  what += std::to_string(asset % (tracks ? tracks : 1) + 1);
+  what += " of ";
+  what += id;
+  return what;
+}
 
 }  // namespace
 
@@ -132,38 +164,22 @@ bool MakePublishPlan(const PublishPlanInput& input, PublishPlan& plan, std::stri
   }
   if (!scriptFolder.empty()) plan.outFolders.push_back(scriptFolder);
 
-  // Distinct sources in order of first use; a text seen before is not
-  // resolved again (one cover for a whole album is one lookup).
+  // Every distinct text once, in order of first use; a text seen before is
+  // not resolved again (one cover for a whole album is one lookup). This
+  // runs for every track, so nothing here is built that is not kept.
   std::string projectFolder = input.projectFolder.string();
   if (projectFolder.empty() || projectFolder.back() != '/') projectFolder += '/';
-  std::vector<Candidate> candidates;
-  std::unordered_map<std::string, size_t> bySource;
-  std::vector<size_t> candidateOf;  // of each reference
-  // A rule reads only the extension: each is looked up once.
-  std::unordered_map<std::string, std::string> folderOfExtension;
-  auto folderFor = [&](const std::string& name) -> const std::string& {
-    const size_t dot = name.rfind('.');
-    const std::string extension = dot == std::string::npos ? "" : name.substr(dot);
-    auto known = folderOfExtension.find(extension);
-    if (known == folderOfExtension.end()) {
-      known = folderOfExtension.emplace(extension, Native(RuleFolderFor(input.rules, name))).first;
-    }
-    return known->second;
-  };
-  // Every distinct text once, in order of first use.
-  struct Text {
-    const std::string* text;
-    PlannedFile file;
-    std::string key;
-  };
-  std::vector<Text> texts;
-  std::unordered_map<std::string_view, size_t> byText;
-  std::vector<size_t> textOf;  // of each reference
+  constexpr size_t kAddress = static_cast<size_t>(-1);
+  std::vector<PlannedFile> files;                       // of each distinct text
+  std::vector<std::string_view> textOf;                 // and the text itself
+  std::unordered_map<std::string_view, size_t> byText;  // or kAddress
+  std::vector<size_t> fileOf;                           // of each reference
   size_t assets = 0;
   for (const PlayerAssets& player : input.players) assets += player.assets.size();
-  texts.reserve(assets);
-  byText.reserve(assets);
+  files.reserve(assets);
   textOf.reserve(assets);
+  byText.reserve(assets);
+  fileOf.reserve(assets);
   plan.references.reserve(assets);
   for (size_t k = 0; k < input.players.size(); ++k) {
     const PlayerAssets& player = input.players[k];
@@ -172,88 +188,118 @@ bool MakePublishPlan(const PublishPlanInput& input, PublishPlan& plan, std::stri
     for (int i = 0; i < count; ++i) {
       const std::string& text = player.assets[static_cast<size_t>(i)];
       if (text.empty()) continue;
-      size_t index;
-      if (auto seen = byText.find(text); seen != byText.end()) {
-        index = seen->second;
-      } else if (IsUrlText(text)) {
-        continue;
-      } else {
-        index = texts.size();
-        byText.emplace(text, index);
-        Text entry{&text, {}, {}};
-        entry.file.what = std::string(i < tracks ? "media" : "cover") + " of track " +
-                          std::to_string(i % (tracks ? tracks : 1) + 1) + " of " + player.id;
-        entry.file.source = ResolveSource(text, projectFolder);
-        texts.push_back(std::move(entry));
+      auto [seen, added] = byText.try_emplace(text, files.size());
+      if (added && IsUrlText(text)) seen->second = kAddress;
+      if (seen->second == kAddress) continue;
+      if (added) {
+        files.emplace_back();
+        files.back().what = UseOf(i, tracks, player.id);
+        files.back().source = ResolveSource(text, projectFolder);
+        textOf.push_back(text);
       }
       plan.references.push_back({k, i, {}});  // named below
-      textOf.push_back(index);
+      fileOf.push_back(seen->second);
     }
   }
-  ForEachInParallel(texts.size(), [&](size_t t) {
-    texts[t].key = SourceKey(texts[t].file.source, texts[t].file);
+  CFolderDescriptors sourceFolders;
+  std::vector<FileLocation> locations(files.size());
+  for (size_t t = 0; t < files.size(); ++t) locations[t] = sourceFolders.Locate(files[t].source);
+  ForEachInParallel(files.size(), [&](size_t t) {
+    files[t].found = fstatat(locations[t].folder, locations[t].name, &files[t].info, 0) == 0;
   });
 
-  // Distinct sources, each text mapped to its own.
-  std::vector<size_t> candidateOfText(texts.size());
-  bySource.reserve(texts.size());
-  candidates.reserve(texts.size());
-  plan.files.reserve(texts.size());
-  for (size_t t = 0; t < texts.size(); ++t) {
-    auto known = bySource.find(texts[t].key);
-    if (known != bySource.end()) {
-      candidateOfText[t] = known->second;
-      continue;
+  // Distinct sources, each text mapped to its own. The folder follows the
+  // name as the object will see it; a rule reads only the extension, so
+  // each is looked up once.
+  std::unordered_map<std::string, std::string> folderOfExtension[2];  // by leadsAddress
+  auto folderFor = [&](std::string_view name, bool leads) -> const std::string& {
+    const size_t dot = name.rfind('.');
+    const std::string extension(dot == std::string_view::npos ? "" : name.substr(dot));
+    auto known = folderOfExtension[leads].find(extension);
+    if (known == folderOfExtension[leads].end()) {
+      const std::string folder =
+          Native(RuleFolderFor(input.rules, EncodeFileName(extension, leads)));
+      known = folderOfExtension[leads].emplace(extension, folder).first;
     }
-    candidateOfText[t] = candidates.size();
-    bySource.emplace(texts[t].key, candidates.size());
-    Candidate candidate;
-    candidate.name = FileNameOfPath(Native(*texts[t].text));
-    // The folder follows the name as the object will see it.
-    candidate.folder = folderFor(EncodeFileName(candidate.name, false));
-    const std::string prefix =
-        input.sharedFolder + (candidate.folder.empty() ? "" : candidate.folder + "/");
-    candidate.leadsAddress = prefix.find('/') == std::string::npos;
-    if (candidate.leadsAddress) candidate.folder = folderFor(EncodeFileName(candidate.name, true));
-    candidates.push_back(std::move(candidate));
-    plan.files.push_back(std::move(texts[t].file));
+    return known->second;
+  };
+  const bool sharedHasSeparator = input.sharedFolder.find('/') != std::string::npos;
+  std::vector<Candidate> candidates;
+  std::vector<size_t> candidateOfFile(files.size());
+  std::unordered_map<FileId, size_t, FileIdHash> byFile;
+  std::unordered_map<std::string_view, size_t> byPath;
+  byFile.reserve(files.size());
+  candidates.reserve(files.size());
+  for (size_t t = 0; t < files.size(); ++t) {
+    const PlannedFile& file = files[t];
+    size_t& known =
+        file.found
+            ? byFile.try_emplace(FileId{file.info.st_dev, file.info.st_ino}, candidates.size())
+                  .first->second
+            : byPath.try_emplace(file.source, candidates.size()).first->second;
+    candidateOfFile[t] = known;
+    const bool added = known == candidates.size();
+    if (!added) continue;
+    Candidate& candidate = candidates.emplace_back();
+    const size_t separator = textOf[t].find_last_of("/\\");
+    candidate.name = textOf[t].substr(separator == std::string_view::npos ? 0 : separator + 1);
+    candidate.folder = folderFor(candidate.name, false);
+    // The name starts the address when nothing stands before it.
+    candidate.leadsAddress = !sharedHasSeparator && candidate.folder.empty();
+    if (candidate.leadsAddress) candidate.folder = folderFor(candidate.name, true);
   }
-  for (size_t r = 0; r < plan.references.size(); ++r) {
-    candidateOf.push_back(candidateOfText[textOf[r]]);
+  if (candidates.size() == files.size()) {
+    plan.files = std::move(files);
+  } else {
+    plan.files.reserve(candidates.size());
+    for (size_t t = 0; t < files.size(); ++t) {
+      if (candidateOfFile[t] == plan.files.size()) plan.files.push_back(std::move(files[t]));
+    }
   }
 
   // Names: every source keeps its own name when it is free (first use
   // first), the rest are numbered; the host's own files are never taken.
-  std::unordered_set<std::string> taken = {plan.page.string(), plan.stylesheet.string(),
-                                           plan.script.string()};
-  taken.reserve(candidates.size() + 3);
   // Names have no separator and folders are checked below, so paths are
-  // joined as text: this runs for every file.
+  // joined as text.
   std::string root = plan.rootFolder.string();
   if (root.back() != '/') root += '/';
   auto destinationOf = [&](const Candidate& c, const std::string& name) {
-    return root + (c.folder.empty() ? "" : c.folder + "/") + name;
+    std::string path;
+    path.reserve(root.size() + c.folder.size() + 1 + name.size());
+    path += root;
+    if (!c.folder.empty()) (path += c.folder) += '/';
+    path += name;
+    return path;
   };
+  // The set holds views of the candidates' destinations, which stay where
+  // they are: the candidates are all made.
+  const std::string hostFiles[] = {plan.page.string(), plan.stylesheet.string(),
+                                   plan.script.string()};
+  std::unordered_set<std::string_view> taken(std::begin(hostFiles), std::end(hostFiles));
+  taken.reserve(candidates.size() + 3);
   for (Candidate& c : candidates) {
-    if (c.name.empty() || c.name == "." || c.name == "..") continue;
-    if (taken.insert(destinationOf(c, c.name)).second) c.published = c.name;
+    if (!IsFileName(c.name)) continue;
+    c.destination = destinationOf(c, c.name);
+    c.placed = taken.insert(c.destination).second;
   }
   std::unordered_map<std::string, int> counters;
   for (Candidate& c : candidates) {
-    if (!c.published.empty() || c.name.empty() || c.name == "." || c.name == "..") continue;
-    int& counter = counters.emplace(destinationOf(c, c.name), 1).first->second;
-    std::string name;
-    do name = NumberedName(c.name, ++counter);
-    while (!taken.insert(destinationOf(c, name)).second);
-    c.published = name;
+    if (c.placed || !IsFileName(c.name)) continue;
+    int& counter = counters.emplace(c.destination, 1).first->second;
+    do {
+      c.published = NumberedName(c.name, ++counter);
+      c.destination = destinationOf(c, c.published);
+    } while (!taken.insert(c.destination).second);
+    c.placed = true;
   }
+  taken.clear();
 
   std::set<std::string> folders;
   for (size_t i = 0; i < candidates.size(); ++i) {
-    const Candidate& c = candidates[i];
+    Candidate& c = candidates[i];
     // A reference without a file name ("dir/..") cannot be a file; the
     // verification reports it, nothing is written for it.
-    if (c.published.empty()) continue;
+    if (!c.placed) continue;
     if (!c.folder.empty() && folders.insert(c.folder).second) {
       const fs::path folder = plan.rootFolder / c.folder;
       if (!IsInside(plan.rootFolder, folder) || folder.lexically_normal() != folder) {
@@ -262,7 +308,7 @@ bool MakePublishPlan(const PublishPlanInput& input, PublishPlan& plan, std::stri
       }
       plan.rootFolders.push_back(c.folder);
     }
-    plan.files[i].destination = destinationOf(c, c.published);
+    plan.files[i].destination = std::move(c.destination);
   }
   std::vector<std::string> encoded(candidates.size());
   for (size_t i = 0; i < candidates.size(); ++i) {
@@ -270,7 +316,7 @@ bool MakePublishPlan(const PublishPlanInput& input, PublishPlan& plan, std::stri
     encoded[i] = EncodeFileName(c.published.empty() ? c.name : c.published, c.leadsAddress);
   }
   for (size_t r = 0; r < plan.references.size(); ++r) {
-    plan.references[r].reference = encoded[candidateOf[r]];
+    plan.references[r].reference = encoded[candidateOfFile[fileOf[r]]];
   }
   return true;
 }

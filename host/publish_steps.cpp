@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "host/copy_progress.h"
+#include "host/folder_descriptors.h"
 #include "host/parallel.h"
 
 namespace fs = std::filesystem;
@@ -88,10 +89,13 @@ bool SameTime(const struct stat& a, const struct stat& b) {
 }
 
 // True when the destination already holds the source's bytes.
-bool Unchanged(const std::string& destination, const struct stat& source,
+bool Unchanged(const std::string& destination, const FileLocation& where, const struct stat& source,
                const std::string& sourcePath) {
   struct stat copy;
-  if (lstat(destination.c_str(), &copy) != 0 || !S_ISREG(copy.st_mode)) return false;
+  if (fstatat(where.folder, where.name, &copy, AT_SYMLINK_NOFOLLOW) != 0 ||
+      !S_ISREG(copy.st_mode)) {
+    return false;
+  }
   if (copy.st_size != source.st_size) return false;
   if (SameTime(copy, source)) return true;
   if (!SameBytes(sourcePath, destination, source.st_size)) return false;
@@ -196,26 +200,37 @@ CopyOutcome CopyPlannedFiles(const PublishPlan& plan, std::FILE* progress) {
   CopyOutcome outcome;
   outcome.results.assign(plan.files.size(), FileResult::kNotTried);
   std::vector<CopyItem> items;
+  std::vector<size_t> itemOf;  // of each file that has one
   if (progress) {
-    for (const PlannedFile& file : plan.files) {
+    itemOf.assign(plan.files.size(), static_cast<size_t>(-1));
+    for (size_t i = 0; i < plan.files.size(); ++i) {
+      const PlannedFile& file = plan.files[i];
       if (file.found && S_ISREG(file.info.st_mode) && !file.destination.empty()) {
+        itemOf[i] = items.size();
         items.push_back({file.destination, static_cast<std::uintmax_t>(file.info.st_size)});
       }
     }
   }
   CCopyProgress shown(std::move(items), progress);
+  CFolderDescriptors folders;
+  std::vector<FileLocation> destinations(plan.files.size());
+  for (size_t i = 0; i < plan.files.size(); ++i) {
+    if (!plan.files[i].destination.empty())
+      destinations[i] = folders.Locate(plan.files[i].destination);
+  }
   // Each file is its own work: a few threads keep the disk busy while one
   // waits (a re-publication is mostly waiting on file metadata).
   ForEachInParallel(plan.files.size(), [&](size_t i) {
     const PlannedFile& file = plan.files[i];
     // A missing source is reported by the verification; it would never arrive.
     if (file.destination.empty() || !file.found || !S_ISREG(file.info.st_mode)) return;
-    if (Unchanged(file.destination, file.info, file.source)) {
+    if (Unchanged(file.destination, destinations[i], file.info, file.source)) {
       outcome.results[i] = FileResult::kUnchanged;
     } else {
       outcome.results[i] =
           CopyOne(file.source, file.destination) ? FileResult::kCopied : FileResult::kFailed;
     }
+    if (progress && outcome.results[i] != FileResult::kFailed) shown.Arrived(itemOf[i]);
   });
   shown.Finish();
   for (FileResult result : outcome.results) {

@@ -178,4 +178,22 @@ TEST(CopyProgress, LineAndThresholds) {
       false);
 }
 
+// A file the copier reports in place is counted whole without being looked
+// at (a re-publication reports ten thousand); the others are still measured.
+TEST(CopyProgress, CountsArrivedFilesWithoutTheDisk) {
+  std::vector<CopyItem> many(CCopyProgress::kManyFiles, CopyItem{"/nonexistent/x", 1 << 20});
+  std::FILE* sink = std::tmpfile();
+  {
+    CCopyProgress progress(many, sink);
+    for (size_t i = 0; i < 5; ++i) progress.Arrived(i);
+    progress.Arrived(many.size());  // no such item: ignored
+    progress.Finish();
+  }
+  std::rewind(sink);
+  char line[200] = {};
+  ASSERT_NE(std::fgets(line, sizeof line, sink), nullptr);
+  EXPECT_STREQ(line, "copied 5 of 20 files, 5.0 of 20.0 MB (25%)\n");
+  std::fclose(sink);
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 // waveform bars and the times from the hidden data rows at start-up.
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -14,27 +15,36 @@
 namespace {
 
 constexpr std::u16string_view kCrLf = u"\r\n";
+constexpr int kTrackFields = 5;
+
+// A track's fields, read in one pass, as views into the track.
+struct TrackFields {
+  explicit TrackFields(const CString& track) { SplitFields(track, u'|', field, kTrackFields); }
+  std::u16string_view field[kTrackFields];
+};
 
 // A track's genre as chips and rows use it: trimmed, "Chill" when empty.
-CString GenreOf(const CString& track) {
-  CString genre = ExtractField(track, 4, u'|');
-  genre.Trim();
-  if (genre.IsEmpty()) genre = u"Chill";
-  return genre;
+std::u16string_view GenreOf(std::u16string_view genre) {
+  while (!genre.empty() && IsWhiteSpace(genre.front())) genre.remove_prefix(1);
+  while (!genre.empty() && IsWhiteSpace(genre.back())) genre.remove_suffix(1);
+  return genre.empty() ? u"Chill" : genre;
 }
 
 // Each genre once, in order of first appearance and spelled as there; the
 // "all" chip is written separately, so a genre reading "All" in any case is
 // left out whatever the label of that chip says. Genres are told apart by
-// their case-folded keys, the same the script computes (case_fold.h).
+// their case-folded keys, the same the script computes (case_fold.h); a
+// spelling met before has its key already.
 std::vector<CString> MoodList(const CStringArray& tracks) {
   std::vector<CString> moods;
+  std::unordered_set<std::u16string_view> spellings;
   std::unordered_set<std::u16string> seen;
   for (const CString& track : tracks) {
-    CString genre = GenreOf(track);
-    const CString folded = FoldCase(genre);
+    const std::u16string_view genre = GenreOf(TrackFields(track).field[4]);
+    if (!spellings.insert(genre).second) continue;
+    const CString folded = FoldCase(CString(genre));
     if (folded == u"all") continue;
-    if (seen.insert(folded.str()).second) moods.push_back(genre);
+    if (seen.insert(folded.str()).second) moods.push_back(CString(genre));
   }
   return moods;
 }
@@ -57,14 +67,31 @@ CString CCorvaneExtension::GetHtml(const char16_t*) {
   };
   // Where publishing puts a file; a URL stays as it is. Escaped like every
   // other attribute value, so that a quote in a reference cannot end the
-  // attribute (the browser decodes the same value either way).
-  auto reference = [this](const CString& field) {
-    if (IsUrl(field)) return HtmlEscape(field);
-    CString published = GetSharedFolder();
-    CString sub = GetPublishSubFolder(field);
-    if (!sub.IsEmpty()) published += sub + u'/';
-    published += FileNameOf(field);
-    return HtmlEscape(published);
+  // attribute (the browser decodes the same value either way). The folder
+  // follows the extension alone, so each spelling of one is looked up once.
+  const CString shared = GetSharedFolder();
+  std::unordered_map<std::u16string_view, CString> folderOfExtension;
+  auto reference = [&](std::u16string& to, std::u16string_view field) {
+    if (IsUrl(field)) {
+      AppendHtmlEscaped(to, field);
+      return;
+    }
+    const size_t separator = field.find_last_of(u"/\\");
+    const std::u16string_view name =
+        separator == std::u16string_view::npos ? field : field.substr(separator + 1);
+    const size_t dot = name.rfind(u'.');
+    const std::u16string_view extension =
+        dot == std::u16string_view::npos ? std::u16string_view() : name.substr(dot + 1);
+    auto folder = folderOfExtension.find(extension);
+    if (folder == folderOfExtension.end()) {
+      folder = folderOfExtension.emplace(extension, GetPublishSubFolder(CString(field))).first;
+    }
+    AppendHtmlEscaped(to, shared.view());
+    if (!folder->second.IsEmpty()) {
+      AppendHtmlEscaped(to, folder->second.view());
+      to += u'/';
+    }
+    AppendHtmlEscaped(to, name);
   };
 
   const std::u16string emptyState = HtmlEscape(emptyStateLabel).str();
@@ -157,16 +184,17 @@ CString CCorvaneExtension::GetHtml(const char16_t*) {
   Line(out, u"  <audio id=\"audio\" preload=\"metadata\"></audio>");
   Line(out, u"  <div style=\"display:none\">");
   for (const CString& track : tracks) {
+    const TrackFields fields(track);
     out += u"    <span class=\"track-row-data\" data-url=\"";
-    out += reference(ExtractField(track, 0, u'|')).view();
+    reference(out, fields.field[0]);
     out += u"\" data-title=\"";
-    out += HtmlEscape(ExtractField(track, 1, u'|')).view();
+    AppendHtmlEscaped(out, fields.field[1]);
     out += u"\" data-artist=\"";
-    out += HtmlEscape(ExtractField(track, 2, u'|')).view();
+    AppendHtmlEscaped(out, fields.field[2]);
     out += u"\" data-genre=\"";
-    out += HtmlEscape(GenreOf(track)).view();
+    AppendHtmlEscaped(out, GenreOf(fields.field[4]));
     out += u"\" data-cover=\"";
-    out += reference(ExtractField(track, 3, u'|')).view();
+    reference(out, fields.field[3]);
     Line(out, u"\"></span>");
   }
   Line(out, u"  </div>");

@@ -17,16 +17,23 @@ CString::CString(char16_t ch, int repeat) {
 }
 
 CString CString::FromUtf8(std::string_view utf8) {
-  std::u16string out;
-  out.reserve(utf8.size());
+  // Every byte gives at most one code unit (a four-byte sequence gives two),
+  // so the text is written into room for as many units as bytes.
+  std::u16string out(utf8.size(), u'\0');
+  char16_t* to = out.data();
+  const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
+  const size_t size = utf8.size();
   size_t i = 0;
-  while (i < utf8.size()) {
-    unsigned char c = static_cast<unsigned char>(utf8[i]);
+  while (i < size) {
+    unsigned char c = bytes[i];
+    if (c < 0x80) {  // the common case: ASCII, a unit per byte
+      *to++ = c;
+      ++i;
+      continue;
+    }
     char32_t cp = 0xFFFD;
     size_t extra = 0;
-    if (c < 0x80) {
-      cp = c;
-    } else if ((c & 0xE0) == 0xC0) {
+    if ((c & 0xE0) == 0xC0) {
       cp = c & 0x1F;
       extra = 1;
     } else if ((c & 0xF0) == 0xE0) {
@@ -36,17 +43,17 @@ CString CString::FromUtf8(std::string_view utf8) {
       cp = c & 0x07;
       extra = 3;
     } else {
-      out += u'\uFFFD';
+      *to++ = u'\uFFFD';
       ++i;
       continue;
     }
-    if (i + extra >= utf8.size()) {  // a sequence cut off by the end
-      out += u'\uFFFD';
+    if (i + extra >= size) {  // a sequence cut off by the end
+      *to++ = u'\uFFFD';
       break;
     }
     bool ok = true;
     for (size_t k = 1; k <= extra; ++k) {
-      unsigned char cc = static_cast<unsigned char>(utf8[i + k]);
+      unsigned char cc = bytes[i + k];
       if ((cc & 0xC0) != 0x80) {
         ok = false;
         break;
@@ -54,50 +61,92 @@ CString CString::FromUtf8(std::string_view utf8) {
       cp = (cp << 6) | (cc & 0x3F);
     }
     if (!ok) {
-      out += u'\uFFFD';
+      *to++ = u'\uFFFD';
       ++i;
       continue;
     }
     i += extra + 1;
     if (cp >= 0x10000 && cp <= 0x10FFFF) {
       cp -= 0x10000;
-      out += static_cast<char16_t>(0xD800 + (cp >> 10));
-      out += static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
+      *to++ = static_cast<char16_t>(0xD800 + (cp >> 10));
+      *to++ = static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
     } else if (cp > 0x10FFFF) {
-      out += u'\uFFFD';
+      *to++ = u'\uFFFD';
     } else {
-      out += static_cast<char16_t>(cp);
+      *to++ = static_cast<char16_t>(cp);
     }
   }
+  out.resize(static_cast<size_t>(to - out.data()));
   return CString(std::move(out));
 }
 
+namespace {
+
+bool IsHighSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool IsLowSurrogate(char32_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+}  // namespace
+
 std::string CString::ToUtf8() const {
-  std::string out;
-  out.reserve(text_.size());
-  for (size_t i = 0; i < text_.size(); ++i) {
-    char32_t cp = text_[i];
-    if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < text_.size() && text_[i + 1] >= 0xDC00 &&
-        text_[i + 1] <= 0xDFFF) {
-      cp = 0x10000 + ((cp - 0xD800) << 10) + (text_[i + 1] - 0xDC00);
+  // The length first, so that the bytes are written into one allocation of
+  // the right size: the host converts whole pages of markup. The first count
+  // takes every unit alone (a loop the compiler vectorises); only text with
+  // surrogates is counted again, pairs taking four bytes, not six.
+  const char16_t* text = text_.data();
+  const size_t size = text_.size();
+  size_t length = 0;
+  bool surrogates = false;
+  for (size_t i = 0; i < size; ++i) {
+    const char16_t c = text[i];
+    length += 1 + (c >= 0x80) + (c >= 0x800);
+    surrogates |= (c & 0xF800) == 0xD800;
+  }
+  if (surrogates) {
+    length = 0;
+    for (size_t i = 0; i < size; ++i) {
+      const char16_t c = text[i];
+      if (c < 0x80) {
+        length += 1;
+      } else if (c < 0x800) {
+        length += 2;
+      } else if (IsHighSurrogate(c) && i + 1 < size && IsLowSurrogate(text[i + 1])) {
+        length += 4;
+        ++i;
+      } else {
+        length += 3;  // a lone surrogate becomes U+FFFD, three bytes as well
+      }
+    }
+  }
+  std::string out(length, '\0');
+  if (length == size) {
+    for (size_t i = 0; i < size; ++i) out[i] = static_cast<char>(text[i]);
+    return out;
+  }
+  char* to = out.data();
+  for (size_t i = 0; i < size; ++i) {
+    char32_t cp = text[i];
+    if (cp < 0x80) {
+      *to++ = static_cast<char>(cp);
+      continue;
+    }
+    if (IsHighSurrogate(cp) && i + 1 < size && IsLowSurrogate(text[i + 1])) {
+      cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00);
       ++i;
     } else if (cp >= 0xD800 && cp <= 0xDFFF) {
       cp = 0xFFFD;  // a lone surrogate has no UTF-8 form
     }
-    if (cp < 0x80) {
-      out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-      out += static_cast<char>(0xC0 | (cp >> 6));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
+    if (cp < 0x800) {
+      *to++ = static_cast<char>(0xC0 | (cp >> 6));
+      *to++ = static_cast<char>(0x80 | (cp & 0x3F));
     } else if (cp < 0x10000) {
-      out += static_cast<char>(0xE0 | (cp >> 12));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
+      *to++ = static_cast<char>(0xE0 | (cp >> 12));
+      *to++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      *to++ = static_cast<char>(0x80 | (cp & 0x3F));
     } else {
-      out += static_cast<char>(0xF0 | (cp >> 18));
-      out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
+      *to++ = static_cast<char>(0xF0 | (cp >> 18));
+      *to++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+      *to++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      *to++ = static_cast<char>(0x80 | (cp & 0x3F));
     }
   }
   return out;

@@ -33,6 +33,35 @@ TEST(CStringTest, FromUtf8ReplacesBrokenSequences) {
   EXPECT_EQ(CString::FromUtf8("\xE2\x28\xA1"), u"\uFFFD(\uFFFD");
 }
 
+// The conversion sizes its output before writing it: every width of
+// sequence, and a surrogate without its partner, must come out whole.
+TEST(CStringTest, ToUtf8WritesEveryWidthAndReplacesLoneSurrogates) {
+  const struct {
+    std::u16string text;
+    std::string utf8;
+  } cases[] = {
+      {u"", ""},
+      {u"plain ascii", "plain ascii"},
+      {u"\u00E9", "\xC3\xA9"},
+      {u"\u20AC1",
+       "\xE2\x82\xAC"
+       "1"},
+      {u"\U0001F3B5", "\xF0\x9F\x8E\xB5"},
+      {std::u16string(1, u'\xD83C'), "\xEF\xBF\xBD"},  // a high one at the end
+      {std::u16string{u'\xD83C', u'a'},
+       "\xEF\xBF\xBD"
+       "a"},
+      {std::u16string{u'\xDFB5', u'\xD83C'}, "\xEF\xBF\xBD\xEF\xBF\xBD"},
+      {u"a\u00E9\u20AC\U0001F3B5z", "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x8E\xB5z"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(CString(c.text).ToUtf8(), c.utf8) << c.utf8;
+    if (c.utf8.find("\xEF\xBF\xBD") == std::string::npos) {
+      EXPECT_EQ(CString::FromUtf8(c.utf8), CString(c.text)) << c.utf8;
+    }
+  }
+}
+
 TEST(CStringTest, FindAndReverseFindReturnMinusOneWhenAbsent) {
   CString s(u"a|b|c");
   EXPECT_EQ(s.Find(u'|'), 1);

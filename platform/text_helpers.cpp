@@ -45,6 +45,21 @@ CString ExtractField(const CString& text, int n, char16_t separator) {
   return field;
 }
 
+void SplitFields(const CString& text, char16_t separator, std::u16string_view* pieces, int count) {
+  // As AfxExtractSubString reads it: the text ends at its first NUL.
+  const char16_t* p = text.GetString();
+  for (int i = 0; i < count; ++i) {
+    const char16_t* start = p;
+    while (*p && *p != separator) ++p;
+    pieces[i] = std::u16string_view(start, static_cast<size_t>(p - start));
+    if (!*p) {
+      while (++i < count) pieces[i] = {};  // past the last piece
+      return;
+    }
+    ++p;
+  }
+}
+
 CString FileNameOf(const CString& path) {
   int slash = path.ReverseFind(u'/');
   int backslash = path.ReverseFind(u'\\');
@@ -52,38 +67,57 @@ CString FileNameOf(const CString& path) {
   return last < 0 ? path : path.Mid(last + 1);
 }
 
-bool IsUrl(const CString& text) {
-  if (text.IsEmpty()) return false;
-  CString lower(text);
-  lower.MakeLower();
-  return lower.Find(u"http:") >= 0 || lower.Find(u"https:") >= 0;
+bool IsUrl(std::u16string_view text) {
+  // MakeLower maps no character outside ASCII into it, so folding the ASCII
+  // letters alone finds what a lower-case copy would, without the copy.
+  // "c | 0x20" folds a letter; on the letters compared it matches no other
+  // character.
+  auto folded = [text](size_t i) { return static_cast<char16_t>(text[i] | 0x20); };
+  for (size_t i = 0; i + 5 <= text.size(); ++i) {
+    if (folded(i) != u'h' || folded(i + 1) != u't' || folded(i + 2) != u't' ||
+        folded(i + 3) != u'p') {
+      continue;
+    }
+    if (text[i + 4] == u':') return true;
+    if (i + 6 <= text.size() && folded(i + 4) == u's' && text[i + 5] == u':') return true;
+  }
+  return false;
+}
+
+void AppendHtmlEscaped(std::u16string& out, std::u16string_view text) {
+  size_t plain = 0;  // the start of the run not yet appended
+  for (size_t i = 0; i < text.size(); ++i) {
+    std::u16string_view entity;
+    switch (text[i]) {
+      case u'&':
+        entity = u"&amp;";
+        break;
+      case u'<':
+        entity = u"&lt;";
+        break;
+      case u'>':
+        entity = u"&gt;";
+        break;
+      case u'"':
+        entity = u"&quot;";
+        break;
+      case u'\'':
+        entity = u"&#39;";
+        break;
+      default:
+        continue;
+    }
+    out.append(text.substr(plain, i - plain));
+    out.append(entity);
+    plain = i + 1;
+  }
+  out.append(text.substr(plain));
 }
 
 CString HtmlEscape(const CString& text) {
   std::u16string out;
   out.reserve(static_cast<size_t>(text.GetLength()));
-  for (char16_t c : text.view()) {
-    switch (c) {
-      case u'&':
-        out += u"&amp;";
-        break;
-      case u'<':
-        out += u"&lt;";
-        break;
-      case u'>':
-        out += u"&gt;";
-        break;
-      case u'"':
-        out += u"&quot;";
-        break;
-      case u'\'':
-        out += u"&#39;";
-        break;
-      default:
-        out += c;
-        break;
-    }
-  }
+  AppendHtmlEscaped(out, text.view());
   return CString(std::move(out));
 }
 

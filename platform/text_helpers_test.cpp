@@ -37,6 +37,22 @@ TEST(TextHelpersTest, ExtractFieldGivesEmptyTextPastTheLastPiece) {
   EXPECT_EQ(ExtractField(u"a.mp3|Song", 4, u'|'), u"");
 }
 
+TEST(TextHelpersTest, SplitFieldsReadsThePiecesExtractFieldReads) {
+  const CString texts[] = {u"a.mp3|Song|Artist||Rock",
+                           u"|lead|",
+                           u"",
+                           u"one",
+                           u"a|b|c|d|e|f|g",
+                           CString(std::u16string(u"a|b\0c|d", 7))};
+  for (const CString& text : texts) {
+    std::u16string_view pieces[6] = {u"stale", u"stale", u"stale", u"stale", u"stale", u"stale"};
+    SplitFields(text, u'|', pieces, 6);
+    for (int n = 0; n < 6; ++n) {
+      EXPECT_EQ(CString(pieces[n]), ExtractField(text, n, u'|')) << text.ToUtf8() << " piece " << n;
+    }
+  }
+}
+
 TEST(TextHelpersTest, FileNameOfTakesEitherSeparator) {
   EXPECT_EQ(FileNameOf(u"C:\\Music\\song.mp3"), u"song.mp3");
   EXPECT_EQ(FileNameOf(u"/home/me/music/song.mp3"), u"song.mp3");
@@ -55,6 +71,24 @@ TEST(TextHelpersTest, IsUrlFindsTheSchemeAnywhere) {
   EXPECT_FALSE(IsUrl(u"ftp://example.org"));
   EXPECT_FALSE(IsUrl(u"http"));
   EXPECT_FALSE(IsUrl(u""));
+}
+
+// IsUrl folds ASCII letters only; no other character may lower-case into
+// the scheme, whatever stands in for each of its letters.
+TEST(TextHelpersTest, IsUrlAgreesWithALowerCaseCopyForEveryCharacter) {
+  for (const std::u16string scheme : {u"http:", u"https:"}) {
+    for (size_t at = 0; at < scheme.size(); ++at) {
+      for (char32_t c = 1; c <= 0xFFFF; ++c) {
+        std::u16string text = u"x" + scheme + u"y";
+        text[1 + at] = static_cast<char16_t>(c);
+        CString lower(text);
+        lower.MakeLower();
+        const bool expected = lower.Find(u"http:") >= 0 || lower.Find(u"https:") >= 0;
+        ASSERT_EQ(IsUrl(CString(text)), expected)
+            << "U+" << std::hex << static_cast<unsigned>(c) << " at " << at;
+      }
+    }
+  }
 }
 
 TEST(TextHelpersTest, HtmlEscapeReplacesTheFiveCharactersOnly) {
