@@ -23,6 +23,9 @@ int GetSystemMetrics(int index) {
     case SM_CXEDGE:
     case SM_CYEDGE:
       return StyleMetric(QStyle::PM_DefaultFrameWidth);
+    case SM_CXBORDER:
+    case SM_CYBORDER:
+      return 1;
     case SM_CXHTHUMB:
     case SM_CYVTHUMB:
       return StyleMetric(QStyle::PM_ScrollBarExtent);

@@ -9,6 +9,8 @@
 //   SM_CXHTHUMB, SM_CYVTHUMB   QStyle::PM_ScrollBarExtent (a scroll bar's
 //                              arrow and thumb box are as wide as the bar)
 //   SM_CXSCREEN, SM_CYSCREEN   the primary screen's size in pixels
+//   SM_CXBORDER, SM_CYBORDER   1 (a flat border line; no style metric
+//                              names it, and every style draws it thin)
 //   COLOR_WINDOW               QPalette::Base
 //   COLOR_WINDOWTEXT           QPalette::Text
 //   COLOR_HIGHLIGHT            QPalette::Highlight
@@ -29,6 +31,8 @@ class QRect;
 
 constexpr int SM_CXSCREEN = 0;
 constexpr int SM_CYSCREEN = 1;
+constexpr int SM_CXBORDER = 5;
+constexpr int SM_CYBORDER = 6;
 constexpr int SM_CYVTHUMB = 9;
 constexpr int SM_CXHTHUMB = 10;
 constexpr int SM_CXEDGE = 45;

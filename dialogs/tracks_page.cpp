@@ -9,14 +9,11 @@
 
 #include "dialogs/help.h"
 #include "dialogs/qt_text.h"
+#include "dialogs/system_metrics.h"
 #include "dialogs/track_dialog.h"
 #include "platform/text_helpers.h"
 
 namespace {
-
-// The platform's border width (one pixel); the columns share the list's
-// client width less four of them.
-constexpr int kBorderWidth = 1;
 
 // The field of a track line that each column shows.
 constexpr int kFieldOfColumn[] = {0, 1, 2, 4, 3};
@@ -122,7 +119,8 @@ bool CLumoraDlg::OnInitDialog() {
   list_ = qobject_cast<QTreeWidget*>(GetDlgItem(kList));
   if (!list_) return true;
   list_->setHeaderLabels({tr("Filename"), tr("Title"), tr("Artist"), tr("Genre"), tr("Image")});
-  const int width = list_->contentsRect().width() - 4 * kBorderWidth;
+  // The columns share the list's client width less four border widths.
+  const int width = list_->contentsRect().width() - 4 * GetSystemMetrics(SM_CXBORDER);
   for (int column = 0; column < kImageColumn; ++column) {
     list_->header()->resizeSection(column, width / 4);
   }
