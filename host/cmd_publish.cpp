@@ -149,10 +149,15 @@ bool CheckElementIds(const Project& project, std::string& error) {
 
 // OUTDIR or the root folder: made when missing, as an absolute folder path.
 bool MakeSiteFolder(const std::string& given, std::string& folder, std::string& error) {
+  std::error_code made;
+  fs::create_directories(given, made);
   std::error_code ec;
-  fs::create_directories(given, ec);
   if (!fs::is_directory(given, ec)) {
-    error = "cannot create folder " + given;
+    // Say why: a file of that name, or the error of the folder that failed.
+    const std::string why = fs::exists(given, ec) ? "a file of that name is in the way"
+                            : made                ? made.message()
+                                                  : "it is not a folder";
+    error = "cannot create folder " + given + ": " + why;
     return false;
   }
   folder = AsFolder(fs::absolute(given, ec).lexically_normal().string());

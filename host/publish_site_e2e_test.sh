@@ -43,6 +43,10 @@ lumora: media of track 4 of lumora1 did not arrive: its file /nowhere/lost.ogg d
   run 0 publish ../proj/p.lmp site --allow-missing --quiet
   [ "$(grep -c '^lumora: warning: media of track [34] of lumora1 did not arrive' err)" -eq 2 ] ||
     fail "--allow-missing must still warn: $(cat err)"
+  # An OUTDIR that cannot be a folder is refused with the reason.
+  : >taken
+  run 1 publish ../proj/p.lmp taken
+  has err "cannot create folder taken: a file of that name is in the way"
   ;;
 template)
   cat >t.html <<'HTML'
