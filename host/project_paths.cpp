@@ -33,7 +33,7 @@ std::string PathForProject(const std::string& projectPath, const fs::path& here)
 
 std::string MissingFileWarning(const std::string& projectPath, const std::string& stored,
                                const std::string& what) {
-  if (stored.empty() || IsUrl(CString::FromUtf8(stored))) return {};
+  if (stored.empty() || IsUrlUtf8(stored)) return {};
   fs::path resolved = ResolveProjectPath(projectPath, stored);
   std::error_code ec;
   if (fs::is_regular_file(resolved, ec)) return {};

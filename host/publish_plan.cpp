@@ -14,6 +14,7 @@
 #include "host/folder_descriptors.h"
 #include "host/parallel.h"
 #include "host/publish_rules.h"
+#include "platform/text_helpers.h"
 
 namespace fs = std::filesystem;
 
@@ -22,23 +23,6 @@ namespace {
 std::string Native(std::string path) {
   std::replace(path.begin(), path.end(), '\\', '/');
   return path;
-}
-
-// IsUrl on UTF-8 text: "http:" or "https:" anywhere, in any case. No
-// character outside ASCII lower-cases to one of these letters, so folding
-// ASCII alone gives the object's answer without converting the text.
-bool IsUrlText(std::string_view text) {
-  auto has = [text](std::string_view word) {
-    for (size_t at = 0; at + word.size() <= text.size(); ++at) {
-      size_t n = 0;
-      while (n < word.size() &&
-             (text[at + n] | (text[at + n] >= 'A' && text[at + n] <= 'Z' ? 0x20 : 0)) == word[n])
-        ++n;
-      if (n == word.size()) return true;
-    }
-    return false;
-  };
-  return has("http:") || has("https:");
 }
 
 // Whether a path has a "." or ".." part or an empty one (a doubled "/").
@@ -189,7 +173,7 @@ bool MakePublishPlan(const PublishPlanInput& input, PublishPlan& plan, std::stri
       const std::string& text = player.assets[static_cast<size_t>(i)];
       if (text.empty()) continue;
       auto [seen, added] = byText.try_emplace(text, files.size());
-      if (added && IsUrlText(text)) seen->second = kAddress;
+      if (added && IsUrlUtf8(text)) seen->second = kAddress;
       if (seen->second == kAddress) continue;
       if (added) {
         files.emplace_back();

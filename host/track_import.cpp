@@ -95,7 +95,7 @@ class Importer {
 };
 
 bool Importer::Collect(const std::string& input, std::string& error) {
-  if (IsUrl(CString::FromUtf8(input))) {
+  if (IsUrlUtf8(input)) {
     Candidate c;
     c.url = input;
     candidates_.push_back(std::move(c));
@@ -161,7 +161,7 @@ void Importer::AddPlaylist(const fs::path& playlist) {
   for (const M3uEntry& entry : ParseM3u(bytes)) {
     Candidate c;
     c.listTitle = entry.title;
-    if (IsUrl(CString::FromUtf8(entry.location))) {
+    if (IsUrlUtf8(entry.location)) {
       c.url = entry.location;
     } else {
       std::string native = entry.location;

@@ -1,6 +1,7 @@
 #include "platform/text_helpers.h"
 
 #include <cstdio>
+#include <type_traits>
 
 #include "platform/collections.h"
 
@@ -67,22 +68,33 @@ CString FileNameOf(const CString& path) {
   return last < 0 ? path : path.Mid(last + 1);
 }
 
-bool IsUrl(std::u16string_view text) {
-  // MakeLower maps no character outside ASCII into it, so folding the ASCII
-  // letters alone finds what a lower-case copy would, without the copy.
-  // "c | 0x20" folds a letter; on the letters compared it matches no other
-  // character.
-  auto folded = [text](size_t i) { return static_cast<char16_t>(text[i] | 0x20); };
+namespace {
+
+// "c | 0x20" folds an ASCII letter; on the letters compared it matches no
+// other character, and MakeLower maps no character outside ASCII into them,
+// so this finds what a lower-case copy would, without the copy. UTF-8 text
+// gives the same answer, byte by byte, as its UTF-16 form.
+template <typename Char>
+bool HasWebScheme(std::basic_string_view<Char> text) {
+  auto folded = [text](size_t i) {
+    return static_cast<char32_t>(static_cast<std::make_unsigned_t<Char>>(text[i]) | 0x20);
+  };
   for (size_t i = 0; i + 5 <= text.size(); ++i) {
-    if (folded(i) != u'h' || folded(i + 1) != u't' || folded(i + 2) != u't' ||
-        folded(i + 3) != u'p') {
+    if (folded(i) != U'h' || folded(i + 1) != U't' || folded(i + 2) != U't' ||
+        folded(i + 3) != U'p') {
       continue;
     }
-    if (text[i + 4] == u':') return true;
-    if (i + 6 <= text.size() && folded(i + 4) == u's' && text[i + 5] == u':') return true;
+    if (text[i + 4] == ':') return true;
+    if (i + 6 <= text.size() && folded(i + 4) == U's' && text[i + 5] == ':') return true;
   }
   return false;
 }
+
+}  // namespace
+
+bool IsUrl(std::u16string_view text) { return HasWebScheme(text); }
+
+bool IsUrlUtf8(std::string_view text) { return HasWebScheme(text); }
 
 void AppendHtmlEscaped(std::u16string& out, std::u16string_view text) {
   size_t plain = 0;  // the start of the run not yet appended

@@ -32,6 +32,8 @@ CString FileNameOf(const CString& path);
 bool IsUrl(std::u16string_view text);
 inline bool IsUrl(const CString& text) { return IsUrl(text.view()); }
 inline bool IsUrl(const char16_t* text) { return IsUrl(std::u16string_view(text ? text : u"")); }
+// The same test on UTF-8 text, without converting it.
+bool IsUrlUtf8(std::string_view text);
 
 // "&", "<", ">", the double quote and the apostrophe as entities; the result
 // serves as element text and inside double-quoted attribute values.

@@ -62,15 +62,24 @@ TEST(TextHelpersTest, FileNameOfTakesEitherSeparator) {
   EXPECT_EQ(FileNameOf(u"folder/"), u"");
 }
 
-TEST(TextHelpersTest, IsUrlFindsTheSchemeAnywhere) {
-  EXPECT_TRUE(IsUrl(u"https://example.org/a.mp3"));
-  EXPECT_TRUE(IsUrl(u"HTTP://EXAMPLE.ORG"));
-  EXPECT_TRUE(IsUrl(u"see http:here"));
-  EXPECT_TRUE(IsUrl(u"C:\\links\\https:file"));
-  EXPECT_FALSE(IsUrl(u"C:\\Music\\song.mp3"));
-  EXPECT_FALSE(IsUrl(u"ftp://example.org"));
-  EXPECT_FALSE(IsUrl(u"http"));
-  EXPECT_FALSE(IsUrl(u""));
+TEST(TextHelpersTest, IsUrlFindsTheSchemeAnywhereInUtf16AndUtf8) {
+  const struct {
+    const char16_t* text;
+    bool url;
+  } kCases[] = {
+      {u"https://example.org/a.mp3", true},
+      {u"HTTP://EXAMPLE.ORG", true},
+      {u"see http:here", true},
+      {u"C:\\links\\https:file", true},
+      {u"C:\\Music\\song.mp3", false},
+      {u"ftp://example.org", false},
+      {u"http", false},
+      {u"", false},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(IsUrl(c.text), c.url) << CString(c.text).ToUtf8();
+    EXPECT_EQ(IsUrlUtf8(CString(c.text).ToUtf8()), c.url) << CString(c.text).ToUtf8();
+  }
 }
 
 // IsUrl folds ASCII letters only; no other character may lower-case into
@@ -86,6 +95,8 @@ TEST(TextHelpersTest, IsUrlAgreesWithALowerCaseCopyForEveryCharacter) {
         const bool expected = lower.Find(u"http:") >= 0 || lower.Find(u"https:") >= 0;
         ASSERT_EQ(IsUrl(CString(text)), expected)
             << "U+" << std::hex << static_cast<unsigned>(c) << " at " << at;
+        ASSERT_EQ(IsUrlUtf8(CString(text).ToUtf8()), expected)
+            << "UTF-8 of U+" << std::hex << static_cast<unsigned>(c) << " at " << at;
       }
     }
   }
