@@ -78,9 +78,10 @@ CPropertySheet::CPropertySheet(const QString& caption, QWidget* parent, int star
     : QDialog(parent), caption_(caption), startPage_(startPage) {}
 
 CPropertySheet::~CPropertySheet() {
-  // The pages belong to whoever added them, not to the tab widget.
+  // The pages belong to whoever added them, not to the tab widget; a page
+  // destroyed before the sheet has already left it.
   for (CPropertyPage* page : pages_) {
-    if (page->parent()) page->setParent(nullptr);
+    if (page && page->parent()) page->setParent(nullptr);
   }
 }
 

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 #include <QWidget>
 #include <vector>
 
@@ -111,7 +112,9 @@ class CPropertySheet : public QDialog {
 
   unsigned flags = 0;  // PSH_HASHELP, PSH_NOAPPLYNOW
 
-  // The page is not owned; it must outlive the sheet's modal loop.
+  // The page is not owned; it must outlive the sheet's modal loop. Either may
+  // be destroyed first afterwards: the sheet hands back a page that is still
+  // there and forgets one that is gone.
   void AddPage(CPropertyPage* page);
   int DoModal();
 
@@ -137,7 +140,7 @@ class CPropertySheet : public QDialog {
 
   QString caption_;
   int startPage_;
-  std::vector<CPropertyPage*> pages_;
+  std::vector<QPointer<CPropertyPage>> pages_;
   bool built_ = false;
   int active_ = -1;
   bool switching_ = false;

@@ -90,10 +90,11 @@ void CCorvaneExtension::Properties(HWND parent) {
   std::string error;
   if (!EnsureWidgetsApplication(error)) return;
 
-  CPropertySheet sheet(QStringLiteral("Lumora"), parent, 0);
-  sheet.flags |= PSH_HASHELP | PSH_NOAPPLYNOW;
+  // The pages outlive the sheet that shows them.
   CLumoraDlg tracksPage;
   CSettingsPage settingsPage;
+  CPropertySheet sheet(QStringLiteral("Lumora"), parent, 0);
+  sheet.flags |= PSH_HASHELP | PSH_NOAPPLYNOW;
   tracksPage.flags |= PSP_HASHELP;
   settingsPage.flags |= PSP_HASHELP;
   tracksPage.playlist.Copy(tracks);

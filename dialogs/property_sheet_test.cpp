@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QPointer>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTreeWidget>
+#include <memory>
 #include <vector>
 
 #include "dialogs/dialog_test_support.h"
@@ -319,9 +321,9 @@ class RefusingPage : public CPropertyPage {
 };
 
 TEST(PropertySheet, APageThatRefusesToBeLeftKeepsTheSheetOpen) {
-  CPropertySheet sheet(QStringLiteral("Test"), nullptr);
   RefusingPage first;
   CSettingsPage second;
+  CPropertySheet sheet(QStringLiteral("Test"), nullptr);
   sheet.AddPage(&first);
   sheet.AddPage(&second);
   ModalDriver driver;
@@ -343,6 +345,35 @@ TEST(PropertySheet, APageThatRefusesToBeLeftKeepsTheSheetOpen) {
   EXPECT_EQ(first.oks, 1);
   // The page never shown got no OK; it has no controls to read.
   EXPECT_FALSE(second.IsCreated());
+}
+
+// Pages shown in a sheet sit in its tab widget; whichever of the two goes
+// first, nothing reaches the other after it is gone (the sanitizer build
+// sees a read of a freed page), and the sheet never takes a page with it.
+TEST(PropertySheet, EitherTheSheetOrItsPagesMayGoFirst) {
+  for (const bool pagesFirst : {true, false}) {
+    SCOPED_TRACE(pagesFirst ? "pages first" : "sheet first");
+    auto page = std::make_unique<CSettingsPage>();
+    auto sheet = std::make_unique<CPropertySheet>(QStringLiteral("Test"), nullptr);
+    sheet->AddPage(page.get());
+    ModalDriver driver;
+    driver.When<CPropertySheet>(
+        [](CPropertySheet* shown) { QTest::mouseClick(shown->Button(IDCANCEL), Qt::LeftButton); });
+    EXPECT_EQ(sheet->DoModal(), IDCANCEL);
+    EXPECT_TRUE(driver.Done());
+    ASSERT_NE(page->parent(), nullptr);
+    if (pagesFirst) {
+      page.reset();
+      EXPECT_EQ(sheet->GetPage(0), nullptr);
+      sheet.reset();
+    } else {
+      const QPointer<CSettingsPage> watch(page.get());
+      sheet.reset();
+      ASSERT_TRUE(watch);
+      EXPECT_EQ(page->parent(), nullptr);
+      page.reset();
+    }
+  }
 }
 
 }  // namespace

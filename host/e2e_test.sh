@@ -425,12 +425,16 @@ limits)
   unchanged_by 1 set e1000.lum --breakpoint 5000 fontSize=12
   has err "cannot save e1000.lum: it would hold 1001 breakpoint entries (at most 1000 per player)"
   # An allocation that fails ends with a message and status 1, not an abort.
-  printf 'LUMORAPJ' >huge.lum
-  truncate -s 250M huge.lum
-  lumora_cmd=(bash -c 'ulimit -v 180000; exec "$0" "$@"' "$lumora")
-  unchanged_by 1 set huge.lum glassBlur=3
-  has err "lumora: out of memory"
-  lumora_cmd=("$lumora")
+  # AddressSanitizer reserves more address space than such a limit allows and
+  # ends the program on a failed new itself, so that build leaves this out.
+  if [ -z "${LUMORA_SANITIZED:-}" ]; then
+    printf 'LUMORAPJ' >huge.lum
+    truncate -s 250M huge.lum
+    lumora_cmd=(bash -c 'ulimit -v 180000; exec "$0" "$@"' "$lumora")
+    unchanged_by 1 set huge.lum glassBlur=3
+    has err "lumora: out of memory"
+    lumora_cmd=("$lumora")
+  fi
   ;;
 special)
   : >a.mp3
