@@ -38,6 +38,14 @@ async function openIdle(port, count) {
   return sockets;
 }
 
+// Waits until `condition()` holds, for at most `ms`.
+async function until(condition, ms) {
+  const deadline = Date.now() + ms;
+  while (!condition() && Date.now() < deadline) {
+    await new Promise((resolve) => setTimeout(resolve, 20));
+  }
+}
+
 function closeAll(sockets) {
   for (const socket of sockets) socket.destroy();
 }
@@ -73,8 +81,9 @@ test('idle connections past the bound give way to a fresh request, a download do
     assert.ok(Date.now() - started < 3000);
     const open = await new Promise((resolve) => server.getConnections((_, n) => resolve(n)));
     assert.ok(open <= bound, `${open} connections open, bound ${bound}`);
-    await new Promise((resolve) => setTimeout(resolve, 100));
-    assert.ok(idle.filter((s) => s.closedByServer).length >= idle.length - bound);
+    const closed = () => idle.filter((s) => s.closedByServer).length;
+    await until(() => closed() >= idle.length - bound, 2000);
+    assert.ok(closed() >= idle.length - bound, `${closed()} of ${idle.length} idle ones closed`);
     closeAll(idle);
 
     download.on('data', () => download.resume());
@@ -92,7 +101,7 @@ test('connections that never finish their request headers are closed', async () 
     const [silent, trickling] = await openIdle(port, 2);
     trickling.write('GET / HTTP/1.1\r\n');
     const drip = setInterval(() => trickling.write('X-Drip: 1\r\n'), 100);
-    await new Promise((resolve) => setTimeout(resolve, 3000));
+    await until(() => silent.closedByServer && trickling.closedByServer, 3000);
     clearInterval(drip);
     assert.ok(silent.closedByServer, 'a silent connection stays open');
     assert.ok(trickling.closedByServer, 'a trickling request stays open');
