@@ -1,16 +1,21 @@
 #!/usr/bin/env node
 // A small static file server for published pages. It answers HTTP Range
 // requests, without which the browser can neither seek in audio nor, for some
-// files, learn their length.
+// files, learn their length. It serves only files that lie inside its folder
+// once links are resolved, and bounds how long and how many connections
+// clients may hold open.
 //
 //   node tools/serve.mjs [--port N] [--host ADDRESS] FOLDER
 //
 // Also usable from tests: import { startServer } from './serve.mjs'.
-import { createReadStream } from 'node:fs';
-import { stat } from 'node:fs/promises';
+import { constants } from 'node:fs';
+import { open, realpath, stat } from 'node:fs/promises';
 import { createServer } from 'node:http';
 import path from 'node:path';
+import { pipeline } from 'node:stream';
 import { fileURLToPath } from 'node:url';
+
+import { boundConnections, defaultConnectionLimit } from './serve_connections.mjs';
 
 const TYPES = {
   '.html': 'text/html; charset=utf-8',
@@ -64,6 +69,48 @@ function send(res, status, text, headers = {}) {
   res.end(text + '\n');
 }
 
+function isInside(root, file) {
+  const relative = path.relative(root, file);
+  return (
+    relative === '' ||
+    (relative !== '..' && !relative.startsWith('..' + path.sep) && !path.isAbsolute(relative))
+  );
+}
+
+// The real path of `file` when, with every link resolved, it lies inside the
+// (real) root; null otherwise, or when it does not exist.
+async function realInside(root, file) {
+  try {
+    const real = await realpath(file);
+    return isInside(root, real) ? real : null;
+  } catch {
+    return null;
+  }
+}
+
+// Opens the regular file that `file` names inside the root, a folder standing
+// for its index.html: {handle, info, index}, or null when there is none.
+async function openInside(root, file) {
+  let real = await realInside(root, file);
+  const index = Boolean(real && (await stat(real).catch(() => null))?.isDirectory());
+  if (index) real = await realInside(root, path.join(real, 'index.html'));
+  if (!real) return null;
+  let handle;
+  try {
+    // The checked path has no links left and must not gain one before it is
+    // opened; and a FIFO must not hold the open until a writer comes.
+    handle = await open(real, constants.O_RDONLY | constants.O_NOFOLLOW | constants.O_NONBLOCK);
+  } catch {
+    return null;
+  }
+  const info = await handle.stat().catch(() => null);
+  if (!info || !info.isFile()) {
+    await handle.close();
+    return null;
+  }
+  return { handle, info, index };
+}
+
 async function handle(root, req, res) {
   if (req.method !== 'GET' && req.method !== 'HEAD') {
     return send(res, 405, 'method not allowed', { Allow: 'GET, HEAD' });
@@ -74,28 +121,22 @@ async function handle(root, req, res) {
   } catch {
     return send(res, 400, 'bad request');
   }
-  let file = path.resolve(root, '.' + relative);
-  if (file !== root && !file.startsWith(root + path.sep)) return send(res, 403, 'forbidden');
-  let info;
-  try {
-    info = await stat(file);
-    if (info.isDirectory()) {
-      file = path.join(file, 'index.html');
-      info = await stat(file);
-    }
-  } catch {
-    return send(res, 404, 'not found');
-  }
-  if (!info.isFile()) return send(res, 404, 'not found');
-
+  const file = path.resolve(root, '.' + relative);
+  if (!isInside(root, file)) return send(res, 403, 'forbidden');
+  const found = await openInside(root, file);
+  if (!found) return send(res, 404, 'not found');
+  const { handle: opened, info, index } = found;
+  // The type follows the name asked for, not the name a link leads to.
+  const name = index ? 'index.html' : file;
   const headers = {
-    'Content-Type': TYPES[path.extname(file).toLowerCase()] || 'application/octet-stream',
+    'Content-Type': TYPES[path.extname(name).toLowerCase()] || 'application/octet-stream',
     'Accept-Ranges': 'bytes',
     'Cache-Control': 'no-cache',
     'Last-Modified': info.mtime.toUTCString(),
   };
   let range = req.headers.range ? parseRange(req.headers.range, info.size) : null;
   if (range === 'unsatisfiable') {
+    await opened.close();
     return send(res, 416, 'range not satisfiable', { 'Content-Range': `bytes */${info.size}` });
   }
   let status = 200;
@@ -107,22 +148,44 @@ async function handle(root, req, res) {
   }
   headers['Content-Length'] = String(Math.max(0, range.end - range.start + 1));
   res.writeHead(status, headers);
-  if (req.method === 'HEAD' || info.size === 0) return res.end();
-  const stream = createReadStream(file, { start: range.start, end: range.end });
-  stream.on('error', () => res.destroy());
-  stream.pipe(res);
+  if (req.method === 'HEAD' || info.size === 0) {
+    await opened.close();
+    return res.end();
+  }
+  // pipeline closes the file however the answer ends, a client leaving too.
+  pipeline(opened.createReadStream({ start: range.start, end: range.end }), res, () => {});
 }
 
 // Serves the folder; resolves with the listening server once it accepts
 // connections (port 0 picks a free port: read server.address().port).
-export function startServer({ root, port = 8000, host = '127.0.0.1' }) {
-  const folder = path.resolve(root);
-  const server = createServer((req, res) => {
-    handle(folder, req, res).catch(() => {
-      if (!res.headersSent) send(res, 500, 'internal error');
-      else res.destroy();
-    });
-  });
+// maxConnections and headersTimeout (ms) are there to be lowered by tests.
+export async function startServer({
+  root,
+  port = 8000,
+  host = '127.0.0.1',
+  maxConnections = defaultConnectionLimit(),
+  headersTimeout = 10_000,
+}) {
+  const folder = await realpath(path.resolve(root));
+  const server = createServer(
+    {
+      headersTimeout,
+      requestTimeout: Math.max(headersTimeout, 30_000),
+      keepAliveTimeout: 5_000,
+      // How often those two are enforced; node's default is 30 s.
+      connectionsCheckingInterval: Math.min(1_000, headersTimeout),
+    },
+    (req, res) => {
+      handle(folder, req, res).catch(() => {
+        if (!res.headersSent) send(res, 500, 'internal error');
+        else res.destroy();
+      });
+    },
+  );
+  // A connection on which nothing moves for a minute, a stalled download
+  // included, is closed; a browser asks again for the range it still needs.
+  server.setTimeout(60_000);
+  boundConnections(server, maxConnections);
   return new Promise((resolve, reject) => {
     server.once('error', reject);
     server.listen(port, host, () => resolve(server));
