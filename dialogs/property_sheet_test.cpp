@@ -8,6 +8,8 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <memory>
+#include <span>
+#include <string>
 #include <vector>
 
 #include "dialogs/dialog_test_support.h"
@@ -15,6 +17,7 @@
 #include "dialogs/settings_page.h"
 #include "dialogs/tracks_page.h"
 #include "extension/corvane_extension.h"
+#include "extension/settings_fields.h"
 
 namespace {
 
@@ -86,7 +89,7 @@ TEST_F(PropertiesTest, CancelEscAndClosingLeaveTheObjectUntouched) {
     driver.When<CPropertySheet>([&](CPropertySheet* sheet) {
       // Changes on both pages, which must not reach the object.
       QTest::mouseClick(Control<QPushButton>(sheet, CLumoraDlg::kRemoveAll), Qt::LeftButton);
-      SettingsPageOf(sheet)->fontName = u"Changed";
+      SettingsPageOf(sheet)->values.fontName = u"Changed";
       c.end(sheet);
     });
     object.Properties(nullptr);
@@ -127,110 +130,66 @@ TEST_F(PropertiesTest, OkWithoutChangesClampsTheRangedNumbersOnly) {
   EXPECT_NE(entry.ToUtf8().find("|72|"), std::string::npos) << entry.ToUtf8();
 }
 
-TEST_F(PropertiesTest, EverySettingTravelsToTheSettingsPageAndBackOnOk) {
-  object_.shellColor = 0x010203;
-  object_.glassColor = 0x040506;
-  object_.textColor = 0x070809;
-  object_.mutedColor = 0x0A0B0C;
-  object_.accentColor = 0x0D0E0F;
-  object_.accent2Color = 0x101112;
-  object_.borderRadius = 11;
-  object_.glassOpacity = 12;
-  object_.glassBlur = 13;
-  object_.glassSaturation = 14;
-  object_.mobileBreakpoint = 1500;
-  object_.dockPadding = 16;
-  object_.iconSize = 30;
-  object_.fontSize = 18;
-  object_.fontName = u"Face";
-  CString CCorvaneExtension::*const texts[] = {
-      &CCorvaneExtension::playIcon,          &CCorvaneExtension::pauseIcon,
-      &CCorvaneExtension::prevIcon,          &CCorvaneExtension::nextIcon,
-      &CCorvaneExtension::shuffleIcon,       &CCorvaneExtension::loopIcon,
-      &CCorvaneExtension::volumeIcon,        &CCorvaneExtension::muteIcon,
-      &CCorvaneExtension::queueTitle,        &CCorvaneExtension::nowPlayingLabel,
-      &CCorvaneExtension::allFilterLabel,    &CCorvaneExtension::emptyStateLabel,
-      &CCorvaneExtension::showPlaylistLabel, &CCorvaneExtension::hidePlaylistLabel,
-      &CCorvaneExtension::shuffleLabel,      &CCorvaneExtension::loopLabel};
-  CString CSettingsPage::*const pageTexts[] = {
-      &CSettingsPage::playIcon,          &CSettingsPage::pauseIcon,
-      &CSettingsPage::prevIcon,          &CSettingsPage::nextIcon,
-      &CSettingsPage::shuffleIcon,       &CSettingsPage::loopIcon,
-      &CSettingsPage::volumeIcon,        &CSettingsPage::muteIcon,
-      &CSettingsPage::queueTitle,        &CSettingsPage::nowPlayingLabel,
-      &CSettingsPage::allFilterLabel,    &CSettingsPage::emptyStateLabel,
-      &CSettingsPage::showPlaylistLabel, &CSettingsPage::hidePlaylistLabel,
-      &CSettingsPage::shuffleLabel,      &CSettingsPage::loopLabel};
-  for (std::size_t i = 0; i < std::size(texts); ++i) {
-    object_.*texts[i] = CString(u"in") + CString(static_cast<char16_t>(u'a' + i));
+// A value for row i that no default has and no limit changes: "in" for the
+// object before the sheet opens, "out" for the page to give back.
+void PutProbe(CPlayerSettings& values, const SettingsField& field, int i, bool out) {
+  switch (field.kind) {
+    case FieldKind::kInteger:
+      values.*field.integer =
+          field.clamped ? (out ? field.upper - 1 - i : field.lower + 1 + i) : (out ? 200 : 100) + i;
+      break;
+    case FieldKind::kColor:
+      values.*field.color = (out ? 0x00405060u : 0x00102030u) + static_cast<COLORREF>(i);
+      break;
+    case FieldKind::kText:
+      values.*field.text = CString(out ? u"out " : u"in ") + CString::FromUtf8(field.name);
+      break;
   }
+}
+
+std::string Shown(const CPlayerSettings& values, const SettingsField& field) {
+  switch (field.kind) {
+    case FieldKind::kInteger:
+      return std::to_string(values.*field.integer);
+    case FieldKind::kColor:
+      return std::to_string(values.*field.color);
+    case FieldKind::kText:
+      return (values.*field.text).ToUtf8();
+  }
+  return {};
+}
+
+TEST_F(PropertiesTest, EverySettingWithAControlTravelsToTheSettingsPageAndBackOnOk) {
+  const std::span<const SettingsField> fields = SettingsFields();
+  CPlayerSettings in, out;
+  for (int i = 0; i < static_cast<int>(fields.size()); ++i) {
+    PutProbe(in, fields[i], i, false);
+    PutProbe(out, fields[i], i, true);
+  }
+  // OK sets the icon library back whatever it held.
+  in.iconLibrary = u"Font Awesome";
+  static_cast<CPlayerSettings&>(object_) = in;
   object_.fontLibraryFolder = u"/icons/";
-  object_.searchLabel = u"Find";
-  object_.displayMode = 7;
 
   driver_.When<CPropertySheet>([&](CPropertySheet* sheet) {
     CSettingsPage* page = SettingsPageOf(sheet);
-    EXPECT_EQ(page->shellColor, 0x010203u);
-    EXPECT_EQ(page->glassColor, 0x040506u);
-    EXPECT_EQ(page->textColor, 0x070809u);
-    EXPECT_EQ(page->mutedColor, 0x0A0B0Cu);
-    EXPECT_EQ(page->accentColor, 0x0D0E0Fu);
-    EXPECT_EQ(page->accent2Color, 0x101112u);
-    EXPECT_EQ(page->borderRadius, 11);
-    EXPECT_EQ(page->glassOpacity, 12);
-    EXPECT_EQ(page->glassBlur, 13);
-    EXPECT_EQ(page->glassSaturation, 14);
-    EXPECT_EQ(page->mobileBreakpoint, 1500);
-    EXPECT_EQ(page->dockPadding, 16);
-    EXPECT_EQ(page->iconSize, 30);
-    EXPECT_EQ(page->fontSize, 18);
-    EXPECT_EQ(page->fontName, CString(u"Face"));
-    EXPECT_EQ(page->fontLibraryFolder, CString(u"/icons/"));
-    for (std::size_t i = 0; i < std::size(pageTexts); ++i) {
-      EXPECT_EQ(page->*pageTexts[i], object_.*texts[i]) << i;
-      page->*pageTexts[i] = CString(u"out") + CString(static_cast<char16_t>(u'a' + i));
+    for (const SettingsField& field : fields) {
+      if (field.control == SettingControl::kNone) continue;
+      EXPECT_EQ(Shown(page->values, field), Shown(in, field)) << field.name;
     }
-    page->shellColor = 0x111111;
-    page->glassColor = 0x222222;
-    page->textColor = 0x333333;
-    page->mutedColor = 0x444444;
-    page->accentColor = 0x555555;
-    page->accent2Color = 0x666666;
-    page->borderRadius = 21;
-    page->glassOpacity = 22;
-    page->glassBlur = 23;
-    page->glassSaturation = 24;
-    page->mobileBreakpoint = 1000;
-    page->dockPadding = 26;
-    page->iconSize = 40;
-    page->fontSize = 28;
-    page->fontName = u"Other face";
+    EXPECT_EQ(page->fontLibraryFolder, CString(u"/icons/"));
+    page->values = out;
     page->fontLibraryFolder = u"/elsewhere/";
     QTest::mouseClick(sheet->Button(IDOK), Qt::LeftButton);
   });
   RunSheet();
-  EXPECT_EQ(object_.shellColor, 0x111111u);
-  EXPECT_EQ(object_.glassColor, 0x222222u);
-  EXPECT_EQ(object_.textColor, 0x333333u);
-  EXPECT_EQ(object_.mutedColor, 0x444444u);
-  EXPECT_EQ(object_.accentColor, 0x555555u);
-  EXPECT_EQ(object_.accent2Color, 0x666666u);
-  EXPECT_EQ(object_.borderRadius, 21);
-  EXPECT_EQ(object_.glassOpacity, 22);
-  EXPECT_EQ(object_.glassBlur, 23);
-  EXPECT_EQ(object_.glassSaturation, 24);
-  EXPECT_EQ(object_.mobileBreakpoint, 1000);
-  EXPECT_EQ(object_.dockPadding, 26);
-  EXPECT_EQ(object_.iconSize, 40);
-  EXPECT_EQ(object_.fontSize, 28);
-  EXPECT_EQ(object_.fontName, CString(u"Other face"));
-  for (std::size_t i = 0; i < std::size(texts); ++i) {
-    EXPECT_EQ(object_.*texts[i], CString(u"out") + CString(static_cast<char16_t>(u'a' + i))) << i;
+  for (const SettingsField& field : fields) {
+    // A field without a control is neither shown nor changed.
+    const CPlayerSettings& expected = field.control == SettingControl::kNone ? in : out;
+    EXPECT_EQ(Shown(object_, field), Shown(expected, field)) << field.name;
   }
-  // Neither shown nor changed, and the folder is not written back.
+  // The folder is not written back.
   EXPECT_EQ(object_.fontLibraryFolder, CString(u"/icons/"));
-  EXPECT_EQ(object_.searchLabel, CString(u"Find"));
-  EXPECT_EQ(object_.displayMode, 7);
 }
 
 TEST_F(PropertiesTest, KeysSwitchPagesAndCtrlEnterPressesOkFromAButton) {

@@ -7,6 +7,7 @@
 #include <QStyleOptionComboBox>
 #include <algorithm>
 #include <iterator>
+#include <vector>
 
 #include "dialogs/color_picker.h"
 #include "dialogs/font_name_combo.h"
@@ -15,79 +16,42 @@
 #include "dialogs/qt_text.h"
 #include "dialogs/settings_choices.h"
 #include "dialogs/spin_button.h"
+#include "extension/settings_fields.h"
 #include "icons/icon_tables.h"
 
 namespace {
 
-using P = CSettingsPage;
-
-// The integer edits, in the order the exchange reads them; the first that
-// holds no integer is the one reported.
-constexpr struct {
-  int id;
-  int P::*member;
-} kIntegers[] = {
-    {P::kBorderRadius, &P::borderRadius},
-    {P::kGlassOpacity, &P::glassOpacity},
-    {P::kDockPadding, &P::dockPadding},
-    {P::kIconSize, &P::iconSize},
-    {P::kGlassBlur, &P::glassBlur},
-    {P::kGlassSaturation, &P::glassSaturation},
-    {P::kMobileBreakpoint, &P::mobileBreakpoint},
-};
-
-constexpr struct {
-  int id;
-  CString P::*member;
-} kTexts[] = {
-    {P::kQueueTitle, &P::queueTitle},          {P::kNowPlaying, &P::nowPlayingLabel},
-    {P::kAllFilter, &P::allFilterLabel},       {P::kEmptyState, &P::emptyStateLabel},
-    {P::kShowPlaylist, &P::showPlaylistLabel}, {P::kHidePlaylist, &P::hidePlaylistLabel},
-    {P::kShuffleLabel, &P::shuffleLabel},      {P::kLoopLabel, &P::loopLabel},
-};
-
-constexpr struct {
-  int id;
-  COLORREF P::*member;
-} kColors[] = {
-    {P::kShellColor, &P::shellColor},   {P::kGlassColor, &P::glassColor},
-    {P::kTextColor, &P::textColor},     {P::kMutedColor, &P::mutedColor},
-    {P::kAccentColor, &P::accentColor}, {P::kAccent2Color, &P::accent2Color},
-};
-
-// The icon lists in the order they are filled.
-constexpr struct {
-  int id;
-  CString P::*member;
-} kIcons[] = {
-    {P::kPlayIcon, &P::playIcon},       {P::kPauseIcon, &P::pauseIcon},
-    {P::kPrevIcon, &P::prevIcon},       {P::kNextIcon, &P::nextIcon},
-    {P::kShuffleIcon, &P::shuffleIcon}, {P::kLoopIcon, &P::loopIcon},
-    {P::kVolumeIcon, &P::volumeIcon},   {P::kMuteIcon, &P::muteIcon},
-};
-
-// Each spin's range; its buddy is the control before it in the template.
-constexpr struct {
-  int id;
-  int lower;
-  int upper;
-} kSpins[] = {
-    {9004, 0, 999}, {9006, 0, 999},  {9014, 0, 255},     {10005, 28, 72},
-    {10007, 0, 80}, {10009, 0, 300}, {10011, 320, 1600},
-};
-
-bool IsIconList(int id) {
-  for (const auto& icon : kIcons) {
-    if (icon.id == id) return true;
+// The field whose control has that id, or null.
+const SettingsField* FieldOfControl(int id) {
+  for (const SettingsField& field : SettingsFields()) {
+    if (field.control != SettingControl::kNone && field.controlId == id) return &field;
   }
-  return false;
+  return nullptr;
 }
 
-bool IsColorPicker(int id) {
-  for (const auto& color : kColors) {
-    if (color.id == id) return true;
+// The fields with that kind of control, in the table's order.
+std::vector<const SettingsField*> FieldsWith(SettingControl control) {
+  std::vector<const SettingsField*> fields;
+  for (const SettingsField& field : SettingsFields()) {
+    if (field.control == control) fields.push_back(&field);
   }
-  return false;
+  return fields;
+}
+
+// The edits and pickers in the order the exchange reads them; the first
+// edit that holds no integer is the one reported.
+const std::vector<const SettingsField*>& ExchangeOrder() {
+  static const std::vector<const SettingsField*> order = [] {
+    std::vector<const SettingsField*> fields;
+    for (const SettingsField& field : SettingsFields()) {
+      if (field.exchange > 0) fields.push_back(&field);
+    }
+    std::sort(fields.begin(), fields.end(), [](const SettingsField* a, const SettingsField* b) {
+      return a->exchange < b->exchange;
+    });
+    return fields;
+  }();
+  return order;
 }
 
 // The template control with that id, and the one before it.
@@ -101,6 +65,13 @@ const DialogControl* TemplateControl(int id, int offset = 0) {
     return &page->controls[static_cast<std::size_t>(at)];
   }
   return nullptr;
+}
+
+// The id of the spin beside a field's edit: the control after it in the
+// template, whose buddy it becomes; 0 without one.
+int SpinId(const SettingsField& field) {
+  const DialogControl* after = TemplateControl(field.controlId, 1);
+  return after != nullptr && after->kind == ControlKind::kUpDown ? after->id : 0;
 }
 
 // What the integer message calls an edit: its label, without the colon.
@@ -137,20 +108,29 @@ void FitListToTemplate(QComboBox* combo) {
 
 QWidget* CSettingsPage::CreateControl(const DialogControl& control, QWidget* parent) {
   if (control.kind == ControlKind::kUpDown) return new CSpinButtonCtrl(parent, control.id);
-  if (control.id == kFontName) return new CFontNameCombo(parent, control.id);
-  if (control.id == kFontSize) {
-    auto* sizes = new QComboBox(parent);
-    sizes->setEditable(false);
-    UseListPopup(sizes);
-    return sizes;
-  }
-  if (IsIconList(control.id)) return new CIconCombo(parent, control.id);
-  if (IsColorPicker(control.id)) {
-    // The template's text names the picker for assistive tools; the picker
-    // draws itself and never shows it.
-    auto* picker = new CColorPicker(parent, control.id);
-    picker->setAccessibleName(control.text);
-    return picker;
+  const SettingsField* field = FieldOfControl(control.id);
+  if (field == nullptr) return nullptr;
+  switch (field->control) {
+    case SettingControl::kFontList:
+      return new CFontNameCombo(parent, control.id);
+    case SettingControl::kSizeList: {
+      auto* sizes = new QComboBox(parent);
+      sizes->setEditable(false);
+      UseListPopup(sizes);
+      return sizes;
+    }
+    case SettingControl::kIconList:
+      return new CIconCombo(parent, control.id);
+    case SettingControl::kPicker: {
+      // The template's text names the picker for assistive tools; the picker
+      // draws itself and never shows it.
+      auto* picker = new CColorPicker(parent, control.id);
+      picker->setAccessibleName(control.text);
+      return picker;
+    }
+    case SettingControl::kEdit:
+    case SettingControl::kNone:
+      break;
   }
   return nullptr;
 }
@@ -158,43 +138,42 @@ QWidget* CSettingsPage::CreateControl(const DialogControl& control, QWidget* par
 QLineEdit* CSettingsPage::Edit(int id) const { return qobject_cast<QLineEdit*>(GetDlgItem(id)); }
 
 void CSettingsPage::BindSpins() {
-  for (const auto& spin : kSpins) {
-    auto* control = qobject_cast<CSpinButtonCtrl*>(GetDlgItem(spin.id));
-    const DialogControl* before = TemplateControl(spin.id, -1);
-    if (control == nullptr || before == nullptr) continue;
-    control->SetBuddy(Edit(before->id));
+  for (const SettingsField& field : SettingsFields()) {
+    if (!field.spin) continue;
+    if (auto* control = qobject_cast<CSpinButtonCtrl*>(GetDlgItem(SpinId(field))))
+      control->SetBuddy(Edit(field.controlId));
   }
 }
 
 bool CSettingsPage::DoDataExchange(bool saveAndValidate) {
-  for (const auto& integer : kIntegers) {
-    QLineEdit* edit = Edit(integer.id);
+  for (const SettingsField* field : ExchangeOrder()) {
+    if (field->control == SettingControl::kPicker) {
+      CColorPicker::ExchangeColor(this, saveAndValidate, field->controlId, values.*field->color);
+      continue;
+    }
+    QLineEdit* edit = Edit(field->controlId);
     if (edit == nullptr) continue;
+    if (field->kind == FieldKind::kText) {
+      if (saveAndValidate)
+        values.*field->text = FromQString(edit->text());
+      else
+        edit->setText(ToQString(values.*field->text));
+      continue;
+    }
     if (!saveAndValidate) {
-      edit->setText(QString::number(this->*integer.member));
+      edit->setText(QString::number(values.*field->integer));
       continue;
     }
     int value = 0;
     if (!ReadDecimalInteger(edit->text(), value)) {
       QMessageBox::warning(
           this, QStringLiteral("Lumora"),
-          QStringLiteral("Enter a whole number for %1.").arg(FieldName(integer.id)));
+          QStringLiteral("Enter a whole number for %1.").arg(FieldName(field->controlId)));
       edit->setFocus(Qt::OtherFocusReason);
       edit->selectAll();
       return false;
     }
-    this->*integer.member = value;
-  }
-  for (const auto& text : kTexts) {
-    QLineEdit* edit = Edit(text.id);
-    if (edit == nullptr) continue;
-    if (saveAndValidate)
-      this->*text.member = FromQString(edit->text());
-    else
-      edit->setText(ToQString(this->*text.member));
-  }
-  for (const auto& color : kColors) {
-    CColorPicker::ExchangeColor(this, saveAndValidate, color.id, this->*color.member);
+    values.*field->integer = value;
   }
   return true;
 }
@@ -203,18 +182,18 @@ void CSettingsPage::FillIconLists() {
   QStringList names;
   for (int i = 0; i < FontAwesomeIconCount(); ++i)
     names.push_back(QString::fromUtf16(fontAwesomeTable[i].name));
-  for (const auto& icon : kIcons) {
-    auto* list = qobject_cast<CIconCombo*>(GetDlgItem(icon.id));
+  for (const SettingsField* icon : FieldsWith(SettingControl::kIconList)) {
+    auto* list = qobject_cast<CIconCombo*>(GetDlgItem(icon->controlId));
     if (list == nullptr) continue;
     list->setUpdatesEnabled(false);
     list->SetIconLibrary(u"Font Awesome");
     list->SetFontFolder(fontLibraryFolder);
     list->addItems(names);
     list->setUpdatesEnabled(true);
-    list->setCurrentIndex(IconNameChoice(names, ToQString(this->*icon.member)));
-    CString P::*member = icon.member;
+    list->setCurrentIndex(IconNameChoice(names, ToQString(values.*icon->text)));
+    CString CPlayerSettings::*member = icon->text;
     connect(list, &QComboBox::activated, this, [this, list, member](int index) {
-      if (index >= 0) this->*member = FromQString(list->itemText(index));
+      if (index >= 0) values.*member = FromQString(list->itemText(index));
     });
   }
 }
@@ -223,45 +202,52 @@ bool CSettingsPage::OnInitDialog() {
   BindSpins();
   DoDataExchange(false);
 
-  if (auto* fonts = qobject_cast<QComboBox*>(GetDlgItem(kFontName))) {
+  // One field each has the font list and the size list.
+  const SettingsField* fontName = FieldsWith(SettingControl::kFontList).front();
+  const SettingsField* fontSize = FieldsWith(SettingControl::kSizeList).front();
+  if (auto* fonts = qobject_cast<QComboBox*>(GetDlgItem(fontName->controlId))) {
     QStringList entries;
     for (int i = 0; i < fonts->count(); ++i) entries.push_back(fonts->itemText(i));
-    fonts->setCurrentIndex(FontNameChoice(entries, ToQString(fontName)));
-    connect(fonts, &QComboBox::activated, this, [this, fonts](int index) {
-      if (index >= 0) fontName = FromQString(fonts->itemText(index));
+    fonts->setCurrentIndex(FontNameChoice(entries, ToQString(values.*fontName->text)));
+    connect(fonts, &QComboBox::activated, this, [this, fonts, fontName](int index) {
+      if (index >= 0) values.*fontName->text = FromQString(fonts->itemText(index));
     });
   }
 
-  auto* sizes = qobject_cast<QComboBox*>(GetDlgItem(kFontSize));
+  auto* sizes = qobject_cast<QComboBox*>(GetDlgItem(fontSize->controlId));
   if (sizes != nullptr) {
     for (int size : kFontSizes) sizes->addItem(QString::number(size));
-    sizes->setCurrentIndex(FontSizeChoice(fontSize));
-    connect(sizes, &QComboBox::activated, this, [this, sizes](int index) {
+    sizes->setCurrentIndex(FontSizeChoice(values.*fontSize->integer));
+    connect(sizes, &QComboBox::activated, this, [this, sizes, fontSize](int index) {
       int value = 0;
-      if (index >= 0 && ReadDecimalInteger(sizes->itemText(index), value)) fontSize = value;
+      if (index >= 0 && ReadDecimalInteger(sizes->itemText(index), value))
+        values.*fontSize->integer = value;
     });
   }
 
-  for (const auto& spin : kSpins) {
-    if (auto* control = qobject_cast<CSpinButtonCtrl*>(GetDlgItem(spin.id)))
-      control->SetRange(spin.lower, spin.upper);
+  for (const SettingsField& field : SettingsFields()) {
+    if (!field.spin) continue;
+    if (auto* control = qobject_cast<CSpinButtonCtrl*>(GetDlgItem(SpinId(field))))
+      control->SetRange(field.lower, field.upper);
   }
 
   FillIconLists();
 
   // All drop-down lists of the page equally tall: the icon lists take the
   // size list's selection field.
+  const std::vector<const SettingsField*> icons = FieldsWith(SettingControl::kIconList);
   if (sizes != nullptr && SelectionFieldHeight(*sizes) > 0) {
-    for (const auto& icon : kIcons) {
-      if (auto* list = qobject_cast<CIconCombo*>(GetDlgItem(icon.id)))
+    for (const SettingsField* icon : icons) {
+      if (auto* list = qobject_cast<CIconCombo*>(GetDlgItem(icon->controlId)))
         list->SetBoxHeight(sizes->height());
     }
   }
-  for (int id : {kFontName, kFontSize}) {
-    if (auto* list = qobject_cast<QComboBox*>(GetDlgItem(id))) FitListToTemplate(list);
+  for (const SettingsField* field : {fontName, fontSize}) {
+    if (auto* list = qobject_cast<QComboBox*>(GetDlgItem(field->controlId)))
+      FitListToTemplate(list);
   }
-  for (const auto& icon : kIcons) {
-    if (auto* list = qobject_cast<QComboBox*>(GetDlgItem(icon.id))) FitListToTemplate(list);
+  for (const SettingsField* icon : icons) {
+    if (auto* list = qobject_cast<QComboBox*>(GetDlgItem(icon->controlId))) FitListToTemplate(list);
   }
   return true;
 }

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
+#include <algorithm>
 
 #include "dialogs/color_palette_wnd.h"
 #include "dialogs/color_picker.h"
@@ -20,6 +21,7 @@
 #include "dialogs/settings_choices.h"
 #include "dialogs/spin_button.h"
 #include "extension/corvane_extension.h"
+#include "extension/settings_fields.h"
 
 namespace {
 
@@ -99,6 +101,24 @@ TEST(SettingsTemplateTest, ControlsStandInTemplateOrder) {
         << c.id;
   }
   EXPECT_EQ(ids, kTemplateIds);
+}
+
+TEST(SettingsTemplateTest, EachControlOfTheSettingsTableStandsInTheTemplate) {
+  const DialogTemplate* page = FindDialogTemplate(P::kTemplateId);
+  ASSERT_NE(page, nullptr);
+  for (const SettingsField& field : SettingsFields()) {
+    if (field.control == SettingControl::kNone) continue;
+    const auto at = std::find_if(page->controls.begin(), page->controls.end(),
+                                 [&](const DialogControl& c) { return c.id == field.controlId; });
+    ASSERT_NE(at, page->controls.end()) << field.name;
+    const ControlKind kind = field.control == SettingControl::kEdit     ? ControlKind::kEdit
+                             : field.control == SettingControl::kPicker ? ControlKind::kPushButton
+                                                                        : ControlKind::kComboBox;
+    EXPECT_EQ(at->kind, kind) << field.name;
+    // A ranged number has its spin right after its edit, and only it.
+    const bool spin = at + 1 != page->controls.end() && (at + 1)->kind == ControlKind::kUpDown;
+    EXPECT_EQ(spin, field.spin) << field.name;
+  }
 }
 
 TEST_F(SettingsPageTest, FirstShownWithTheFocusInTheFontListAndTabInTemplateOrder) {

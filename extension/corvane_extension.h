@@ -8,13 +8,14 @@
 // and dialogs/ (Properties).
 #pragma once
 
+#include "extension/player_settings.h"
 #include "platform/archive.h"
 #include "platform/collections.h"
 #include "platform/cstring.h"
 #include "platform/export.h"
 #include "platform/win_types.h"
 
-class LUMORA_EXPORT CCorvaneExtension {
+class LUMORA_EXPORT CCorvaneExtension : public CPlayerSettings {
  public:
   CCorvaneExtension();
   CCorvaneExtension(const CCorvaneExtension&) = delete;
@@ -87,57 +88,21 @@ class LUMORA_EXPORT CCorvaneExtension {
   void SetFont(LOGFONTW font);
 
  public:
-  // The settings record, in declaration order. The host never touches these;
-  // the object's own subsystems read and write them directly.
+  // The settings are the members of CPlayerSettings, one per row of the
+  // settings table (extension/settings_table.h); what follows is the rest of
+  // the object's state. The host never touches these; the object's own
+  // subsystems read and write them directly.
   RECT objectRect{};
-  int objectId = 0;
-  CString fontName;
-  int fontSize = 0;
   CStringArray tracks;
-  COLORREF shellColor = 0;
-  int glassOpacity = 0;
-  int glassBlur = 0;
-  int glassSaturation = 0;
-  int mobileBreakpoint = 0;
-  COLORREF textColor = 0;
-  COLORREF glassColor = 0;
-  COLORREF mutedColor = 0;
-  COLORREF accentColor = 0;
-  COLORREF accent2Color = 0;
-  int borderRadius = 0;
-  int coverSize = 0;
-  int iconSize = 0;
-  int dockPadding = 0;
-  int trackPaddingX = 0;
-  int trackPaddingY = 0;
-  CString playIcon;
-  CString pauseIcon;
-  CString prevIcon;
-  CString nextIcon;
-  CString shuffleIcon;
-  CString loopIcon;
-  CString volumeIcon;
-  CString muteIcon;
-  CString queueTitle;
-  CString searchLabel;
-  CString nowPlayingLabel;
-  CString allFilterLabel;
-  CString emptyStateLabel;
-  CString showPlaylistLabel;
-  CString hidePlaylistLabel;
-  CString shuffleLabel;
-  CString loopLabel;
   // Reserved words, stored in the project record only; index 3 is 1 in a new
   // object. They sit in one array rather than between the fields they
   // neighbour in the record, which fixes their places on its own.
   std::uint32_t reservedWords[10] = {};
-  int displayMode = 0;
   CStringArray publishFolders;
   CString rootFolder;
   CString sharedFolder;
   int currentBreakpoint = -1;
   CMapStringToString breakpointData{10};
-  CString iconLibrary;
   CString fontLibraryFolder;
   CString fontAwesomeFolder;
   int suppressFontLibrary = 0;

@@ -1,4 +1,5 @@
 #include "extension/corvane_extension.h"
+#include "extension/settings_fields.h"
 
 namespace {
 
@@ -21,45 +22,22 @@ constexpr const char16_t* kSampleTracks[] = {
 }  // namespace
 
 void CCorvaneExtension::SetDefaults() {
-  shellColor = 0x00120807;
-  glassColor = 0x00261816;
-  glassOpacity = 173;
-  glassBlur = 28;
-  glassSaturation = 135;
-  mobileBreakpoint = 820;
-  textColor = 0x00FFF8F8;
-  mutedColor = 0x00C3ADA8;
-  accentColor = 0x00FCD37D;
-  accent2Color = 0x00FC84C0;
+  // The settings table's defaults; a Kept field stays as it is.
+  for (const SettingsField& field : SettingsFields()) {
+    if (!field.initial.set) continue;
+    switch (field.kind) {
+      case FieldKind::kInteger:
+        this->*field.integer = static_cast<int>(field.initial.number);
+        break;
+      case FieldKind::kColor:
+        this->*field.color = static_cast<COLORREF>(field.initial.number);
+        break;
+      case FieldKind::kText:
+        this->*field.text = field.initial.text;
+        break;
+    }
+  }
   reservedWords[3] = 1;
-  borderRadius = 30;
-  dockPadding = 24;
-  iconSize = 42;
-
-  fontName = u"Inter";
-  fontSize = 10;
-  displayMode = 1;
-
-  queueTitle = u"Up next";
-  searchLabel = u"Search...";
-  nowPlayingLabel = u"Now playing";
-  allFilterLabel = u"All";
-  emptyStateLabel = u"No tracks configured";
-  showPlaylistLabel = u"Show Playlist";
-  hidePlaylistLabel = u"Hide Playlist";
-  shuffleLabel = u"Shuffle";
-  loopLabel = u"Loop";
-
-  iconLibrary = u"Font Awesome";
-  playIcon = u"play";
-  pauseIcon = u"pause";
-  prevIcon = u"step-backward";
-  nextIcon = u"step-forward";
-  shuffleIcon = u"random";
-  loopIcon = u"repeat";
-  volumeIcon = u"volume-up";
-  muteIcon = u"volume-off";
-
   suppressFontLibrary = 1;
 
   for (const char16_t* track : kSampleTracks) tracks.Add(track);

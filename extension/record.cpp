@@ -1,7 +1,8 @@
 // The project record: what Serialize writes into the host's project file and
 // reads back. It has no length prefix and no tags; the host relies on the
 // object reading exactly the bytes it wrote, so one table drives both
-// directions. Encodings are CArchive's (platform/archive.h).
+// directions. Encodings are CArchive's (platform/archive.h): integers as
+// 32-bit words, colours and reserved words as unsigned 32-bit words.
 //
 //   1 format version (integer, always 100; read and ignored)
 //   2 objectId   3 fontName   4 fontSize   5 shellColor   6 textColor
@@ -21,12 +22,23 @@
 // Loading replaces the tracks, adds the stored breakpoint entries to the map
 // (keeping the base-layout entry of a new object unless replaced) and sets
 // iconLibrary back to "Font Awesome" after item 44. No limit is applied.
+//
+// The settings' item numbers are the record column of the settings table
+// (extension/settings_table.h); the other items are numbered below. The
+// layout is put together at compile time, which refuses a number given
+// twice or left out.
+
+#include <array>
+#include <cstddef>
 
 #include "extension/corvane_extension.h"
 
 namespace {
 
 constexpr int kRecordVersion = 100;
+// Loading resets the icon library once the icons are read, so a record cut
+// short after this item still has it reset.
+constexpr int kIconLibraryResetAfter = 44;
 
 // Moves one value in the archive's direction.
 void Exchange(CArchive& ar, int& value) {
@@ -71,56 +83,63 @@ void Exchange(CArchive& ar, CMapStringToString& value) {
   }
 }
 
+struct RecordItem {
+  int number;
+  void (*exchange)(CArchive& ar, CCorvaneExtension& object);
+};
+
+void ExchangeVersion(CArchive& ar, CCorvaneExtension&) {
+  int version = kRecordVersion;  // read and ignored
+  Exchange(ar, version);
+}
+
+template <int kIndex>
+void ExchangeReserved(CArchive& ar, CCorvaneExtension& object) {
+  Exchange(ar, object.reservedWords[kIndex]);
+}
+
+#define LUMORA_RECORD_ITEM(name, type, initial, record, ...) \
+  {record, [](CArchive& ar, CCorvaneExtension& object) { Exchange(ar, object.name); }},
+
+constexpr RecordItem kItems[] = {
+    LUMORA_SETTINGS(LUMORA_RECORD_ITEM){1, ExchangeVersion},
+    {9, ExchangeReserved<3>},
+    {15, ExchangeReserved<4>},
+    {18, ExchangeReserved<0>},
+    {21, ExchangeReserved<1>},
+    {22, ExchangeReserved<2>},
+    {34, ExchangeReserved<5>},
+    {35, ExchangeReserved<6>},
+    {36, ExchangeReserved<7>},
+    {37, ExchangeReserved<8>},
+    {38, ExchangeReserved<9>},
+    {39, [](CArchive& ar, CCorvaneExtension& object) { Exchange(ar, object.tracks); }},
+    {45, [](CArchive& ar, CCorvaneExtension& object) { Exchange(ar, object.breakpointData); }},
+};
+
+constexpr std::size_t kItemCount = std::size(kItems);
+
+// The items in record order: item n at index n - 1.
+constexpr std::array<RecordItem, kItemCount> RecordLayout() {
+  std::array<RecordItem, kItemCount> layout{};
+  for (const RecordItem& item : kItems) {
+    if (item.number < 1 || item.number > static_cast<int>(kItemCount)) {
+      throw "a record item number beyond the record";
+    }
+    RecordItem& slot = layout[static_cast<std::size_t>(item.number - 1)];
+    if (slot.exchange != nullptr) throw "two record items with one number";
+    slot = item;
+  }
+  return layout;
+}
+
+constexpr std::array<RecordItem, kItemCount> kRecordLayout = RecordLayout();
+
 }  // namespace
 
 void CCorvaneExtension::Serialize(CArchive& ar) {
-  int version = kRecordVersion;
-  Exchange(ar, version);
-  Exchange(ar, objectId);
-  Exchange(ar, fontName);
-  Exchange(ar, fontSize);
-  Exchange(ar, shellColor);
-  Exchange(ar, textColor);
-  Exchange(ar, glassColor);
-  Exchange(ar, mutedColor);
-  Exchange(ar, reservedWords[3]);
-  Exchange(ar, borderRadius);
-  Exchange(ar, glassOpacity);
-  Exchange(ar, coverSize);
-  Exchange(ar, dockPadding);
-  Exchange(ar, iconSize);
-  Exchange(ar, reservedWords[4]);
-  Exchange(ar, trackPaddingX);
-  Exchange(ar, trackPaddingY);
-  Exchange(ar, reservedWords[0]);
-  Exchange(ar, accentColor);
-  Exchange(ar, accent2Color);
-  Exchange(ar, reservedWords[1]);
-  Exchange(ar, reservedWords[2]);
-  Exchange(ar, iconLibrary);
-  Exchange(ar, playIcon);
-  Exchange(ar, pauseIcon);
-  Exchange(ar, prevIcon);
-  Exchange(ar, nextIcon);
-  Exchange(ar, queueTitle);
-  Exchange(ar, searchLabel);
-  Exchange(ar, showPlaylistLabel);
-  Exchange(ar, hidePlaylistLabel);
-  Exchange(ar, shuffleLabel);
-  Exchange(ar, loopLabel);
-  for (int i = 5; i <= 9; ++i) Exchange(ar, reservedWords[i]);
-  Exchange(ar, tracks);
-  Exchange(ar, displayMode);
-  Exchange(ar, shuffleIcon);
-  Exchange(ar, loopIcon);
-  Exchange(ar, volumeIcon);
-  Exchange(ar, muteIcon);
-  if (ar.IsLoading()) iconLibrary = u"Font Awesome";
-  Exchange(ar, breakpointData);
-  Exchange(ar, glassBlur);
-  Exchange(ar, glassSaturation);
-  Exchange(ar, mobileBreakpoint);
-  Exchange(ar, nowPlayingLabel);
-  Exchange(ar, allFilterLabel);
-  Exchange(ar, emptyStateLabel);
+  for (const RecordItem& item : kRecordLayout) {
+    item.exchange(ar, *this);
+    if (item.number == kIconLibraryResetAfter && ar.IsLoading()) iconLibrary = u"Font Awesome";
+  }
 }

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "extension/corvane_extension.h"
+#include "extension/record_golden.h"
 #include "platform/test_mutations.h"
 
 namespace {
@@ -184,6 +186,23 @@ TEST(RecordTest, StoreAndLoadGiveBackEveryField) {
   // And the loaded object stores the same bytes again, but for the library.
   a.iconLibrary = u"Font Awesome";
   EXPECT_EQ(Store(b), Store(a));
+}
+
+// The record of an object with a value no default has in every item, as
+// this format has always written it: a change of item order, encoding or
+// width shows here as one differing byte.
+TEST(RecordTest, ARecordOfEveryItemIsByteForByteAsEverWritten) {
+  CCorvaneExtension o;
+  SetEveryStoredField(o);
+  o.iconLibrary = u"Material Icons";
+  const Bytes bytes = Store(o);
+  std::string hex;
+  for (std::uint8_t b : bytes) {
+    static const char kDigits[] = "0123456789abcdef";
+    hex += kDigits[b >> 4];
+    hex += kDigits[b & 15];
+  }
+  EXPECT_EQ(hex, kGoldenRecordHex);
 }
 
 TEST(RecordTest, FieldsOutsideTheRecordKeepTheirNewObjectValues) {

@@ -4,58 +4,96 @@
 
 namespace {
 
-using C = CCorvaneExtension;
+using S = CPlayerSettings;
 
-constexpr SettingsField Int(const char* name, int C::*member, bool editable = true) {
-  return {name, FieldKind::kInteger, member, nullptr, nullptr, editable};
+// The table's default column: Kept, a number or a text.
+struct KeptTag {};
+constexpr KeptTag Kept{};
+
+constexpr SettingDefault DefaultOf(KeptTag) { return {false, 0, nullptr}; }
+constexpr SettingDefault DefaultOf(int number) { return {true, number, nullptr}; }
+constexpr SettingDefault DefaultOf(COLORREF number) { return {true, number, nullptr}; }
+constexpr SettingDefault DefaultOf(const char16_t* text) { return {true, 0, text}; }
+
+// The member's type gives the field's kind.
+constexpr SettingsField Field(const char* name, int S::*member) {
+  SettingsField field{};
+  field.name = name;
+  field.kind = FieldKind::kInteger;
+  field.integer = member;
+  return field;
 }
-constexpr SettingsField Color(const char* name, COLORREF C::*member) {
-  return {name, FieldKind::kColor, nullptr, member, nullptr, true};
+constexpr SettingsField Field(const char* name, COLORREF S::*member) {
+  SettingsField field{};
+  field.name = name;
+  field.kind = FieldKind::kColor;
+  field.color = member;
+  return field;
 }
-constexpr SettingsField Text(const char* name, CString C::*member, bool editable = true) {
-  return {name, FieldKind::kText, nullptr, nullptr, member, editable};
+constexpr SettingsField Field(const char* name, CString S::*member) {
+  SettingsField field{};
+  field.name = name;
+  field.kind = FieldKind::kText;
+  field.text = member;
+  return field;
 }
 
-const SettingsField kFields[] = {
-    Int("objectId", &C::objectId, false),
-    Text("fontName", &C::fontName),
-    Int("fontSize", &C::fontSize),
-    Color("shellColor", &C::shellColor),
-    Int("glassOpacity", &C::glassOpacity),
-    Int("glassBlur", &C::glassBlur),
-    Int("glassSaturation", &C::glassSaturation),
-    Int("mobileBreakpoint", &C::mobileBreakpoint),
-    Color("textColor", &C::textColor),
-    Color("glassColor", &C::glassColor),
-    Color("mutedColor", &C::mutedColor),
-    Color("accentColor", &C::accentColor),
-    Color("accent2Color", &C::accent2Color),
-    Int("borderRadius", &C::borderRadius),
-    Int("coverSize", &C::coverSize),
-    Int("iconSize", &C::iconSize),
-    Int("dockPadding", &C::dockPadding),
-    Int("trackPaddingX", &C::trackPaddingX),
-    Int("trackPaddingY", &C::trackPaddingY),
-    Text("playIcon", &C::playIcon),
-    Text("pauseIcon", &C::pauseIcon),
-    Text("prevIcon", &C::prevIcon),
-    Text("nextIcon", &C::nextIcon),
-    Text("shuffleIcon", &C::shuffleIcon),
-    Text("loopIcon", &C::loopIcon),
-    Text("volumeIcon", &C::volumeIcon),
-    Text("muteIcon", &C::muteIcon),
-    Text("queueTitle", &C::queueTitle),
-    Text("searchLabel", &C::searchLabel),
-    Text("nowPlayingLabel", &C::nowPlayingLabel),
-    Text("allFilterLabel", &C::allFilterLabel),
-    Text("emptyStateLabel", &C::emptyStateLabel),
-    Text("showPlaylistLabel", &C::showPlaylistLabel),
-    Text("hidePlaylistLabel", &C::hidePlaylistLabel),
-    Text("shuffleLabel", &C::shuffleLabel),
-    Text("loopLabel", &C::loopLabel),
-    Int("displayMode", &C::displayMode, false),
-    Text("iconLibrary", &C::iconLibrary, false),
+struct Control {
+  SettingControl kind;
+  int id;
+  int exchange;
 };
+
+struct Limits {
+  bool editable;
+  bool spin;
+  bool clamped;
+  int lower;
+  int upper;
+};
+
+// The table's control and limits columns.
+#define LUMORA_CONTROL_NoControl \
+  Control { SettingControl::kNone, 0, 0 }
+#define LUMORA_CONTROL_Edit(id, exchange) \
+  Control { SettingControl::kEdit, id, exchange }
+#define LUMORA_CONTROL_Picker(id, exchange) \
+  Control { SettingControl::kPicker, id, exchange }
+#define LUMORA_CONTROL_IconList(id) \
+  Control { SettingControl::kIconList, id, 0 }
+#define LUMORA_CONTROL_FontList(id) \
+  Control { SettingControl::kFontList, id, 0 }
+#define LUMORA_CONTROL_SizeList(id) \
+  Control { SettingControl::kSizeList, id, 0 }
+#define LUMORA_LIMITS_Free \
+  Limits { true, false, false, 0, 0 }
+#define LUMORA_LIMITS_ReadOnly \
+  Limits { false, false, false, 0, 0 }
+#define LUMORA_LIMITS_Spin(lower, upper) \
+  Limits { true, true, false, lower, upper }
+#define LUMORA_LIMITS_Clamp(lower, upper) \
+  Limits { true, true, true, lower, upper }
+
+constexpr SettingsField Row(SettingsField field, SettingDefault initial, int recordItem,
+                            Control control, Limits limits) {
+  field.editable = limits.editable;
+  field.initial = initial;
+  field.recordItem = recordItem;
+  field.control = control.kind;
+  field.controlId = control.id;
+  field.exchange = control.exchange;
+  field.spin = limits.spin;
+  field.clamped = limits.clamped;
+  field.lower = limits.lower;
+  field.upper = limits.upper;
+  return field;
+}
+
+#define LUMORA_FIELD_ROW(name, type, initial, record, control, limits)              \
+  Row(Field(#name, &S::name), DefaultOf(initial), record, LUMORA_CONTROL_##control, \
+      LUMORA_LIMITS_##limits),
+
+constexpr SettingsField kFields[] = {LUMORA_SETTINGS(LUMORA_FIELD_ROW)};
 
 int HexDigit(char16_t c) {
   if (c >= u'0' && c <= u'9') return c - u'0';
@@ -143,4 +181,18 @@ bool SetFieldFromText(CCorvaneExtension& object, const SettingsField& field, con
       return true;
   }
   return false;
+}
+
+void CopyField(const SettingsField& field, const CPlayerSettings& from, CPlayerSettings& to) {
+  switch (field.kind) {
+    case FieldKind::kInteger:
+      to.*field.integer = from.*field.integer;
+      break;
+    case FieldKind::kColor:
+      to.*field.color = from.*field.color;
+      break;
+    case FieldKind::kText:
+      to.*field.text = from.*field.text;
+      break;
+  }
 }

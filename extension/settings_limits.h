@@ -12,7 +12,7 @@ inline constexpr std::array<int, 26> kFontSizeChoices = {6,  7,  8,  9,  10, 11,
                                                          15, 16, 18, 20, 22, 24, 26, 28, 32,
                                                          36, 40, 48, 56, 64, 72, 80, 96};
 
-// Clamps the five limited numbers, sets the icon library back to
+// Clamps the numbers the settings table clamps, sets the icon library back to
 // "Font Awesome" and records the breakpoint entry of the current breakpoint,
 // as confirming the property sheet does.
 void ApplySettingsLimits(CCorvaneExtension& object);

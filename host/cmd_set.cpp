@@ -2,7 +2,6 @@
 // property sheet's OK does (limits, icon library, breakpoint entry).
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <set>
 
 #include "extension/settings_fields.h"
@@ -21,11 +20,8 @@ struct Assignment {
   CString requested;
 };
 
-bool IsIconField(const SettingsField& field) {
-  const size_t length = std::strlen(field.name);
-  return field.kind == FieldKind::kText && length > 4 &&
-         std::strcmp(field.name + length - 4, "Icon") == 0;
-}
+// The fields the Settings page offers as icon lists.
+bool IsIconField(const SettingsField& field) { return field.control == SettingControl::kIconList; }
 
 bool IsFontSizeChoice(int size) {
   return std::find(kFontSizeChoices.begin(), kFontSizeChoices.end(), size) !=
