@@ -75,12 +75,26 @@ HTML
   [ "$(grep -n '<div id="lumora1">' site2/index.html | cut -d: -f1)" -gt \
     "$(grep -n '<footer>end</footer>' site2/index.html | cut -d: -f1)" ] ||
     fail "a player without a comment is not at the end of the body"
+  # Without </head> the head ends where the body starts; without </body>
+  # the body ends before </html>.
   sed 's|</HEAD>||' t.html >nohead.html
-  sed 's|</BODY>||' t.html >nobody.html
-  for bad in nohead.html:'</head>' nobody.html:'</body>' missing.html:'does not exist'; do
-    run 1 publish proj/p.lmp site3 --page-template "${bad%%:*}"
+  sed 's|</BODY>||' plain.html >nobody.html
+  run 0 publish proj/p.lmp site3 --page-template nohead.html --quiet
+  page=site3/index.html
+  [ "$(lines "lumora('#lumora1');")" -lt "$(lines '<body><h1>Mine</h1>')" ] ||
+    fail "without </head> the scripts are not before the body"
+  run 0 publish proj/p.lmp site4 --page-template nobody.html --quiet
+  page=site4/index.html
+  [ "$(lines '<footer>end</footer>')" -lt "$(lines '<div id="lumora1">')" ] &&
+    [ "$(lines '<div id="lumora1">')" -lt "$(lines '</html>')" ] ||
+    fail "without </body> the player is not before </html>"
+  # A template without a body, or none at all, is refused before anything
+  # is written.
+  printf '<html><head></head><frameset></frameset></html>\n' >frames.html
+  for bad in frames.html:'page template frames.html has no body' missing.html:'does not exist'; do
+    run 1 publish proj/p.lmp site5 --page-template "${bad%%:*}"
     has err "${bad#*:}"
-    [ -e site3 ] && fail "a refused template still published into site3"
+    [ -e site5 ] && fail "a refused template still published into site5"
   done
   ;;
 template_html)
