@@ -408,8 +408,8 @@ constexpr const char kPublishUsage[] =
     "                          the default page: the stylesheet link and the scripts go\n"
     "                          before its </head>, each player where a comment\n"
     "                          <!-- lumora:ID --> with its element id stands, else\n"
-    "                          before its </body> (the page is read as a browser reads\n"
-    "                          it; one that already has a player's id is refused)\n"
+    "                          before its </body>; it is read as a browser reads it,\n"
+    "                          and one that already has a player's id is refused\n"
     "  --allow-missing         files that did not arrive are warnings, exit status 0\n"
     "  --quiet                 print neither progress nor the summary line (problems\n"
     "                          are still reported)\n";

@@ -141,6 +141,9 @@ HTML
   run 1 publish proj/two.lmp site --page-template site/index.html
   has err "lumora: page template site/index.html already has an element with the id lumora1 of a player"
   cmp -s "$page" published.html || fail "a refused template changed the page"
+  run 0 publish proj/two.lmp own --quiet
+  run 1 publish proj/two.lmp own --page-template own/index.html
+  has err "lumora: page template own/index.html already has an element with the id lumora1 of a player"
   # A marker twice is refused before anything is written; one for no player
   # is left as it is, with a warning.
   printf '<head></head><body><!-- lumora:lumora1 -->\n<!-- lumora:lumora1 --></body>\n' >twice.html
