@@ -6,6 +6,8 @@
 #include <memory>
 #include <string_view>
 
+#include "host/element_id.h"
+
 namespace {
 
 constexpr std::string_view kMarkerStart = "<!-- lumora:";
@@ -28,7 +30,8 @@ bool EndTagNames(std::string_view tag, std::string_view name) {
          after == '\r' || after == '\f';
 }
 
-// The id of a "<!-- lumora:ID -->" comment, else empty.
+// The id of a "<!-- lumora:ID -->" comment, else empty. Only a usable
+// element id can be a player's (nor is anything else printed back).
 std::string MarkerId(std::string_view comment) {
   if (comment.size() <= kMarkerStart.size() + kMarkerEnd.size() ||
       comment.substr(0, kMarkerStart.size()) != kMarkerStart ||
@@ -37,8 +40,7 @@ std::string MarkerId(std::string_view comment) {
   }
   const std::string_view id =
       comment.substr(kMarkerStart.size(), comment.size() - kMarkerStart.size() - kMarkerEnd.size());
-  if (id.find_first_of(" \t\n\r\f") != std::string_view::npos) return {};
-  return std::string(id);
+  return IsValidElementId(id) ? std::string(id) : std::string();
 }
 
 const char* const kByteOrderMark = "\xEF\xBB\xBF";

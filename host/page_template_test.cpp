@@ -139,10 +139,15 @@ TEST(PageTemplate, AMarkerOfNoPlayerIsLeftWithAWarning) {
   std::string page;
   std::string error;
   std::vector<std::string> warnings;
-  ASSERT_TRUE(Publish("<head></head><body><!-- lumora:p9 --><!-- lumora:p1 --></body>", page, error,
-                      &warnings))
+  // Only a usable element id makes a marker; nothing else is printed back.
+  ASSERT_TRUE(
+      Publish("<head></head><body><!-- lumora:p9 --><!-- lumora:\x1b[2J -->"
+              "<!-- lumora:p1 --></body>",
+              page, error, &warnings))
       << error;
-  EXPECT_EQ(page, Expand("<head>@H@</head><body><!-- lumora:p9 -->@1@@2@</body>", "\n"));
+  EXPECT_EQ(page, Expand("<head>@H@</head><body><!-- lumora:p9 --><!-- lumora:\x1b[2J -->@1@@2@"
+                         "</body>",
+                         "\n"));
   EXPECT_EQ(warnings, std::vector<std::string>{
                           "has <!-- lumora:p9 --> but the project has no player p9: the comment "
                           "stays as it is"});

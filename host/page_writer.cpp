@@ -184,9 +184,10 @@ std::string BuildTemplatePage(const PageTemplate& parsed, const std::string& sty
   page.reserve(size);
   size_t from = 0;
   for (const Insertion& insertion : insertions) {
-    page.append(parsed.text, from, insertion.at - from);
+    const size_t at = std::max(insertion.at, from);  // places never overlap
+    page.append(parsed.text, from, at - from);
     page += insertion.text;
-    from = insertion.at + insertion.replaced;
+    from = at + insertion.replaced;
   }
   page.append(parsed.text, from);
   return page;
