@@ -66,7 +66,7 @@ std::vector<std::string> TakeRuleOptions(const std::vector<std::string>& args,
 // A page template is a page of the user's site: a regular file of text.
 constexpr std::uintmax_t kMaxTemplateSize = 16u << 20;
 
-bool ReadPageTemplate(const std::string& path, std::string& text, std::string& error) {
+bool ReadPageTemplate(const std::string& path, PageTemplate& parsed, std::string& error) {
   std::error_code ec;
   // Checked before opening: a FIFO would block the command.
   if (!fs::is_regular_file(path, ec)) {
@@ -78,14 +78,14 @@ bool ReadPageTemplate(const std::string& path, std::string& text, std::string& e
     return false;
   }
   std::ifstream file(path, std::ios::binary);
+  std::string text;
   text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
   if (!file && !file.eof()) {
     error = "cannot read page template " + path;
     return false;
   }
   // Refused now, before anything is written.
-  std::string page;
-  if (!BuildTemplatePage(text, kStylesheetName, {}, page, error)) {
+  if (!ParsePageTemplate(std::move(text), parsed, error)) {
     error = "page template " + path + " " + error;
     return false;
   }
@@ -241,7 +241,7 @@ int RunPublish(CommandContext& context, const std::vector<std::string>& args) {
     lookup.ok = ResolveFontFolders(parsed, lookup.folders, lookup.error);
     return lookup;
   });
-  std::string pageTemplate;
+  PageTemplate pageTemplate;
   const std::string* templatePath = parsed.Get("page-template");
   if (templatePath && !ReadPageTemplate(*templatePath, pageTemplate, error)) {
     return Fail(kExitBadInput, error);
@@ -250,6 +250,18 @@ int RunPublish(CommandContext& context, const std::vector<std::string>& args) {
   Project project;
   if (!ReadProjectFile(projectPath, project, error)) return Fail(kExitBadInput, error);
   if (!CheckElementIds(project, error)) return Fail(kExitBadInput, error);
+  if (templatePath) {
+    std::vector<std::string> ids;
+    for (const ProjectObject& entry : project.objects) ids.push_back(entry.elementId.ToUtf8());
+    std::vector<std::string> warnings;
+    if (!CheckTemplateIds(pageTemplate, ids, error, warnings)) {
+      return Fail(kExitBadInput, "page template " + *templatePath + " " + error);
+    }
+    for (const std::string& warning : warnings) {
+      std::fprintf(stderr, "lumora: warning: page template %s %s\n", templatePath->c_str(),
+                   warning.c_str());
+    }
+  }
   std::vector<ObjectPtr> objects;
   if (!LoadAllObjects(context.plugin, project, objects, error)) return Fail(kExitBadInput, error);
 
@@ -300,8 +312,6 @@ int RunPublish(CommandContext& context, const std::vector<std::string>& args) {
     size_t players = 0;
     std::string page;
     std::string stylesheet;
-    bool built = false;  // else error says why
-    std::string error;
   };
   auto compose = [&] {
     std::vector<PublishedPlayer> players;
@@ -315,13 +325,9 @@ int RunPublish(CommandContext& context, const std::vector<std::string>& args) {
     }
     ComposedPage composed;
     composed.players = players.size();
-    if (templatePath) {
-      composed.built =
-          BuildTemplatePage(pageTemplate, kStylesheetName, players, composed.page, composed.error);
-    } else {
-      composed.page = BuildIndexHtml(project.page.title.ToUtf8(), kStylesheetName, players);
-      composed.built = true;
-    }
+    composed.page = templatePath
+                        ? BuildTemplatePage(pageTemplate, kStylesheetName, players)
+                        : BuildIndexHtml(project.page.title.ToUtf8(), kStylesheetName, players);
     composed.stylesheet = BuildStylesheet(players);
     return composed;
   };
@@ -359,9 +365,6 @@ int RunPublish(CommandContext& context, const std::vector<std::string>& args) {
     std::fprintf(stderr, "lumora: %s%s\n", allowMissing ? "warning: " : "", line.c_str());
   }
 
-  if (!composed.built) {
-    return Fail(kExitBadInput, "page template " + *templatePath + " " + composed.error);
-  }
   if (!WriteFileReplacing(plan.stylesheet.string(), composed.stylesheet, error) ||
       !WriteFileReplacing(plan.page.string(), composed.page, error)) {
     return Fail(kExitBadInput, error);
@@ -405,7 +408,8 @@ constexpr const char kPublishUsage[] =
     "                          the default page: the stylesheet link and the scripts go\n"
     "                          before its </head>, each player where a comment\n"
     "                          <!-- lumora:ID --> with its element id stands, else\n"
-    "                          before its </body>\n"
+    "                          before its </body>; it is read as a browser reads it,\n"
+    "                          and one that already has a player's id is refused\n"
     "  --allow-missing         files that did not arrive are warnings, exit status 0\n"
     "  --quiet                 print neither progress nor the summary line (problems\n"
     "                          are still reported)\n";

@@ -33,11 +33,11 @@ std::string Lf(const std::string& text) {
   return out;
 }
 
-// A player's markup as the page holds it: LF line ends, and the cover image
-// given an address. One pass, appended in place: the markup of a long
-// playlist is megabytes. (Neither tag holds a line end, so the two changes
-// do not meet.)
-void AppendMarkup(std::string& page, const std::string& html) {
+// A player's markup as the page holds it: the page's line ends, and the
+// cover image given an address. One pass, appended in place: the markup of a
+// long playlist is megabytes. (Neither tag holds a line end, so the two
+// changes do not meet.)
+void AppendMarkup(std::string& page, const std::string& html, const std::string& eol = "\n") {
   const std::string_view empty = kEmptyCoverTag;
   size_t from = 0;
   size_t tag = html.find(empty);
@@ -51,7 +51,8 @@ void AppendMarkup(std::string& page, const std::string& html) {
       from = tag + empty.size();
       tag = html.find(empty, from);
     } else {
-      from = lineEnd + 1;  // the "\r" dropped
+      page += eol;
+      from = lineEnd + 2;
     }
   }
   page.append(html, from);
@@ -60,39 +61,18 @@ void AppendMarkup(std::string& page, const std::string& html) {
 // The stylesheet link and the players' head scripts; players share the
 // script file, so it is loaded once and each player started.
 std::string HeadLines(const std::string& stylesheetHref,
-                      const std::vector<PublishedPlayer>& players) {
-  std::string html = "<link rel=\"stylesheet\" href=\"" + EscapeHtml(stylesheetHref) + "\">\n";
+                      const std::vector<PublishedPlayer>& players, const std::string& eol = "\n") {
+  std::string html = "<link rel=\"stylesheet\" href=\"" + EscapeHtml(stylesheetHref) + "\">" + eol;
   std::set<std::string> loaded;
   for (const PublishedPlayer& player : players) {
     std::istringstream lines(Lf(player.head));
     for (std::string line; std::getline(lines, line);) {
       bool loadsFile = line.rfind("<script", 0) == 0 && line.find(" src=") != std::string::npos;
       if (loadsFile && !loaded.insert(line).second) continue;
-      html += line + "\n";
+      html += line + eol;
     }
   }
   return html;
-}
-
-std::string Lower(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return text;
-}
-
-// Where a closing tag first stands outside comments (a template may well
-// hold an old "</body>" commented out), or npos.
-size_t FindTag(const std::string& lower, const std::string& tag) {
-  for (size_t at = lower.find('<'); at != std::string::npos; at = lower.find('<', at + 1)) {
-    if (lower.compare(at, 4, "<!--") == 0) {
-      at = lower.find("-->", at + 4);
-      if (at == std::string::npos) return at;
-    } else if (lower.compare(at, tag.size(), tag) == 0) {
-      return at;
-    }
-  }
-  return std::string::npos;
 }
 
 }  // namespace
@@ -170,47 +150,45 @@ std::string BuildIndexHtml(const std::string& title, const std::string& styleshe
   return html;
 }
 
-bool BuildTemplatePage(const std::string& pageTemplate, const std::string& stylesheetHref,
-                       const std::vector<PublishedPlayer>& players, std::string& page,
-                       std::string& error) {
-  const std::string lower = Lower(pageTemplate);
-  const size_t headEnd = FindTag(lower, "</head>");
-  const size_t bodyEnd = FindTag(lower, "</body>");
-  if (headEnd == std::string::npos || bodyEnd == std::string::npos) {
-    error = std::string("has no ") + (headEnd == std::string::npos ? "</head>" : "</body>") +
-            ": the stylesheet, the scripts and the players need a place in the page";
-    return false;
-  }
-  if (bodyEnd < headEnd) {
-    error = "has its </body> before its </head>";
-    return false;
-  }
-  // Every insertion is found in the template itself, then applied from the
-  // end, so that inserted text is never searched.
+std::string BuildTemplatePage(const PageTemplate& parsed, const std::string& stylesheetHref,
+                              const std::vector<PublishedPlayer>& players) {
+  // Every insertion is found in the template itself and applied in text
+  // order, so that inserted text is never searched; at one place the head's
+  // lines come before the players.
   struct Insertion {
     size_t at;
     size_t replaced;
     std::string text;
   };
-  std::vector<Insertion> insertions = {{headEnd, 0, HeadLines(stylesheetHref, players)}};
+  const std::string& eol = parsed.lineEnd;
+  std::vector<Insertion> insertions = {
+      {parsed.headEnd, 0, HeadLines(stylesheetHref, players, eol)}};
   std::string unplaced;
   for (const PublishedPlayer& player : players) {
-    std::string markup;
-    AppendMarkup(markup, player.html);
-    const std::string marker = "<!-- lumora:" + player.id + " -->";
-    const size_t at = pageTemplate.find(marker);
-    if (at == std::string::npos) {
-      unplaced += markup;
+    const auto marker = std::find_if(parsed.markers.begin(), parsed.markers.end(),
+                                     [&](const TemplateMarker& m) { return m.id == player.id; });
+    if (marker == parsed.markers.end()) {
+      AppendMarkup(unplaced, player.html, eol);
     } else {
-      insertions.push_back({at, marker.size(), markup});
+      std::string markup;
+      AppendMarkup(markup, player.html, eol);
+      insertions.push_back({marker->at, marker->size, std::move(markup)});
     }
   }
-  insertions.push_back({bodyEnd, 0, unplaced});
+  insertions.push_back({parsed.bodyEnd, 0, std::move(unplaced)});
   std::stable_sort(insertions.begin(), insertions.end(),
-                   [](const Insertion& a, const Insertion& b) { return a.at > b.at; });
-  page = pageTemplate;
+                   [](const Insertion& a, const Insertion& b) { return a.at < b.at; });
+  size_t size = parsed.text.size();
+  for (const Insertion& insertion : insertions) size += insertion.text.size();
+  std::string page;
+  page.reserve(size);
+  size_t from = 0;
   for (const Insertion& insertion : insertions) {
-    page.replace(insertion.at, insertion.replaced, insertion.text);
+    const size_t at = std::max(insertion.at, from);  // places never overlap
+    page.append(parsed.text, from, at - from);
+    page += insertion.text;
+    from = at + insertion.replaced;
   }
-  return true;
+  page.append(parsed.text, from);
+  return page;
 }

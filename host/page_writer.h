@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "host/page_template.h"
+
 struct PublishedPlayer {
   std::string id;    // checked element id
   std::string html;  // markup with "$ID$" replaced
@@ -29,14 +31,11 @@ std::string BuildIndexHtml(const std::string& title, const std::string& styleshe
                            const std::vector<PublishedPlayer>& players);
 
 // The page of the user's own site: the template with the stylesheet link and
-// the head scripts before its "</head>", and each player where a
-// "<!-- lumora:ID -->" comment with its element id stands (the first such
-// comment), else before its "</body>"; tags inside comments do not count.
-// Returns false with one line in error for a template without "</head>" or
-// "</body>" (in any case), or with them in the wrong order.
-bool BuildTemplatePage(const std::string& pageTemplate, const std::string& stylesheetHref,
-                       const std::vector<PublishedPlayer>& players, std::string& page,
-                       std::string& error);
+// the head scripts where its head ends, and each player where its marker
+// stands, else where the body ends; the inserted lines end as the
+// template's do.
+std::string BuildTemplatePage(const PageTemplate& parsed, const std::string& stylesheetHref,
+                              const std::vector<PublishedPlayer>& players);
 
 // "&", "<", ">", '"' and "'" as entities.
 std::string EscapeHtml(const std::string& text);

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # End to end: `lumora publish` as a user runs it on a site of their own.
 #   publish_site_e2e_test.sh GROUP LUMORA
-# GROUP is one of: paths template unchanged.
+# GROUP is one of: paths template template_html unchanged.
 set -uo pipefail
 group=$1
 lumora=$2
@@ -75,13 +75,90 @@ HTML
   [ "$(grep -n '<div id="lumora1">' site2/index.html | cut -d: -f1)" -gt \
     "$(grep -n '<footer>end</footer>' site2/index.html | cut -d: -f1)" ] ||
     fail "a player without a comment is not at the end of the body"
+  # Without </head> the head ends where the body starts; without </body>
+  # the body ends before </html>.
   sed 's|</HEAD>||' t.html >nohead.html
-  sed 's|</BODY>||' t.html >nobody.html
-  for bad in nohead.html:'</head>' nobody.html:'</body>' missing.html:'does not exist'; do
-    run 1 publish proj/p.lmp site3 --page-template "${bad%%:*}"
+  sed 's|</BODY>||' plain.html >nobody.html
+  run 0 publish proj/p.lmp site3 --page-template nohead.html --quiet
+  page=site3/index.html
+  [ "$(lines "lumora('#lumora1');")" -lt "$(lines '<body><h1>Mine</h1>')" ] ||
+    fail "without </head> the scripts are not before the body"
+  run 0 publish proj/p.lmp site4 --page-template nobody.html --quiet
+  page=site4/index.html
+  [ "$(lines '<footer>end</footer>')" -lt "$(lines '<div id="lumora1">')" ] &&
+    [ "$(lines '<div id="lumora1">')" -lt "$(lines '</html>')" ] ||
+    fail "without </body> the player is not before </html>"
+  # A template without a body, or none at all, is refused before anything
+  # is written.
+  printf '<html><head></head><frameset></frameset></html>\n' >frames.html
+  for bad in frames.html:'page template frames.html has no body' missing.html:'does not exist'; do
+    run 1 publish proj/p.lmp site5 --page-template "${bad%%:*}"
     has err "${bad#*:}"
-    [ -e site3 ] && fail "a refused template still published into site3"
+    [ -e site5 ] && fail "a refused template still published into site5"
   done
+  ;;
+template_html)
+  # The template is read as a browser reads it: a marker or a tag in a
+  # comment, an attribute value or a script is text, not a place.
+  python3 "$here/e2e_project.py" proj/p.lmp proj/two.lmp objects=2 || fail "cannot craft two.lmp"
+  page=site/index.html
+  lines() { grep -n -F -- "$1" "$page" | head -1 | cut -d: -f1; }
+  times() { grep -o -F -- "$1" "$page" | wc -l; }
+  cat >t.html <<'HTML'
+<!doctype html>
+<html><head><title>Mine</title>
+<script>var marker = "<!-- lumora:lumora1 -->", end = "</head>";</script>
+</head >
+<body>
+<!-- the old place: <!-- lumora:lumora2 --> -->
+<p title="<!-- lumora:lumora1 -->">text</p>
+<!-- lumora:lumora2 -->
+<footer>end</footer>
+</body>
+</html>
+HTML
+  run 0 publish proj/two.lmp site --page-template t.html --quiet
+  [ -s err ] && fail "publishing into t.html said: $(cat err)"
+  for kept in '<script>var marker = "<!-- lumora:lumora1 -->", end = "</head>";</script>' \
+    '<!-- the old place: <!-- lumora:lumora2 --> -->' '<p title="<!-- lumora:lumora1 -->">text</p>'; do
+    grep -qxF -- "$kept" "$page" || fail "the template's line was changed: $kept"
+  done
+  for id in lumora1 lumora2; do
+    [ "$(times "<div id=\"$id\">")" -eq 1 ] || fail "$id is not in the page once"
+    [ "$(times "lumora('#$id');")" -eq 1 ] || fail "$id is not started once"
+  done
+  [ "$(lines 'var marker')" -lt "$(lines '<link rel="stylesheet"')" ] &&
+    [ "$(lines "lumora('#lumora2');")" -lt "$(lines '</head >')" ] ||
+    fail "the stylesheet and the scripts are not before </head >"
+  [ "$(lines 'the old place')" -lt "$(lines '<div id="lumora2">')" ] &&
+    [ "$(lines '<div id="lumora2">')" -lt "$(lines '<footer>end</footer>')" ] ||
+    fail "lumora2 is not where its marker stood"
+  [ "$(lines '<footer>end</footer>')" -lt "$(lines '<div id="lumora1">')" ] &&
+    [ "$(lines '<div id="lumora1">')" -lt "$(lines '</body>')" ] ||
+    fail "lumora1, without a marker, is not at the end of the body"
+  # A page this project published, fed back, would get every player twice.
+  cp "$page" published.html
+  run 1 publish proj/two.lmp site --page-template site/index.html
+  has err "lumora: page template site/index.html already has an element with the id lumora1 of a player"
+  cmp -s "$page" published.html || fail "a refused template changed the page"
+  run 0 publish proj/two.lmp own --quiet
+  run 1 publish proj/two.lmp own --page-template own/index.html
+  has err "lumora: page template own/index.html already has an element with the id lumora1 of a player"
+  # A marker twice is refused before anything is written; one for no player
+  # is left as it is, with a warning.
+  printf '<head></head><body><!-- lumora:lumora1 -->\n<!-- lumora:lumora1 --></body>\n' >twice.html
+  run 1 publish proj/two.lmp site2 --page-template twice.html
+  has err "lumora: page template twice.html has <!-- lumora:lumora1 --> twice"
+  [ -e site2 ] && fail "a template with a marker twice still published into site2"
+  printf '<head></head><body><!-- lumora:lumora3 --></body>\n' >other.html
+  run 0 publish proj/two.lmp site3 --page-template other.html --quiet
+  has err "lumora: warning: page template other.html has <!-- lumora:lumora3 --> but the project has no player lumora3"
+  grep -qF '<!-- lumora:lumora3 -->' site3/index.html || fail "the marker of no player was removed"
+  # CR LF templates get CR LF lines.
+  printf '<!doctype html>\r\n<html><head>\r\n<title>Mine</title>\r\n</head>\r\n<body>\r\n<!-- lumora:lumora2 -->\r\n</body>\r\n</html>\r\n' >crlf.html
+  run 0 publish proj/two.lmp site4 --page-template crlf.html --quiet
+  [ "$(grep -c $'\r$' site4/index.html)" -eq "$(wc -l <site4/index.html)" ] ||
+    fail "a CR LF template got lines without CR: $(grep -n -v $'\r$' site4/index.html | head -3)"
   ;;
 unchanged)
   run 0 publish proj/p.lmp site

@@ -1,0 +1,40 @@
+// A page of the user's own site, read as a browser reads it, and the places
+// where publishing writes into it. Only tags and comments that a browser
+// sees count: never text in a comment, an attribute value, a script or a
+// title.
+#pragma once
+
+#include <set>
+#include <string>
+#include <vector>
+
+// A "<!-- lumora:ID -->" comment, exactly so.
+struct TemplateMarker {
+  std::string id;
+  size_t at = 0;    // where its "<!--" starts
+  size_t size = 0;  // through its "-->"
+};
+
+struct PageTemplate {
+  std::string text;
+  // Before the head's end tag; without one, where the head ends (before the
+  // first of the body's content).
+  size_t headEnd = 0;
+  // Before the body's end tag; without one, before "</html>", else the end.
+  size_t bodyEnd = 0;
+  std::vector<TemplateMarker> markers;  // in text order, each id once
+  std::set<std::string> elementIds;     // every element's id attribute
+  std::string lineEnd = "\n";           // as its first line ends
+};
+
+// Reads text with an HTML5 parser, once. A UTF-8 byte order mark is no part
+// of the page; bytes that are not UTF-8 are read as a browser reads them and
+// kept. Returns false with one line in error for a page without a body (a
+// frame set) or with a marker twice.
+bool ParsePageTemplate(std::string text, PageTemplate& parsed, std::string& error);
+
+// The template against the project's element ids: false with one line in
+// error when an element already has a player's id (as a page published from
+// this project has); one line in warnings for each marker of no player.
+bool CheckTemplateIds(const PageTemplate& parsed, const std::vector<std::string>& ids,
+                      std::string& error, std::vector<std::string>& warnings);
