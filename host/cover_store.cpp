@@ -26,6 +26,14 @@ bool CoverStore::Store(std::string_view bytes, std::string_view mime, std::strin
     return true;
   }
   fs::path file = folder_ / name;
+  // The folder's name is the project's: a link there must not lead the
+  // covers out of the project's folder, neither for writing nor for use.
+  if (!folderReady_ && !PrepareFoldersBelow(projectFolder_, {kCoversFolder}, "remove it", error)) {
+    known_.erase(name);
+    error = "cannot write the cover " + file.generic_string() + ": " + error;
+    return false;
+  }
+  folderReady_ = true;
   std::error_code ec;
   // The same name is the same bytes: a cover of an earlier import stays. A
   // link of that name is none of ours, whatever it leads to.
@@ -43,12 +51,6 @@ bool CoverStore::Store(std::string_view bytes, std::string_view mime, std::strin
 }
 
 bool CoverStore::Write(const fs::path& file, std::string_view bytes, std::string& error) {
-  // The folder's name is the project's: a link there must not carry the
-  // picture out of the project's folder.
-  if (!folderReady_ && !PrepareFoldersBelow(projectFolder_, {kCoversFolder}, "remove it", error)) {
-    return false;
-  }
-  folderReady_ = true;
   // Under an unpredictable name, created exclusively: nothing planted in
   // the folder is written through or waited on.
   PendingFile pending;

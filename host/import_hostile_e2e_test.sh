@@ -71,15 +71,21 @@ links)
   cmp -s secret secret.before || fail "the file behind the link was written"
 
   # A covers folder that is a link out of the project's folder is refused,
-  # and nothing is written there; one that stays inside is used.
-  fresh
-  mkdir elsewhere
-  ln -s "$work/elsewhere" project/covers
-  cp project/p.lumora before.lumora
-  run 1 track project/p.lumora import song.flac
-  has err "project/covers is a symbolic link leading outside"
-  [ -z "$(ls elsewhere)" ] || fail "a cover was written outside the project: $(ls elsewhere)"
-  cmp -s before.lumora project/p.lumora || fail "a refused import changed the project"
+  # and nothing is written there, nor is a cover already there used; one
+  # that stays inside is used.
+  for held in nothing cover; do
+    fresh
+    rm -rf elsewhere
+    mkdir elsewhere
+    [ "$held" = cover ] && cp art.jpg "elsewhere/$cover"
+    ln -s "$work/elsewhere" project/covers
+    cp project/p.lumora before.lumora
+    run 1 track project/p.lumora import song.flac
+    has err "project/covers is a symbolic link leading outside"
+    [ "$held" = cover ] || [ -z "$(ls elsewhere)" ] ||
+      fail "a cover was written outside the project: $(ls elsewhere)"
+    cmp -s before.lumora project/p.lumora || fail "a refused import changed the project"
+  done
   fresh
   mkdir project/art
   ln -s art project/covers
