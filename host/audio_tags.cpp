@@ -1,5 +1,7 @@
 #include "host/audio_tags.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <taglib/aifffile.h>
 #include <taglib/attachedpictureframe.h>
 #include <taglib/fileref.h>
@@ -8,14 +10,29 @@
 #include <taglib/mp4file.h>
 #include <taglib/mpegfile.h>
 #include <taglib/opusfile.h>
+#include <taglib/tfilestream.h>
 #include <taglib/tpropertymap.h>
 #include <taglib/vorbisfile.h>
 #include <taglib/wavfile.h>
 #include <taglib/xiphcomment.h>
+#include <unistd.h>
 
 #include <cstdlib>
 
+#include "host/project_limits.h"
+
 namespace {
+
+// The file TagLib reads, through the descriptor the import opened and
+// checked; under its own name, which TagLib takes the file's type from.
+class CheckedFileStream : public TagLib::FileStream {
+ public:
+  CheckedFileStream(int fd, const std::string& name) : TagLib::FileStream(fd, true), name_(name) {}
+  TagLib::FileName name() const override { return name_.c_str(); }
+
+ private:
+  std::string name_;
+};
 
 std::string Trimmed(const TagLib::String& text) {
   std::string s = text.to8Bit(true);
@@ -34,6 +51,10 @@ int LeadingNumber(const TagLib::PropertyMap& properties, const char* key) {
 }
 
 void SetPicture(AudioTags& tags, const TagLib::ByteVector& data, const TagLib::String& mime) {
+  if (data.size() > kMaxCoverBytes) {
+    tags.oversizePicture = data.size();
+    return;
+  }
   tags.picture.assign(data.data(), data.size());
   tags.pictureMime = mime.to8Bit();
 }
@@ -114,13 +135,27 @@ bool HasAudioExtension(const std::string& path) {
 
 AudioReadResult ReadAudioTags(const std::string& path, AudioTags& tags) {
   tags = AudioTags();
-  // Fast properties: only the headers, enough to tell a stream from noise.
-  TagLib::FileRef ref(path.c_str(), true, TagLib::AudioProperties::Fast);
-  if (ref.isNull()) {
-    // A known audio extension that TagLib could not open is damaged, not
-    // foreign.
-    return HasAudioExtension(path) ? AudioReadResult::kUnreadable : AudioReadResult::kNotAudio;
+  // Not blocking, and only a regular file: opening a FIFO would wait for a
+  // writer, and reading a pipe or a device for data that may never come.
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  struct stat info;
+  if (fd >= 0 && (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
+    close(fd);
+    return AudioReadResult::kNotRegular;
   }
+  // A known audio extension that TagLib could not open is damaged, not
+  // foreign.
+  const AudioReadResult failed =
+      HasAudioExtension(path) ? AudioReadResult::kUnreadable : AudioReadResult::kNotAudio;
+  if (fd < 0) return failed;
+  CheckedFileStream stream(fd, path);
+  if (!stream.isOpen()) {
+    close(fd);
+    return failed;
+  }
+  // Fast properties: only the headers, enough to tell a stream from noise.
+  TagLib::FileRef ref(&stream, true, TagLib::AudioProperties::Fast);
+  if (ref.isNull()) return failed;
   TagLib::AudioProperties* properties = ref.audioProperties();
   if (!properties || properties->sampleRate() <= 0) return AudioReadResult::kUnreadable;
   if (TagLib::Tag* tag = ref.tag()) {

@@ -3,6 +3,7 @@
 // rest of the import is tested on plain values.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 struct AudioTags {
@@ -14,12 +15,16 @@ struct AudioTags {
   // first), empty when there is none; mime as the file states it.
   std::string picture;
   std::string pictureMime;
+  // The size of the chosen picture when it is over kMaxCoverBytes and so
+  // left out, else 0.
+  size_t oversizePicture = 0;
 };
 
 enum class AudioReadResult {
   kOk,
   kNotAudio,    // no audio format this reader knows, by name or content
   kUnreadable,  // an audio file name or header, but no playable stream
+  kNotRegular,  // a FIFO, device, socket or folder: never read
 };
 
 AudioReadResult ReadAudioTags(const std::string& path, AudioTags& tags);

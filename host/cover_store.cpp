@@ -1,16 +1,19 @@
 #include "host/cover_store.h"
 
+#include <sys/stat.h>
+
 #include <QCryptographicHash>
 #include <algorithm>
-#include <fstream>
 #include <system_error>
 
+#include "host/folders_below.h"
+#include "host/pending_file.h"
 #include "host/text_args.h"
 
 namespace fs = std::filesystem;
 
 CoverStore::CoverStore(fs::path projectFolder)
-    : folder_(std::move(projectFolder) / kCoversFolder) {}
+    : projectFolder_(std::move(projectFolder)), folder_(projectFolder_ / kCoversFolder) {}
 
 bool CoverStore::Store(std::string_view bytes, std::string_view mime, std::string& stored,
                        std::string& error) {
@@ -23,26 +26,39 @@ bool CoverStore::Store(std::string_view bytes, std::string_view mime, std::strin
     return true;
   }
   fs::path file = folder_ / name;
+  // The folder's name is the project's: a link there must not lead the
+  // covers out of the project's folder, neither for writing nor for use.
+  if (!folderReady_ && !PrepareFoldersBelow(projectFolder_, {kCoversFolder}, "remove it", error)) {
+    known_.erase(name);
+    error = "cannot write the cover " + file.generic_string() + ": " + error;
+    return false;
+  }
+  folderReady_ = true;
   std::error_code ec;
-  // The same name is the same bytes: a cover of an earlier import stays.
-  if (!fs::is_regular_file(file, ec) || fs::file_size(file, ec) != bytes.size()) {
-    fs::create_directories(folder_, ec);
-    fs::path temporary = file;
-    temporary += ".tmp-lumora";
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (out) fs::rename(temporary, file, ec);
-    if (!out || ec) {
-      fs::remove(temporary, ec);
+  // The same name is the same bytes: a cover of an earlier import stays. A
+  // link of that name is none of ours, whatever it leads to.
+  if (!fs::is_regular_file(fs::symlink_status(file, ec)) ||
+      fs::file_size(file, ec) != bytes.size()) {
+    if (!Write(file, bytes, error)) {
       known_.erase(name);
-      error = "cannot write the cover " + file.generic_string();
+      error = "cannot write the cover " + file.generic_string() + ": " + error;
       return false;
     }
     written_.push_back(file);
   }
   stored = path;
   return true;
+}
+
+bool CoverStore::Write(const fs::path& file, std::string_view bytes, std::string& error) {
+  // Under an unpredictable name, created exclusively: nothing planted in
+  // the folder is written through or waited on.
+  PendingFile pending;
+  if (!pending.Create(file.string(), error)) return false;
+  const mode_t mask = umask(0);
+  umask(mask);
+  fchmod(pending.fd(), 0666 & ~mask);
+  return pending.Write(bytes.data(), bytes.size(), error) && pending.Commit(error);
 }
 
 void CoverStore::RemoveWritten() {

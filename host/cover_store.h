@@ -19,7 +19,8 @@ class CoverStore {
   // Stores a picture and gives the path to keep in a track ("covers/NAME",
   // relative to the project's folder), or an empty path for bytes that are
   // no image a browser shows. False with one line in error when the file
-  // cannot be written.
+  // cannot be written, or when the covers folder is a link leading out of
+  // the project's folder.
   bool Store(std::string_view bytes, std::string_view mime, std::string& stored,
              std::string& error);
 
@@ -28,7 +29,11 @@ class CoverStore {
   void RemoveWritten();
 
  private:
+  bool Write(const std::filesystem::path& file, std::string_view bytes, std::string& error);
+
+  std::filesystem::path projectFolder_;
   std::filesystem::path folder_;
+  bool folderReady_ = false;
   std::set<std::string> known_;
   std::vector<std::filesystem::path> written_;
 };

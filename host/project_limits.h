@@ -43,3 +43,16 @@ constexpr std::size_t kMaxProjectTracks = 100000;
 // has been edited for, old ones included; a thousand outlasts any page's
 // history.
 constexpr std::size_t kMaxBreakpointEntries = 1000;
+
+// What `track import` takes from audio files and playlists, whose authors
+// are not the user. Beyond these it warns and takes less, and the rest of
+// the file is imported as usual.
+
+// Characters (code points) of a title, artist or genre. A real tag is a line
+// of text; a longer one is cut at a character boundary.
+constexpr std::size_t kMaxImportedTextLength = 1000;
+
+// Bytes of an embedded picture written as a cover. Album art is rarely over
+// a few megabytes, and every cover is published with the page; a larger
+// picture is left out and the track takes its folder's cover, if any.
+constexpr std::size_t kMaxCoverBytes = 16u << 20;

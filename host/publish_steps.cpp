@@ -10,6 +10,7 @@
 
 #include "host/copy_progress.h"
 #include "host/folder_descriptors.h"
+#include "host/folders_below.h"
 #include "host/parallel.h"
 
 namespace fs = std::filesystem;
@@ -151,49 +152,12 @@ bool CopyOne(const std::string& sourcePath, const std::string& destination) {
   return ok;
 }
 
-bool PrepareBelow(const fs::path& base, const std::vector<fs::path>& folders, std::string& error) {
-  std::error_code ec;
-  const fs::path realBase = fs::canonical(base, ec);
-  if (ec) {
-    error = "cannot open folder " + base.string();
-    return false;
-  }
-  for (const fs::path& folder : folders) {
-    fs::path path = base;
-    for (const fs::path& segment : folder) {
-      path /= segment;
-      struct stat info;
-      if (lstat(path.c_str(), &info) != 0) {
-        if (errno == ENOENT && mkdir(path.c_str(), 0777) == 0) continue;
-        if (errno == EEXIST) continue;  // made meanwhile by someone else
-        error = "cannot create folder " + path.string() + ": " + std::strerror(errno);
-        return false;
-      }
-      if (S_ISLNK(info.st_mode)) {
-        const fs::path target = fs::canonical(path, ec);
-        if (ec || !IsInside(realBase, target)) {
-          error = "folder " + path.string() + " is a symbolic link leading outside " +
-                  base.string() + ": remove it or publish elsewhere";
-          return false;
-        }
-        if (!fs::is_directory(target, ec)) {
-          error = "cannot create folder " + path.string() + ": it is a link to a file";
-          return false;
-        }
-      } else if (!S_ISDIR(info.st_mode)) {
-        error = "cannot create folder " + path.string() + ": a file of that name is in the way";
-        return false;
-      }
-    }
-  }
-  return true;
-}
-
 }  // namespace
 
 bool PrepareFolders(const PublishPlan& plan, std::string& error) {
-  return PrepareBelow(plan.outFolder, plan.outFolders, error) &&
-         PrepareBelow(plan.rootFolder, plan.rootFolders, error);
+  const char* advice = "remove it or publish elsewhere";
+  return PrepareFoldersBelow(plan.outFolder, plan.outFolders, advice, error) &&
+         PrepareFoldersBelow(plan.rootFolder, plan.rootFolders, advice, error);
 }
 
 CopyOutcome CopyPlannedFiles(const PublishPlan& plan, std::FILE* progress) {

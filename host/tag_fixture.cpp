@@ -1,7 +1,9 @@
 // Test helper: writes tags and an embedded picture into an audio file, as a
 // tagging program would, so the import tests start from files like a user's.
-//   tag_fixture FILE [KEY=VALUE...] [--picture IMAGE MIME]
-// KEY is a tag name such as TITLE, ARTIST, GENRE, TRACKNUMBER, DISCNUMBER.
+//   tag_fixture FILE [KEY=VALUE...] [--text KEY TEXTFILE] [--picture IMAGE MIME]
+// KEY is a tag name such as TITLE, ARTIST, GENRE, TRACKNUMBER, DISCNUMBER;
+// --text takes the value from a file, for values longer than a command line
+// may be.
 // Pictures go into FLAC and Ogg Vorbis files as front covers.
 #include <taglib/fileref.h>
 #include <taglib/flacfile.h>
@@ -17,11 +19,15 @@
 
 namespace {
 
-TagLib::FLAC::Picture* MakePicture(const std::string& image, const std::string& mime) {
-  std::ifstream in(image, std::ios::binary);
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
   std::ostringstream bytes;
   bytes << in.rdbuf();
-  std::string data = bytes.str();
+  return bytes.str();
+}
+
+TagLib::FLAC::Picture* MakePicture(const std::string& image, const std::string& mime) {
+  std::string data = ReadAll(image);
   auto* picture = new TagLib::FLAC::Picture;
   picture->setType(TagLib::FLAC::Picture::FrontCover);
   picture->setMimeType(mime);
@@ -33,7 +39,9 @@ TagLib::FLAC::Picture* MakePicture(const std::string& image, const std::string& 
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: tag_fixture FILE [KEY=VALUE...] [--picture IMAGE MIME]\n");
+    std::fprintf(stderr,
+                 "usage: tag_fixture FILE [KEY=VALUE...] [--text KEY TEXTFILE] "
+                 "[--picture IMAGE MIME]\n");
     return 2;
   }
   TagLib::FileRef ref(argv[1]);
@@ -48,6 +56,12 @@ int main(int argc, char** argv) {
     if (arg == "--picture" && i + 2 < argc) {
       image = argv[++i];
       mime = argv[++i];
+      continue;
+    }
+    if (arg == "--text" && i + 2 < argc) {
+      std::string key = argv[++i];
+      properties.replace(
+          key, TagLib::StringList(TagLib::String(ReadAll(argv[++i]), TagLib::String::UTF8)));
       continue;
     }
     size_t eq = arg.find('=');

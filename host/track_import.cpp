@@ -1,15 +1,19 @@
 #include "host/track_import.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <fstream>
+#include <cerrno>
 #include <map>
 #include <set>
-#include <sstream>
 #include <system_error>
 
 #include "host/audio_tags.h"
 #include "host/cover_store.h"
 #include "host/m3u_reader.h"
+#include "host/project_limits.h"
 #include "host/project_paths.h"
 #include "host/text_args.h"
 #include "platform/cstring.h"
@@ -46,12 +50,34 @@ bool IsPlaylist(const fs::path& path) {
 
 bool IsValidUtf8(const std::string& text) { return CString::FromUtf8(text).ToUtf8() == text; }
 
-std::string ReadWholeFile(const fs::path& path, bool& ok) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  ok = static_cast<bool>(in) || in.eof();
-  return bytes.str();
+// Why a file that is not a regular one is passed over.
+constexpr const char* kNotRegular = "not a regular file";
+
+enum class ReadOutcome { kRead, kNotRegular, kFailed };
+
+// Only a regular file is read, and it is opened without blocking: a FIFO
+// would wait for a writer, and a pipe or a device for data, while the import
+// holds the project's lock.
+ReadOutcome ReadWholeFile(const fs::path& path, std::string& bytes) {
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return ReadOutcome::kFailed;
+  struct stat info;
+  ReadOutcome outcome = ReadOutcome::kRead;
+  if (fstat(fd, &info) != 0) {
+    outcome = ReadOutcome::kFailed;
+  } else if (!S_ISREG(info.st_mode)) {
+    outcome = ReadOutcome::kNotRegular;
+  }
+  char buffer[1 << 16];
+  while (outcome == ReadOutcome::kRead) {
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) outcome = ReadOutcome::kFailed;
+    if (n <= 0) break;
+    bytes.append(buffer, static_cast<size_t>(n));
+  }
+  close(fd);
+  return outcome;
 }
 
 // The text after the last "/" and before the query, without its extension.
@@ -152,10 +178,10 @@ void Importer::Walk(const fs::path& folder) {
 }
 
 void Importer::AddPlaylist(const fs::path& playlist) {
-  bool ok = false;
-  std::string bytes = ReadWholeFile(playlist, ok);
-  if (!ok) {
-    Skip(playlist, "the playlist cannot be read");
+  std::string bytes;
+  const ReadOutcome read = ReadWholeFile(playlist, bytes);
+  if (read != ReadOutcome::kRead) {
+    Skip(playlist, read == ReadOutcome::kNotRegular ? kNotRegular : "the playlist cannot be read");
     return;
   }
   for (const M3uEntry& entry : ParseM3u(bytes)) {
@@ -211,6 +237,17 @@ std::string Importer::Clean(std::string text, const char* what, const std::strin
   // A tag may hold line breaks and tabs; a track's field is one line.
   std::replace_if(
       text.begin(), text.end(), [](char c) { return c >= 0 && c < 0x20; }, ' ');
+  // Characters counted by their first bytes, so a cut never splits one.
+  size_t characters = 0, end = text.size();
+  for (size_t i = 0; i < text.size(); ++i) {
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
+    if (characters++ == kMaxImportedTextLength) end = i;
+  }
+  if (end < text.size()) {
+    text.resize(end);
+    Warn(source + ": the " + what + " is " + std::to_string(characters) +
+         " characters long; kept its first " + std::to_string(kMaxImportedTextLength));
+  }
   if (text.find('|') == std::string::npos) return text;
   std::replace(text.begin(), text.end(), '|', '/');
   Warn(source + ": '|' in the " + what + " replaced with '/' (\"" + text + "\")");
@@ -269,6 +306,10 @@ bool Importer::Build(std::string& error) {
       result_.tracks.push_back(track);
       continue;
     }
+    if (c.read == AudioReadResult::kNotRegular) {
+      Skip(c.path, kNotRegular);
+      continue;
+    }
     if (c.read == AudioReadResult::kNotAudio) {
       Skip(c.path, "not an audio file");
       continue;
@@ -290,6 +331,11 @@ bool Importer::Build(std::string& error) {
     std::string title = !c.tags.title.empty()  ? c.tags.title
                         : !c.listTitle.empty() ? c.listTitle
                                                : c.path.stem().string();
+    if (c.tags.oversizePicture) {
+      Warn(source + ": the embedded picture is larger than " +
+           std::to_string(kMaxCoverBytes >> 20) + " MB (" + std::to_string(c.tags.oversizePicture) +
+           " bytes); not used");
+    }
     std::string cover;
     if (!c.missing && !CoverFor(c, cover, error)) {
       covers_.RemoveWritten();

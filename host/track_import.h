@@ -7,7 +7,10 @@
 // order; a relative entry starts from the playlist's folder and a URL stays
 // a URL. An embedded picture is written once, under a name made from a hash
 // of its bytes, into the covers folder beside the project; a track without
-// one takes cover.jpg, folder.jpg or cover.png from its own folder.
+// one takes cover.jpg, folder.jpg or cover.png from its own folder. Only
+// regular files are opened, without blocking, so a pipe or a device is
+// skipped, never waited on. Texts and pictures over the import limits of
+// host/project_limits.h are cut or left out with a warning.
 #pragma once
 
 #include <filesystem>
@@ -33,7 +36,9 @@ using ImportProgress = std::function<void(size_t done, size_t total)>;
 // Reads inputs (paths from the current folder, or URLs) into tracks for the
 // project at projectPath. Returns false with one line in error when the
 // import fails as a whole: an input that names nothing, no track found, or
-// a cover that cannot be written; covers written until then are removed.
+// a cover that cannot be written (a covers folder that is a link leading
+// out of the project's folder included); covers written until then are
+// removed.
 bool ImportTracks(const std::vector<std::string>& inputs, const std::string& projectPath,
                   const ImportProgress& progress, ImportResult& result, std::string& error);
 
