@@ -105,12 +105,18 @@ std::string UseOf(int asset, int tracks, const std::string& id) {
 
 std::string EncodeFileName(const std::string& name, bool leadsAddress) {
   static const char kHex[] = "0123456789ABCDEF";
+  // A browser drops spaces at either end of an address: those that end the
+  // name, and with leadsAddress those that start it, are encoded.
+  const size_t first = leadsAddress ? name.find_first_not_of(' ') : 0;
+  const size_t last = name.find_last_not_of(' ');
+  const size_t end = last == std::string::npos ? 0 : last + 1;
   std::string out;
   out.reserve(name.size());
-  for (char c : name) {
+  for (size_t i = 0; i < name.size(); ++i) {
+    const char c = name[i];
     const auto byte = static_cast<unsigned char>(c);
     if (c == '%' || c == '#' || c == '?' || byte < 0x20 || byte == 0x7F ||
-        (c == ':' && leadsAddress)) {
+        (c == ':' && leadsAddress) || (c == ' ' && (i < first || i >= end))) {
       out += '%';
       out += kHex[byte >> 4];
       out += kHex[byte & 15];
