@@ -64,7 +64,13 @@ TEST(PublishPlan, NamesEncodedOnlyWhereTheAddressWouldChange) {
       {"  ", false, "%20%20"},
       {"a b.mp3", true, "a b.mp3"},
   };
-  for (const auto& c : cases) EXPECT_EQ(EncodeFileName(c.name, c.leads), c.encoded) << c.name;
+  // A name that leads the address here starts it too (no shared folder).
+  for (const auto& c : cases) {
+    EXPECT_EQ(EncodeFileName(c.name, c.leads, c.leads), c.encoded) << c.name;
+  }
+  // After a shared folder without a "/", a scheme could still begin, but
+  // a space is inside the address.
+  EXPECT_EQ(EncodeFileName(" a:b ", true, false), " a%3Ab%20");
   EXPECT_EQ(NumberedName("song.mp3", 2), "song-2.mp3");
   EXPECT_EQ(NumberedName("lumora.min.js", 2), "lumora.min-2.js");
   EXPECT_EQ(NumberedName(".profile", 3), ".profile-3");
