@@ -19,18 +19,29 @@ QStringList FontListNames(const std::vector<FontFamilyInfo>& families) {
   return names;
 }
 
+QString FamilyWithoutFoundry(const QString& name) {
+  // As the font database itself reads such a name: from the first "[" to
+  // the last "]", and the space before it.
+  const qsizetype open = name.indexOf(u'[');
+  if (open < 0 || name.lastIndexOf(u']') < open) return name;
+  return name.left(open > 0 && name[open - 1] == u' ' ? open - 1 : open);
+}
+
 std::vector<FontFamilyInfo> InstalledFontFamilies() {
   std::vector<FontFamilyInfo> families;
-  for (const QString& family : QFontDatabase::families()) {
+  for (const QString& name : QFontDatabase::families()) {
+    // Each foundry's fonts of the family are looked at by the name with the
+    // foundry; the list shows the family's own name, once.
     FontFamilyInfo info;
-    info.family = family;
-    const QFont font(family);
+    info.family = FamilyWithoutFoundry(name);
+    const QFont font(name);
     // Every TrueType and OpenType file carries a "head" table; Type 1 and
     // bitmap formats have none.
     info.outline =
-        QFontDatabase::isScalable(family) && !QRawFont::fromFont(font).fontTable("head").isEmpty();
-    info.symbol = QFontDatabase::writingSystems(family).contains(QFontDatabase::Symbol);
-    info.alias = QFontInfo(font).family() != family;
+        QFontDatabase::isScalable(name) && !QRawFont::fromFont(font).fontTable("head").isEmpty();
+    info.symbol = QFontDatabase::writingSystems(name).contains(QFontDatabase::Symbol);
+    // The family found may carry the foundry too.
+    info.alias = FamilyWithoutFoundry(QFontInfo(font).family()) != info.family;
     families.push_back(info);
   }
   return families;

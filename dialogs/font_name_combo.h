@@ -4,7 +4,8 @@
 // A family is listed when its glyphs are outlines in a TrueType or OpenType
 // file and it is not a symbol font. Bitmap fonts, Type 1 fonts, symbol fonts
 // (icon fonts among them) and the generic names that the font configuration
-// maps to another family ("Sans Serif") are left out. The list is sorted
+// maps to another family ("Sans Serif") are left out. A family that comes
+// from several foundries is listed once, by its own name. The list is sorted
 // without regard to case, as a sorted list control keeps it.
 #pragma once
 
@@ -23,7 +24,13 @@ struct FontFamilyInfo {
 // The families that the list shows, in list order.
 QStringList FontListNames(const std::vector<FontFamilyInfo>& families);
 
-// Every family of the font database.
+// A family name as the font database lists it when the family comes from
+// more than one foundry ("Nimbus Sans [URW ]"), without the foundry, which
+// no browser knows.
+QString FamilyWithoutFoundry(const QString& name);
+
+// Every family of the font database, by its own name: a family of several
+// foundries once for each of them.
 std::vector<FontFamilyInfo> InstalledFontFamilies();
 
 // Drops a scrolling list of at most maxVisibleItems entries below the box,

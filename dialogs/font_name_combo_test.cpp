@@ -24,6 +24,18 @@ TEST(FontNameComboTest, ListsOutlineFontsThatAreNotSymbolsSortedWithoutCase) {
   EXPECT_TRUE(FontListNames({}).isEmpty());
 }
 
+TEST(FontNameComboTest, FamilyNamesLoseTheFoundryAsTheFontDatabaseReadsIt) {
+  const struct {
+    const char* listed;
+    const char* family;
+  } cases[] = {
+      {"Nimbus Sans [URW ]", "Nimbus Sans"}, {"C059 [UKWN]", "C059"},
+      {"Nimbus Sans", "Nimbus Sans"},        {"Odd[x]", "Odd"},
+      {"Half [open", "Half [open"},          {"Closed] first [", "Closed] first ["},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FamilyWithoutFoundry(c.listed), c.family) << c.listed;
+}
+
 TEST(FontNameComboTest, FillsItselfFromTheInstalledFonts) {
   CFontNameCombo combo(nullptr, 9001);
   EXPECT_EQ(combo.GetDlgCtrlID(), 9001);
@@ -37,6 +49,21 @@ TEST(FontNameComboTest, FillsItselfFromTheInstalledFonts) {
   // The icon font is a symbol font; the generic names are not families.
   EXPECT_FALSE(shown.contains("FontAwesome"));
   EXPECT_FALSE(shown.contains("Sans Serif"));
+}
+
+// A family that comes from two foundries is named "Family [Foundry]" by the
+// font database, which no browser knows. font_foundries_test.sh runs this
+// with a font configuration of one family in two foundries and names it in
+// LUMORA_TWO_FOUNDRY_FAMILY.
+TEST(FontNameComboTest, ListsAFamilyOfTwoFoundriesOnceByItsOwnName) {
+  const QString family = qEnvironmentVariable("LUMORA_TWO_FOUNDRY_FAMILY");
+  if (family.isEmpty()) GTEST_SKIP() << "needs the fonts of font_foundries_test.sh";
+  const QStringList installed = QFontDatabase::families();
+  ASSERT_EQ(installed.filter(family + " [").size(), 2) << installed.join(", ").toStdString();
+  CFontNameCombo combo(nullptr, 9001);
+  QStringList shown;
+  for (int i = 0; i < combo.count(); ++i) shown.push_back(combo.itemText(i));
+  EXPECT_EQ(shown.join(", ").toStdString(), family.toStdString());
 }
 
 TEST(FontNameComboTest, PictureOfTheOpenList) {

@@ -231,6 +231,18 @@ page)
   unchanged_by 1 page p.lum --rule ogg=../outside
   has err "must be plain folder names inside the publish folder"
   unchanged_by 1 page p.lum --rule ogg=/abs
+  # A browser drops spaces at either end of an address, and no file system
+  # takes a name of more than 255 bytes: refused here, not at publish.
+  for folder in " audio" "audio " "audio /" "a/ b "; do
+    unchanged_by 1 page p.lum --rule "ogg=$folder"
+    has err "must not start or end with a space"
+  done
+  has err "rule folder 'a/ b ' must not"
+  long=$(printf 'n%.0s' {1..256})
+  unchanged_by 1 page p.lum --rule "ogg=audio/$long"
+  has err "rule folder 'audio/$long' has a name longer than 255 bytes"
+  run 0 page p.lum --rule "ogg=audio/${long:1}" --rule "flac=my music"
+  has out "ogg|audio/${long:1}"
   unchanged_by 1 page p.lum --rule noequals
   unchanged_by 1 page p.lum --remove-rule js
   has err "has no publish rule for js"

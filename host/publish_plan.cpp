@@ -79,12 +79,13 @@ fs::path FolderPath(const fs::path& folder) {
 
 // One distinct source on its way to a published name.
 struct Candidate {
-  std::string name;    // the source's own file name
-  std::string folder;  // destination folder, relative to the base
-  bool leadsAddress = false;
-  bool placed = false;      // destination holds a path no other file takes
-  std::string published;    // the name it is published under, once placed
-  std::string destination;  // under that name
+  std::string name;            // the source's own file name
+  std::string folder;          // destination folder, relative to the base
+  bool leadsAddress = false;   // no "/" before it in the address
+  bool startsAddress = false;  // nothing before it
+  bool placed = false;         // destination holds a path no other file takes
+  std::string published;       // the name it is published under, once placed
+  std::string destination;     // under that name
 };
 
 bool IsFileName(const std::string& name) { return !name.empty() && name != "." && name != ".."; }
@@ -103,14 +104,20 @@ std::string UseOf(int asset, int tracks, const std::string& id) {
 
 }  // namespace
 
-std::string EncodeFileName(const std::string& name, bool leadsAddress) {
+std::string EncodeFileName(const std::string& name, bool leadsAddress, bool startsAddress) {
   static const char kHex[] = "0123456789ABCDEF";
+  // A browser drops spaces at either end of an address: those that end the
+  // name, and those that start the address, are encoded.
+  const size_t first = startsAddress ? name.find_first_not_of(' ') : 0;
+  const size_t last = name.find_last_not_of(' ');
+  const size_t end = last == std::string::npos ? 0 : last + 1;
   std::string out;
   out.reserve(name.size());
-  for (char c : name) {
+  for (size_t i = 0; i < name.size(); ++i) {
+    const char c = name[i];
     const auto byte = static_cast<unsigned char>(c);
     if (c == '%' || c == '#' || c == '?' || byte < 0x20 || byte == 0x7F ||
-        (c == ':' && leadsAddress)) {
+        (c == ':' && leadsAddress) || (c == ' ' && (i < first || i >= end))) {
       out += '%';
       out += kHex[byte >> 4];
       out += kHex[byte & 15];
@@ -202,7 +209,7 @@ bool MakePublishPlan(const PublishPlanInput& input, PublishPlan& plan, std::stri
     auto known = folderOfExtension[leads].find(extension);
     if (known == folderOfExtension[leads].end()) {
       const std::string folder =
-          Native(RuleFolderFor(input.rules, EncodeFileName(extension, leads)));
+          Native(RuleFolderFor(input.rules, EncodeFileName(extension, leads, false)));
       known = folderOfExtension[leads].emplace(extension, folder).first;
     }
     return known->second;
@@ -228,9 +235,11 @@ bool MakePublishPlan(const PublishPlanInput& input, PublishPlan& plan, std::stri
     const size_t separator = textOf[t].find_last_of("/\\");
     candidate.name = textOf[t].substr(separator == std::string_view::npos ? 0 : separator + 1);
     candidate.folder = folderFor(candidate.name, false);
-    // The name starts the address when nothing stands before it.
+    // The name leads the address when no "/" stands before it, and starts
+    // it when nothing does.
     candidate.leadsAddress = !sharedHasSeparator && candidate.folder.empty();
     if (candidate.leadsAddress) candidate.folder = folderFor(candidate.name, true);
+    candidate.startsAddress = input.sharedFolder.empty() && candidate.folder.empty();
   }
   if (candidates.size() == files.size()) {
     plan.files = std::move(files);
@@ -297,7 +306,8 @@ bool MakePublishPlan(const PublishPlanInput& input, PublishPlan& plan, std::stri
   std::vector<std::string> encoded(candidates.size());
   for (size_t i = 0; i < candidates.size(); ++i) {
     const Candidate& c = candidates[i];
-    encoded[i] = EncodeFileName(c.published.empty() ? c.name : c.published, c.leadsAddress);
+    encoded[i] =
+        EncodeFileName(c.published.empty() ? c.name : c.published, c.leadsAddress, c.startsAddress);
   }
   for (size_t r = 0; r < plan.references.size(); ++r) {
     plan.references[r].reference = encoded[candidateOfFile[fileOf[r]]];

@@ -10,8 +10,9 @@
 // a counter before the extension ("song-2.mp3"). The object learns each
 // published name through SetAssetFileName, so its markup points at the file;
 // the name is given percent-encoded where a character would change what the
-// address means ("#", "?", "%", control characters, and ":" where it would
-// read as a scheme). Every destination lies inside its base folder.
+// address means ("#", "?", "%", control characters, spaces at either end of
+// the address, and ":" where it would read as a scheme). Every destination lies inside its base
+// folder.
 #pragma once
 
 #include <sys/stat.h>
@@ -76,9 +77,11 @@ constexpr const char* kScriptName = "lumora.min.js";
 bool MakePublishPlan(const PublishPlanInput& input, PublishPlan& plan, std::string& error);
 
 // The name with the characters that change an address's meaning
-// percent-encoded; with leadsAddress, also ":" (the name starts the
-// address, where "a:b" would read as a scheme).
-std::string EncodeFileName(const std::string& name, bool leadsAddress);
+// percent-encoded, spaces at its end among them (a browser drops them);
+// with leadsAddress, also ":" (no "/" stands before the name, where "a:b"
+// would read as a scheme); with startsAddress, also spaces at its start
+// (nothing stands before it).
+std::string EncodeFileName(const std::string& name, bool leadsAddress, bool startsAddress);
 
 // "song.mp3" with counter 2 is "song-2.mp3"; ".profile" is ".profile-2".
 std::string NumberedName(const std::string& name, int counter);

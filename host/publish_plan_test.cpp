@@ -15,12 +15,24 @@ TEST(RuleFolder, PlainRelativeSegmentsOnly) {
        {"", "media", "Audio\\Lossy", "my music/a&b", "a.b/c-d_e", "caf\xc3\xa9"}) {
     EXPECT_TRUE(CheckRuleFolder(good, error)) << good << ": " << error;
   }
-  for (const char* bad : {"/abs", "\\abs", "..",   "a/../b", "./a",   "a/.", "a//b", "a\\\\b",
-                          "a/",   "C:/x",  "a\"b", "a'b",    "a<b",   "a>b", "a`b",  "a|b",
-                          "a#b",  "a?b",   "a%41", "a\tb",   "a\x7f", "\xff"}) {
+  for (const char* bad :
+       {"/abs", "\\abs", "..", "a/../b", "./a", "a/.", "a//b", "a\\\\b", "a/", "C:/x", "a\"b",
+        "a'b", "a<b", "a>b", "a`b", "a|b", "a#b", "a?b", "a%41", "a\tb", "a\x7f", "\xff",
+        // A browser drops spaces at either end of an address.
+        " media", "media ", " ", "a/b "}) {
     error.clear();
     EXPECT_FALSE(CheckRuleFolder(bad, error)) << bad;
     EXPECT_NE(error.find("rule folder"), std::string::npos) << bad;
+  }
+  // No file system takes a name of more than 255 bytes; a folder may be
+  // longer than that as long as each of its names fits.
+  const std::string longest(255, 'a');
+  const std::string accented = "\xc3\xa9" + std::string(254, 'a');  // 256 bytes, 255 letters
+  EXPECT_TRUE(CheckRuleFolder(longest + "/" + longest, error)) << error;
+  for (const std::string& bad : {longest + "a", "media/" + longest + "a/x", accented}) {
+    error.clear();
+    EXPECT_FALSE(CheckRuleFolder(bad, error)) << bad;
+    EXPECT_NE(error.find("longer than 255 bytes"), std::string::npos) << error;
   }
   EXPECT_FALSE(CheckPublishRules({"js|js", "mp3|a\x01z"}, error));
   EXPECT_EQ(error,
@@ -34,12 +46,31 @@ TEST(PublishPlan, NamesEncodedOnlyWhereTheAddressWouldChange) {
     bool leads;
     const char* encoded;
   } cases[] = {
-      {"Tone One.ogg", true, "Tone One.ogg"}, {"a&b'c.mp3", true, "a&b'c.mp3"},
-      {"hash#1.wav", false, "hash%231.wav"},  {"q?x.wav", false, "q%3Fx.wav"},
-      {"pct%41.wav", false, "pct%2541.wav"},  {"line\nbreak.mp3", false, "line%0Abreak.mp3"},
-      {"a:b.mp3", false, "a:b.mp3"},          {"a:b.mp3", true, "a%3Ab.mp3"},
+      {"Tone One.ogg", true, "Tone One.ogg"},
+      {"a&b'c.mp3", true, "a&b'c.mp3"},
+      {"hash#1.wav", false, "hash%231.wav"},
+      {"q?x.wav", false, "q%3Fx.wav"},
+      {"pct%41.wav", false, "pct%2541.wav"},
+      {"line\nbreak.mp3", false, "line%0Abreak.mp3"},
+      {"a:b.mp3", false, "a:b.mp3"},
+      {"a:b.mp3", true, "a%3Ab.mp3"},
+      // A browser strips spaces at either end of an address; within it, or
+      // after a folder, they are kept as written.
+      {"end.mp3 ", false, "end.mp3%20"},
+      {" lead.xyz", true, "%20lead.xyz"},
+      {" lead.xyz", false, " lead.xyz"},
+      {"  two  .ogg  ", true, "%20%20two  .ogg%20%20"},
+      {" ", true, "%20"},
+      {"  ", false, "%20%20"},
+      {"a b.mp3", true, "a b.mp3"},
   };
-  for (const auto& c : cases) EXPECT_EQ(EncodeFileName(c.name, c.leads), c.encoded) << c.name;
+  // A name that leads the address here starts it too (no shared folder).
+  for (const auto& c : cases) {
+    EXPECT_EQ(EncodeFileName(c.name, c.leads, c.leads), c.encoded) << c.name;
+  }
+  // After a shared folder without a "/", a scheme could still begin, but
+  // a space is inside the address.
+  EXPECT_EQ(EncodeFileName(" a:b ", true, false), " a%3Ab%20");
   EXPECT_EQ(NumberedName("song.mp3", 2), "song-2.mp3");
   EXPECT_EQ(NumberedName("lumora.min.js", 2), "lumora.min-2.js");
   EXPECT_EQ(NumberedName(".profile", 3), ".profile-3");

@@ -22,6 +22,9 @@ std::string_view Field(std::string_view rule, int n) {
   return rule.substr(0, rule.find('|'));
 }
 
+// The longest file name the file systems we publish to take.
+constexpr size_t kMaxNameBytes = 255;
+
 bool IsSeparator(char c) { return c == '/' || c == '\\'; }
 
 bool IsValidUtf8(std::string_view text) {
@@ -66,6 +69,10 @@ bool CheckRuleFolder(std::string_view folder, std::string& error) {
     error = quoted + " must be relative to the publish folder";
     return false;
   }
+  if (folder.front() == ' ' || folder.back() == ' ') {
+    error = quoted + " must not start or end with a space: a browser drops it from the address";
+    return false;
+  }
   size_t start = 0;
   while (start <= folder.size()) {
     size_t end = start;
@@ -75,6 +82,11 @@ bool CheckRuleFolder(std::string_view folder, std::string& error) {
       error = quoted +
               " must be plain folder names inside the publish folder (no empty, '.' or "
               "'..' part)";
+      return false;
+    }
+    // Written in lower case, which may take more bytes than the name given.
+    if (segment.size() > kMaxNameBytes || Lower(segment).size() > kMaxNameBytes) {
+      error = quoted + " has a name longer than " + std::to_string(kMaxNameBytes) + " bytes";
       return false;
     }
     start = end + 1;

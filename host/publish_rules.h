@@ -13,7 +13,9 @@
 // separated by "/" or "\": no empty, "." or ".." segment, no drive, and none
 // of the characters that end an attribute, start markup or change what an
 // address means (quotes, "<", ">", "`", "|", ":", "#", "?", "%", control
-// characters). The empty folder (the publish folder itself) is allowed.
+// characters), no space at either end (a browser drops it from the address)
+// and no name of more than 255 bytes. The empty folder (the publish folder
+// itself) is allowed.
 // Returns false with a message naming the folder.
 bool CheckRuleFolder(std::string_view folder, std::string& error);
 

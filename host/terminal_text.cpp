@@ -2,15 +2,26 @@
 
 #include <cstdio>
 
+namespace {
+
+// The explicit embeddings, overrides and isolates reorder what follows them
+// on the line, beyond the text that holds them.
+bool IsShown(char16_t c) {
+  return c >= 0x20 && (c < 0x7F || c > 0x9F) && (c < 0x202A || c > 0x202E) &&
+         (c < 0x2066 || c > 0x2069);
+}
+
+}  // namespace
+
 std::string TerminalText(const CString& text) {
   std::u16string_view units = text.view();
   bool plain = true;
-  for (char16_t c : units) plain = plain && c >= 0x20 && (c < 0x7F || c > 0x9F);
+  for (char16_t c : units) plain = plain && IsShown(c);
   if (plain) return text.ToUtf8();
   std::string out;
   std::u16string run;
   for (char16_t c : units) {
-    if (c >= 0x20 && (c < 0x7F || c > 0x9F)) {
+    if (IsShown(c)) {
       run += c;
       continue;
     }

@@ -21,6 +21,13 @@ TEST(TerminalTextTest, ControlCharactersAreShownNotSent) {
        "csi\\u009B2J"},
       {u"caf\u00E9 \u00A0ok", "caf\xC3\xA9 \xC2\xA0ok"},  // after the C1 range: kept
       {std::u16string(u"nul\0x", 5), "nul\\x00x"},
+      // Bidirectional embeddings, overrides and isolates would reorder the
+      // rest of the line ("invoice\u202Egpj.exe" reads as "invoiceexe.jpg").
+      {u"invoice\u202Egpj.exe", "invoice\\u202Egpj.exe"},
+      {u"\u202A\u202B\u202C\u202D", "\\u202A\\u202B\\u202C\\u202D"},
+      {u"\u2066a\u2067b\u2068c\u2069", "\\u2066a\\u2067b\\u2068c\\u2069"},
+      // Their neighbours, the marks and the other format characters, stay.
+      {u"\u2029\u202F\u200F\u206A", "\xE2\x80\xA9\xE2\x80\xAF\xE2\x80\x8F\xE2\x81\xAA"},
   };
   for (const auto& c : cases) EXPECT_EQ(TerminalText(CString(c.text)), c.shown);
   EXPECT_EQ(TerminalText(std::string_view("id\x1B[2J")), "id\\x1B[2J");

@@ -54,3 +54,47 @@ export function makeDiv(className, text) {
   if (text !== undefined) div.textContent = text;
   return div;
 }
+
+// Text made only of left-to-right and neutral characters (everything before
+// the Hebrew block) cannot reorder what stands beside it.
+var MAY_REORDER = /[^\u0000-\u058F]/;
+
+// Sets the texts one after another with the separator between them. When
+// one of them could reorder its neighbours (a right-to-left name, or a
+// bidirectional control: U+202E would turn the separator and the next text
+// around), each goes into a run of its own direction, a <bdi>. An isolate's
+// end (U+2069) that the text did not open would close that run early, and
+// does nothing else: it is left out.
+export function setIsolatedTexts(element, texts, separator) {
+  if (!element) return;
+  if (!texts.some(function(text) {
+        return MAY_REORDER.test(text);
+      })) {
+    element.textContent = texts.join(separator);
+    return;
+  }
+  element.textContent = '';
+  texts.forEach(function(text, i) {
+    if (i) element.appendChild(document.createTextNode(separator));
+    var run = document.createElement('bdi');
+    run.textContent = withoutUnopenedIsolateEnds(text);
+    element.appendChild(run);
+  });
+}
+
+function withoutUnopenedIsolateEnds(text) {
+  if (text.indexOf('\u2069') < 0) return text;
+  var open = 0;
+  var kept = '';
+  for (var i = 0; i < text.length; i++) {
+    var c = text.charCodeAt(i);
+    if (c === 0x2069) {
+      if (!open) continue;
+      open--;
+    } else if (c >= 0x2066 && c <= 0x2068) {
+      open++;
+    }
+    kept += text[i];
+  }
+  return kept;
+}

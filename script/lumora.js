@@ -8,7 +8,7 @@
  * may share a page even though their inner ids repeat. The build bundles
  * this file with the modules it imports into the one published script.
  */
-import {afterFirstPaint, formatTime, resolveUrl, setText} from './dom.js';
+import {afterFirstPaint, formatTime, resolveUrl, setIsolatedTexts, setText} from './dom.js';
 import {makeMediaSession} from './media_session.js';
 import {makeQueue} from './queue.js';
 import {mayAnalyse, NO_TRACKS_TEXT, PLACEHOLDER_COVER, readTracks, SEPARATOR, showCover} from './tracks.js';
@@ -174,7 +174,7 @@ function startPlayer(selector) {
     }
     if (cover) showCover(cover, track, coverAlt);
     setText(songTitle, track.title);
-    setText(songArtist, track.artist + SEPARATOR + track.moodLabel);
+    setIsolatedTexts(songArtist, [track.artist, track.moodLabel], SEPARATOR);
     showPosition(0);
     queue.markActive(previous, currentIndex);
     session.claimIfUnowned();

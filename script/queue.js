@@ -3,7 +3,7 @@
 // track or a length changes, and retired a slice at a time when the filter
 // changes; covers and lengths are fetched for the rows in view.
 import {foldCase} from './case_fold.js';
-import {formatTime, makeDiv} from './dom.js';
+import {formatTime, makeDiv, setIsolatedTexts} from './dom.js';
 import {makeLengthReader} from './lengths/pool.js';
 import {NO_TRACKS_TEXT, PLACEHOLDER_COVER, SEPARATOR, showCover} from './tracks.js';
 
@@ -158,7 +158,9 @@ export function makeQueue(elements, player) {
       image.alt = track.title + ' cover';
     var text = makeDiv('');
     text.appendChild(makeDiv('queue-song', track.title));
-    text.appendChild(makeDiv('queue-artist', track.artist + SEPARATOR + track.moodLabel));
+    var artist = makeDiv('queue-artist');
+    setIsolatedTexts(artist, [track.artist, track.moodLabel], SEPARATOR);
+    text.appendChild(artist);
     var time = makeDiv('queue-time', track.duration);
 
     row.appendChild(makeDiv('queue-num', String(position + 1).padStart(2, '0')));
