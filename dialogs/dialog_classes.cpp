@@ -10,6 +10,14 @@
 
 namespace {
 
+// A shortcut for the keys anywhere in the window.
+template <typename Action>
+void AddShortcut(QWidget* window, QKeyCombination keys, Action action) {
+  auto* shortcut = new QShortcut(QKeySequence(keys), window);
+  shortcut->setContext(Qt::WindowShortcut);
+  QObject::connect(shortcut, &QShortcut::activated, window, action);
+}
+
 // A sheet's buttons and margins, in dialog units of its font.
 constexpr int kButtonWidth = 50;
 constexpr int kButtonHeight = 14;
@@ -35,6 +43,14 @@ bool CDialog::Build() {
   if (auto* cancel = qobject_cast<QPushButton*>(GetDlgItem(IDCANCEL))) {
     connect(cancel, &QPushButton::clicked, this, [this] { OnCancel(); });
   }
+  // Enter on a focused push button presses that button; Ctrl+Enter always
+  // presses OK, as in a sheet.
+  auto pressOk = [this] {
+    if (auto* ok = qobject_cast<QPushButton*>(GetDlgItem(IDOK))) ok->click();
+  };
+  AddShortcut(this, Qt::CTRL | Qt::Key_Return, pressOk);
+  AddShortcut(this, Qt::CTRL | Qt::Key_Enter, pressOk);
+  AddShortcut(this, QKeyCombination(Qt::Key_F1), [this] { OnHelp(); });
   return true;
 }
 
@@ -153,11 +169,7 @@ void CPropertySheet::Build() {
   }
   connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) { OnCurrentChanged(index); });
 
-  auto shortcut = [this](QKeyCombination keys, auto action) {
-    auto* s = new QShortcut(QKeySequence(keys), this);
-    s->setContext(Qt::WindowShortcut);
-    connect(s, &QShortcut::activated, this, action);
-  };
+  auto shortcut = [this](QKeyCombination keys, auto action) { AddShortcut(this, keys, action); };
   // Enter on a focused push button presses that button; Ctrl+Enter always
   // presses OK.
   shortcut(Qt::CTRL | Qt::Key_Return, [this] { ok_->click(); });
@@ -167,6 +179,10 @@ void CPropertySheet::Build() {
   shortcut(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab, [this] { Step(-1); });
   shortcut(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab, [this] { Step(-1); });
   shortcut(Qt::CTRL | Qt::Key_PageUp, [this] { Step(-1); });
+  // F1 is the Help button, on the pages that have Help.
+  shortcut(QKeyCombination(Qt::Key_F1), [this] {
+    if (help_ && help_->isEnabled()) help_->click();
+  });
 }
 
 int CPropertySheet::DoModal() {

@@ -3,11 +3,11 @@
 // (dialogs/dialog_template.h).
 //
 // Keys work as users of such dialogs expect: Enter presses the default
-// button (or the focused push button), Esc and closing the window cancel.
-// In a sheet, Ctrl+Enter presses OK from any control, Ctrl+Tab and
-// Ctrl+Page Down show the next page, Ctrl+Shift+Tab and Ctrl+Page Up the
-// previous one, and a page that is shown puts the focus into its first tab
-// stop.
+// button (or the focused push button), Esc and closing the window cancel,
+// Ctrl+Enter presses OK from any control and F1 asks for Help. In a sheet,
+// Ctrl+Tab and Ctrl+Page Down show the next page, Ctrl+Shift+Tab and
+// Ctrl+Page Up the previous one, and a page that is shown puts the focus
+// into its first tab stop.
 #pragma once
 
 #include <QDialog>
@@ -50,6 +50,8 @@ class CDialog : public QDialog {
   virtual void OnOK() { EndDialog(IDOK); }
   // The Cancel button (id 2), Esc and closing the window.
   virtual void OnCancel() { EndDialog(IDCANCEL); }
+  // F1.
+  virtual void OnHelp() {}
   // Makes a control of the dialog's own class, or null for the builder's.
   virtual QWidget* CreateControl(const DialogControl&, QWidget*) { return nullptr; }
 
@@ -88,7 +90,7 @@ class CPropertyPage : public QWidget {
   virtual void OnOK() {}
   // Cancel, for every page whose controls exist.
   virtual void OnCancel() {}
-  // The sheet's Help button.
+  // The sheet's Help button, and F1 while the page shows.
   virtual void OnHelp() {}
 
  protected:

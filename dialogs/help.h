@@ -4,9 +4,13 @@
 #include <QString>
 #include <functional>
 
-// Opens the manual with the desktop's PDF viewer. Failures are silent: a
-// missing manual or viewer leaves everything as it was.
-void OpenHelpFile();
+class QWidget;
+
+// Opens the manual with the desktop's program for PDF files, whose output
+// goes nowhere (it would land in the terminal of the host). When the manual
+// is missing, or no such program is there or it reports a failure, a
+// message over parent names the manual's path instead.
+void OpenHelpFile(QWidget* parent);
 
 // The manual's path for the plug-in file's path: in the file name every
 // ".cvx64", then every ".cvx", then every ".ucvx" becomes ".pdf". Empty when

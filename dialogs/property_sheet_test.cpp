@@ -249,20 +249,27 @@ TEST_F(PropertiesTest, EnterInTheListPressesOk) {
   EXPECT_EQ(object_.iconSize, 72);
 }
 
-TEST_F(PropertiesTest, HelpOnEitherPageOpensTheManualBesideThePlugIn) {
+TEST_F(PropertiesTest, HelpAndF1OnEitherPageOpenTheManualBesideThePlugIn) {
   QStringList opened;
   SetHelpSeam({[] { return QStringLiteral("/plugins/Lumora.cvx64"); },
                [&](const QString& path) { opened << path; }});
-  driver_.When<CPropertySheet>([](CPropertySheet* sheet) {
-    QTest::mouseClick(sheet->Button(IDHELP), Qt::LeftButton);
-    sheet->SetActivePage(1);
-    QTest::mouseClick(sheet->Button(IDHELP), Qt::LeftButton);
+  driver_.When<CPropertySheet>([&](CPropertySheet* sheet) {
+    for (int page = 0; page < 2; ++page) {
+      sheet->SetActivePage(page);
+      QTest::mouseClick(sheet->Button(IDHELP), Qt::LeftButton);
+      EXPECT_EQ(opened.size(), 2 * page + 1) << "Help on page " << page;
+      // F1 from the control that has the focus, the page's first.
+      QWidget* focused = QApplication::focusWidget();
+      PressKey(Qt::Key_F1);
+      EXPECT_EQ(opened.size(), 2 * page + 2) << "F1 on page " << page;
+      EXPECT_EQ(QApplication::focusWidget(), focused);
+    }
     EXPECT_TRUE(sheet->isVisible());  // Help leaves the sheet as it was
     sheet->Button(IDCANCEL)->click();
   });
   RunSheet();
   SetHelpSeam({});
-  EXPECT_EQ(opened, QStringList({"/plugins/Lumora.pdf", "/plugins/Lumora.pdf"}));
+  EXPECT_EQ(opened, QStringList(4, QStringLiteral("/plugins/Lumora.pdf")));
 }
 
 // A page that refuses to be left, as a page with a bad entry does.

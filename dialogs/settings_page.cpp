@@ -254,4 +254,4 @@ bool CSettingsPage::OnInitDialog() {
 
 bool CSettingsPage::OnKillActive() { return DoDataExchange(true); }
 
-void CSettingsPage::OnHelp() { OpenHelpFile(); }
+void CSettingsPage::OnHelp() { OpenHelpFile(this); }

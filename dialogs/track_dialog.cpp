@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "dialogs/help.h"
 #include "dialogs/qt_text.h"
 
 namespace {
@@ -120,3 +121,5 @@ void CTrackDlg::OnOK() {
   UpdateData(true);
   EndDialog(IDOK);
 }
+
+void CTrackDlg::OnHelp() { OpenHelpFile(this); }

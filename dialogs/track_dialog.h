@@ -30,6 +30,7 @@ class CTrackDlg : public CDialog {
  protected:
   bool OnInitDialog() override;
   void OnOK() override;
+  void OnHelp() override;
 
  private:
   // Moves the five texts into the edits (false) or out of them (true).

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include "dialogs/dialog_test_support.h"
+#include "dialogs/help.h"
 #include "dialogs/qt_text.h"
 
 namespace {
@@ -53,12 +54,22 @@ TEST_F(TrackDialogTest, FocusStartsInFilenameAndTabFollowsTheTemplate) {
                                            "1", "2", "9033"}));
 }
 
-TEST_F(TrackDialogTest, EnterStoresTheEditsAndEscDropsThem) {
+TEST_F(TrackDialogTest, EnterAndCtrlEnterStoreTheEditsAndEscDropsThem) {
   const struct {
     Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    int focus;  // the control that has the focus when the key is pressed
     int result;
     const char16_t* title;
-  } cases[] = {{Qt::Key_Return, IDOK, u"A typed"}, {Qt::Key_Escape, IDCANCEL, u"A"}};
+  } cases[] = {
+      {Qt::Key_Return, Qt::NoModifier, CTrackDlg::kTitleEdit, IDOK, u"A typed"},
+      {Qt::Key_Escape, Qt::NoModifier, CTrackDlg::kTitleEdit, IDCANCEL, u"A"},
+      {Qt::Key_Return, Qt::ControlModifier, CTrackDlg::kTitleEdit, IDOK, u"A typed"},
+      {Qt::Key_Enter, Qt::ControlModifier | Qt::KeypadModifier, CTrackDlg::kGenreEdit, IDOK,
+       u"A typed"},
+      // Enter would press the focused Browse button; Ctrl+Enter is still OK.
+      {Qt::Key_Return, Qt::ControlModifier, CTrackDlg::kCoverBrowse, IDOK, u"A typed"},
+  };
   for (const auto& c : cases) {
     SetUp();
     CTrackDlg dialog(nullptr);
@@ -69,12 +80,39 @@ TEST_F(TrackDialogTest, EnterStoresTheEditsAndEscDropsThem) {
       Edit(shown, CTrackDlg::kTitleEdit)->setFocus();
       Edit(shown, CTrackDlg::kTitleEdit)->end(false);
       QTest::keyClicks(QApplication::focusWidget(), " typed");
-      PressKey(c.key);
+      Control<QWidget>(shown, c.focus)->setFocus();
+      // A key that pressed Browse would block here in the file dialog.
+      QTimer::singleShot(1000, shown, [shown] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && modal != shown) modal->close();
+      });
+      PressKey(c.key, c.modifiers);
+      if (shown->isVisible()) shown->close();  // the key did not end it
     });
-    EXPECT_EQ(dialog.DoModal(), c.result);
+    EXPECT_EQ(dialog.DoModal(), c.result) << c.key << " " << c.modifiers << " in " << c.focus;
     EXPECT_TRUE(driver.Done());
     EXPECT_EQ(dialog.title, CString(c.title));
   }
+}
+
+TEST_F(TrackDialogTest, F1OpensTheManualAndLeavesTheDialogAsItWas) {
+  QStringList opened;
+  SetHelpSeam({[] { return QStringLiteral("/plugins/Lumora.cvx64"); },
+               [&](const QString& path) { opened << path; }});
+  driver_.When<CTrackDlg>([](CTrackDlg* dialog) {
+    QLineEdit* artist = Edit(dialog, CTrackDlg::kArtistEdit);
+    artist->setFocus();
+    artist->end(false);
+    PressKey(Qt::Key_F1);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), artist);
+    QTest::keyClicks(artist, "!");
+    PressKey(Qt::Key_Return);
+  });
+  EXPECT_EQ(Run(), IDOK);
+  SetHelpSeam({});
+  EXPECT_EQ(opened, QStringList({"/plugins/Lumora.pdf"}));
+  EXPECT_EQ(dialog_.artist, CString(u"Ann!"));
 }
 
 TEST_F(TrackDialogTest, OkRefusesAVerticalBarNamingTheField) {

@@ -7,6 +7,7 @@
 #include <QTreeWidget>
 #include <algorithm>
 
+#include "dialogs/elided_path.h"
 #include "dialogs/help.h"
 #include "dialogs/qt_text.h"
 #include "dialogs/system_metrics.h"
@@ -96,6 +97,20 @@ class CTrackList : public QTreeWidget {
   }
 };
 
+// A row of the list. The Filename column's tooltip is always its whole
+// text, which the column may show shortened.
+class CTrackItem : public QTreeWidgetItem {
+ public:
+  using QTreeWidgetItem::QTreeWidgetItem;
+
+  QVariant data(int column, int role) const override {
+    if (role == Qt::ToolTipRole && column == CLumoraDlg::kFilenameColumn) {
+      return text(column);
+    }
+    return QTreeWidgetItem::data(column, role);
+  }
+};
+
 }  // namespace
 
 QWidget* CLumoraDlg::CreateControl(const DialogControl& control, QWidget* parent) {
@@ -112,6 +127,8 @@ QWidget* CLumoraDlg::CreateControl(const DialogControl& control, QWidget* parent
   list->header()->setStretchLastSection(false);
   list->header()->setMinimumSectionSize(0);
   list->header()->setSectionResizeMode(QHeaderView::Interactive);
+  // A long path keeps its file name in sight: its middle goes, not its end.
+  list->setItemDelegateForColumn(kFilenameColumn, new CPathDelegate(list));
   return list;
 }
 
@@ -167,7 +184,7 @@ QStringList CLumoraDlg::RowTexts(int row) const {
 }
 
 void CLumoraDlg::InsertRow(int row, const QStringList& texts) {
-  auto* item = new QTreeWidgetItem(texts);
+  auto* item = new CTrackItem(texts);
   list_->insertTopLevelItem(row, item);
 }
 
@@ -235,4 +252,4 @@ void CLumoraDlg::OnOK() {
   }
 }
 
-void CLumoraDlg::OnHelp() { OpenHelpFile(); }
+void CLumoraDlg::OnHelp() { OpenHelpFile(this); }

@@ -4,8 +4,11 @@
 
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QProxyStyle>
 #include <QPushButton>
+#include <QStyleOptionViewItem>
 #include <QTreeWidget>
+#include <map>
 #include <set>
 
 #include "dialogs/dialog_test_support.h"
@@ -127,6 +130,72 @@ TEST_F(TracksPageTest, TheHiddenImageColumnCanBeDraggedOpen) {
     EXPECT_EQ(header->sectionSize(CLumoraDlg::kImageColumn), 60);
     EXPECT_EQ(header->sectionSize(CLumoraDlg::kGenreColumn), genre);
   });
+}
+
+// Records, for each Filename cell the list draws, the text that shows once
+// the style has fitted it into the cell.
+class ShownFilenames : public QProxyStyle {
+ public:
+  void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                   const QWidget* widget) const override {
+    const auto* item = qstyleoption_cast<const QStyleOptionViewItem*>(option);
+    if (element == CE_ItemViewItem && item && item->index.column() == CLumoraDlg::kFilenameColumn) {
+      // As the common style fits the text: its rectangle less a margin each side.
+      const int margin = pixelMetric(PM_FocusFrameHMargin, option, widget) + 1;
+      const int width = subElementRect(SE_ItemViewItemText, item, widget).width() - 2 * margin;
+      shown[item->index.row()] =
+          item->fontMetrics.elidedText(item->text, item->textElideMode, width);
+      fits[item->index.row()] =
+          item->fontMetrics.horizontalAdvance(shown[item->index.row()]) <= width;
+    }
+    QProxyStyle::drawControl(element, option, painter, widget);
+  }
+  mutable std::map<int, QString> shown;
+  mutable std::map<int, bool> fits;
+};
+
+TEST_F(TracksPageTest, ALongFilenameLosesItsMiddleAndShowsWholeInItsTooltip) {
+  const QString folder =
+      QStringLiteral("/tmp/review-ux/Music/The Velvet Orchard/Songs for a Long Night (Deluxe)/");
+  const QStringList names = {"01 Intro.mp3", "02 Slow Tide.ogg", "c.mp3"};
+  const QStringList paths = {folder + names[0], folder + names[1], names[2]};
+  object_.tracks.RemoveAll();
+  for (const QString& path : paths) object_.tracks.Add(FromQString(path + "|T|A||G"));
+  const QString edited = folder + QStringLiteral("03 Edited.mp3");
+  OnSheet([&](CPropertySheet*, QTreeWidget* list) {
+    ShownFilenames style;
+    list->setStyle(&style);
+    list->viewport()->grab();
+    for (int row = 0; row < 3; ++row) {
+      const QString& shown = style.shown[row];
+      EXPECT_EQ(list->topLevelItem(row)->toolTip(CLumoraDlg::kFilenameColumn), paths[row]);
+      EXPECT_TRUE(style.fits[row]) << row;
+      if (row < 2) {
+        // The name stays whole, after what fits of the folders.
+        EXPECT_TRUE(shown.endsWith(QChar(0x2026) + QStringLiteral("/") + names[row]))
+            << shown.toStdString();
+        EXPECT_TRUE(paths[row].startsWith(shown.left(shown.indexOf(QChar(0x2026)))))
+            << shown.toStdString();
+      } else {
+        EXPECT_EQ(shown, paths[row]);  // what fits stays as it is
+      }
+    }
+    list->setStyle(nullptr);
+    list->topLevelItem(0)->setSelected(true);
+    Later([] { PressMnemonic(Qt::Key_E); });
+  });
+  driver_.When<CTrackDlg>([&](CTrackDlg* dialog) {
+    Control<QLineEdit>(dialog, CTrackDlg::kMediaEdit)->setText(edited);
+    PressKey(Qt::Key_Return);
+  });
+  OnSheet([&](CPropertySheet* sheet, QTreeWidget* list) {
+    // The tooltip follows the edit.
+    EXPECT_EQ(list->topLevelItem(0)->toolTip(CLumoraDlg::kFilenameColumn), edited);
+    EXPECT_TRUE(list->topLevelItem(0)->toolTip(CLumoraDlg::kTitleColumn).isEmpty());
+    QTest::mouseClick(sheet->Button(IDOK), Qt::LeftButton);
+  });
+  Open();
+  EXPECT_EQ(Tracks().front(), edited + "|T|A||G");
 }
 
 TEST_F(TracksPageTest, AShortTrackLineComesBackWithEmptyFieldsAppended) {
