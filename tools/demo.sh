@@ -24,6 +24,11 @@ while [ $# -gt 0 ]; do
 done
 
 root=$(cd "$(dirname "$0")/.." && pwd)
+if [ "$serve" -eq 1 ]; then
+  command -v node >/dev/null || { echo "demo: node is missing (run ./run setup)" >&2; exit 1; }
+  # A port in use is told now, before the demo is made, not after.
+  node "$root/tools/serve.mjs" --check --port "$port" || exit 1
+fi
 # The generated sources and the project; demo-project/ is not committed.
 work=$root/demo-project
 site=$root/demo-site
@@ -121,6 +126,6 @@ echo "demo: the programs are in ${bin#"$root"/}/ (lumora, Lumora.cvx64); 'lumora
 if [ "$serve" -eq 0 ]; then
   exit 0
 fi
-command -v node >/dev/null || { echo "demo: node is missing (run ./run setup)" >&2; exit 1; }
-echo "demo: open http://127.0.0.1:$port/ (Ctrl+C stops the server)"
+# The server prints the address to open once it listens there; should the
+# port have been taken since the check, it says so instead.
 exec node "$root/tools/serve.mjs" --port "$port" "$site"

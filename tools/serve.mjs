@@ -6,6 +6,10 @@
 // clients may hold open.
 //
 //   node tools/serve.mjs [--port N] [--host ADDRESS] FOLDER
+//   node tools/serve.mjs --check [--port N] [--host ADDRESS]
+//
+// --check only tries the port: it exits 0 when it could listen there, else
+// says why and exits 1, so that a caller can stop before it prepares a site.
 //
 // Also usable from tests: import { startServer } from './serve.mjs'.
 import { constants } from 'node:fs';
@@ -193,18 +197,28 @@ export async function startServer({
 }
 
 function usage() {
-  return 'usage: node tools/serve.mjs [--port N] [--host ADDRESS] FOLDER';
+  return (
+    'usage: node tools/serve.mjs [--port N] [--host ADDRESS] FOLDER\n' +
+    '       node tools/serve.mjs --check [--port N] [--host ADDRESS]'
+  );
 }
 
 async function main(argv) {
   let port = 8000;
   let host = '127.0.0.1';
   let root;
+  let check = false;
   for (let i = 0; i < argv.length; i++) {
     const arg = argv[i];
     if (arg === '--help' || arg === '-h') {
-      console.log(usage() + '\nServes FOLDER over HTTP with Range support until interrupted.');
+      console.log(
+        usage() +
+          '\nServes FOLDER over HTTP with Range support until interrupted;' +
+          ' --check only tries whether it can listen on the port.',
+      );
       return 0;
+    } else if (arg === '--check') {
+      check = true;
     } else if (arg === '--port') {
       port = Number(argv[++i]);
       if (!Number.isInteger(port) || port < 0 || port > 65535) {
@@ -217,18 +231,19 @@ async function main(argv) {
         console.error('serve: --host needs an address');
         return 2;
       }
-    } else if (!root && !arg.startsWith('-')) {
+    } else if (!root && !check && !arg.startsWith('-')) {
       root = arg;
     } else {
       console.error(`serve: unexpected argument '${arg}'\n${usage()}`);
       return 2;
     }
   }
-  if (!root) {
+  if (!root && !check) {
     console.error(usage());
     return 2;
   }
   try {
+    if (check) root = '.';
     const info = await stat(root);
     if (!info.isDirectory()) throw new Error();
   } catch {
@@ -245,6 +260,10 @@ async function main(argv) {
         : error.code || error.message;
     console.error(`serve: cannot listen on ${host}:${port}: ${reason}`);
     return 1;
+  }
+  if (check) {
+    await new Promise((resolve) => server.close(resolve));
+    return 0;
   }
   const address = server.address();
   console.log(`Serving ${path.resolve(root)} on http://${address.address}:${address.port}/`);
