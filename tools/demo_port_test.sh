@@ -30,17 +30,27 @@ for _ in $(seq 100); do [ -s "$work/port" ] && break; sleep 0.1; done
 port=$(head -n1 "$work/port")
 [ -n "$port" ] || { echo "the port holder did not start" >&2; exit 1; }
 
-timeout 120 "$tools/demo.sh" "$bin" --port "$port" >"$work/out" 2>"$work/err"
-status=$?
-[ "$status" -eq 1 ] || fail "demo exited $status with port $port taken, expected 1"
-grep -qF "cannot listen on 127.0.0.1:$port: the port is in use" "$work/err" ||
-  fail "no word of the port in use: $(cat "$work/err")"
-if grep -qF "http://127.0.0.1:$port" "$work/out" "$work/err"; then
-  fail "an address to open was printed: $(cat "$work/out" "$work/err")"
-fi
-if grep -qF "generating" "$work/err"; then
-  fail "the demo was made before the port was checked: $(cat "$work/err")"
-fi
+# Both ways in: the demo script, and ./run demo, which checks before it builds.
+root=$(cd "$tools/.." && pwd)
+for way in script run; do
+  if [ "$way" = script ]; then
+    (timeout 120 "$tools/demo.sh" "$bin" --port "$port") >"$work/out" 2>"$work/err"
+  else
+    (cd "$root" && timeout 120 ./run demo --port "$port") >"$work/out" 2>"$work/err"
+  fi
+  status=$?
+  [ "$status" -eq 1 ] || fail "$way: demo exited $status with port $port taken, expected 1"
+  grep -qF "cannot listen on 127.0.0.1:$port: the port is in use" "$work/err" ||
+    fail "$way: no word of the port in use: $(cat "$work/err")"
+  if grep -qF "http://127.0.0.1:$port" "$work/out" "$work/err"; then
+    fail "$way: an address to open was printed: $(cat "$work/out" "$work/err")"
+  fi
+  # Nothing built (the build would print its targets) or made.
+  [ -s "$work/out" ] && fail "$way: printed before the port check: $(head -n 3 "$work/out")"
+  if grep -qF "generating" "$work/err"; then
+    fail "$way: the demo was made before the port was checked: $(cat "$work/err")"
+  fi
+done
 
 # Free again, the check passes and prints nothing.
 kill "$holder" && wait "$holder" 2>/dev/null
