@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QStringList>
+#include <QUrl>
 
 #include "platform/module_path.h"
 
@@ -68,7 +69,8 @@ void OpenWithDesktop(QWidget* parent, const QString& path) {
     if (program.isEmpty()) continue;
     QStringList arguments;
     if (opener.argument) arguments << QString::fromLatin1(opener.argument);
-    arguments << path;
+    // As a URL, the form the desktop's own open requests take.
+    arguments << QString::fromUtf8(QUrl::fromLocalFile(path).toEncoded());
     // Owned by the application, not the dialog: a viewer that xdg-open
     // waits for must not go when the dialog closes.
     auto* process = new QProcess(QCoreApplication::instance());

@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QWidget>
 
 #include "dialogs/dialog_test_support.h"
@@ -161,8 +162,9 @@ TEST(OpenHelpFile, WithoutAViewerSaysWhereTheManualIsAndTheOpenerStaysQuiet) {
     const QString xdgArgs = ReadFile(bin + QStringLiteral("/xdg-open.args"));
     const QString gioArgs = ReadFile(bin + QStringLiteral("/gio.args"));
     const QString openedBy = QString::fromUtf8(c.openedBy ? c.openedBy : "");
-    EXPECT_EQ(xdgArgs, openedBy == u"xdg-open" ? manual + u'\n' : QString());
-    EXPECT_EQ(gioArgs, openedBy == u"gio" ? QStringLiteral("open ") + manual + u'\n' : QString());
+    const QString url = QUrl::fromLocalFile(manual).toString() + u'\n';
+    EXPECT_EQ(xdgArgs, openedBy == u"xdg-open" ? url : QString());
+    EXPECT_EQ(gioArgs, openedBy == u"gio" ? QStringLiteral("open ") + url : QString());
     if (c.message) {
       EXPECT_TRUE(shown.contains(QString::fromUtf8(c.message))) << shown.toStdString();
       EXPECT_TRUE(shown.contains(manual)) << shown.toStdString();
