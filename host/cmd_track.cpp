@@ -84,19 +84,23 @@ ImportProgress TerminalProgress() {
 }
 
 int RunImport(Plugin const& plugin, const std::string& path, const std::string& element,
-              const std::vector<std::string>& inputs) {
+              const std::vector<std::string>& inputs, ImportOptions options) {
   std::string error;
   ProjectSession session;
   if (!session.Open(plugin, path, element, error)) return Fail(kExitBadInput, error);
+  CStringArray& tracks = session.object().tracks;
+  for (int i = 0; i < tracks.GetSize(); ++i) {
+    options.existingMedia.push_back(TrackFields::FromLine(tracks[i]).media.ToUtf8());
+  }
   ImportResult result;
-  bool ok = ImportTracks(inputs, path, TerminalProgress(), result, error);
+  bool ok = ImportTracks(inputs, path, TerminalProgress(), result, error, options);
   for (const std::string& warning : result.warnings) {
     std::fprintf(stderr, "lumora: warning: %s\n", warning.c_str());
   }
   if (!ok) return Fail(kExitBadInput, error + "; nothing was added");
-  CStringArray& tracks = session.object().tracks;
   for (const TrackFields& track : result.tracks) tracks.Add(track.ToLine());
-  if (!session.Save(error)) {
+  // Nothing new: the project stays untouched.
+  if (!result.tracks.empty() && !session.Save(error)) {
     RemoveWrittenCovers(result);
     return Fail(kExitBadInput, error + "; nothing was added");
   }
@@ -104,6 +108,7 @@ int RunImport(Plugin const& plugin, const std::string& path, const std::string& 
               result.tracks.size() == 1 ? "track" : "tracks");
   if (result.skipped)
     std::printf(", skipped %zu %s", result.skipped, result.skipped == 1 ? "file" : "files");
+  if (result.duplicates) std::printf(", skipped %zu already in the playlist", result.duplicates);
   if (!result.coversWritten.empty()) {
     std::printf(", wrote %zu %s into %s", result.coversWritten.size(),
                 result.coversWritten.size() == 1 ? "cover" : "covers",
@@ -124,6 +129,8 @@ int RunTrack(CommandContext& context, const std::vector<std::string>& args) {
                      kFieldOptions[3],
                      kFieldOptions[4],
                      {"all", false},
+                     {"keep-missing", false},
+                     {"allow-duplicates", false},
                      {"object", true}},
                     parsed, error)) {
     return UsageError(context, error);
@@ -145,6 +152,11 @@ int RunTrack(CommandContext& context, const std::vector<std::string>& args) {
   }
   if (parsed.Has("all") && action != "remove") {
     return UsageError(context, "--all belongs to track remove");
+  }
+  for (const char* option : {"keep-missing", "allow-duplicates"}) {
+    if (parsed.Has(option) && action != "import") {
+      return UsageError(context, std::string("--") + option + " belongs to track import");
+    }
   }
   if (action == "list" || action == "add") {
     if (!rest.empty()) return UsageError(context, "track " + action + " takes no track number");
@@ -177,7 +189,12 @@ int RunTrack(CommandContext& context, const std::vector<std::string>& args) {
   }
 
   const std::string* element = parsed.Get("object");
-  if (action == "import") return RunImport(context.plugin, path, element ? *element : "", rest);
+  if (action == "import") {
+    ImportOptions options;
+    options.keepMissing = parsed.Has("keep-missing");
+    options.allowDuplicates = parsed.Has("allow-duplicates");
+    return RunImport(context.plugin, path, element ? *element : "", rest, std::move(options));
+  }
   ProjectSession session;
   if (!session.Open(context.plugin, path, element ? *element : "", error)) {
     return Fail(kExitBadInput, error);
