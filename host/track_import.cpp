@@ -326,10 +326,7 @@ bool Importer::IsRepeat(const fs::path& path) {
 // not carry it themselves.
 void Importer::FindAlbumPictures() {
   for (const Candidate& c : candidates_) {
-    if (c.tags.album.empty() || CoverFileName(c.tags.picture, c.tags.pictureMime).empty()) {
-      continue;
-    }
-    albumPictures_.emplace(AlbumOf(c), &c);
+    if (!c.tags.album.empty() && !c.tags.picture.empty()) albumPictures_.emplace(AlbumOf(c), &c);
   }
 }
 
