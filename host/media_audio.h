@@ -1,12 +1,15 @@
 // Web versions of audio files through FFmpeg's libraries: what a source is,
 // how loud it is, and its AAC-LC version in an .m4a file. The plug-in never
-// links these; only the host's publish does.
+// links these. They live in a module beside the lumora command
+// (kAudioModuleName), loaded on the first call: FFmpeg's libraries bring
+// some two hundred others, which every other command would map for nothing.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 struct AudioProbe {
+  bool recognised = false;   // libavformat knows the file's format
   bool audio = false;        // a stream libavformat can read and a decoder for it
   bool lossless = false;     // the codec loses nothing (FLAC, PCM, ALAC, ...)
   std::int64_t bitRate = 0;  // bits per second, 0 when unknown
@@ -34,3 +37,17 @@ bool TranscodeToM4a(const std::string& path, const std::string& output, int bitR
 
 // Names the encoder and its library version: part of every cache key.
 std::string AudioEncoderVersion();
+
+constexpr const char* kAudioModuleName = "lumora-media.so";
+
+// Whether the module is loaded; false with error when it cannot be.
+bool LoadAudioModule(std::string& error);
+
+// The module's table of the functions above.
+struct AudioModule {
+  AudioProbe (*probe)(const std::string& path);
+  bool (*measure)(const std::string& path, Loudness& loudness, std::string& error);
+  bool (*transcode)(const std::string& path, const std::string& output, int bitRate, double gainDb,
+                    std::string& error);
+  std::string (*version)();
+};

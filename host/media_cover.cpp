@@ -29,6 +29,7 @@ bool MakeWebCover(const std::string& path, WebCover& cover, std::string& error) 
   QImageReader reader(QString::fromStdString(path));
   // The orientation tag goes with the metadata, so it is applied now.
   reader.setAutoTransform(true);
+  if (!reader.canRead()) return false;
   QImage image = reader.read();
   if (image.isNull()) {
     error = "it is not a picture Qt reads (" + reader.errorString().toStdString() + ")";

@@ -15,7 +15,8 @@ struct WebCover {
 };
 
 // Reads the picture at path and encodes its web version; false with error
-// when it cannot be read as a picture.
+// when it cannot be read as a picture (empty for a format Qt does not know,
+// which the browser may still show).
 bool MakeWebCover(const std::string& path, WebCover& cover, std::string& error);
 
 // The picture encoders and their settings: part of every cache key.

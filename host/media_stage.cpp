@@ -186,12 +186,13 @@ void Probe(CMediaCache& cache, const PlannedFile& file, Job& job) {
   const std::string memo =
       cache.EntryPath(HashText(job.hash + "probe" + AudioEncoderVersion()), ".probe");
   std::vector<std::string> lines;
-  if (cache.Use(memo) && ReadWords(memo, lines, 4)) {
-    job.probe.audio = lines[0] == "1";
-    job.probe.lossless = lines[1] == "1";
-    job.probe.bitRate = std::atoll(lines[2].c_str());
-    job.probe.album = lines[3];
-    if (!job.probe.audio) job.probe.error = "it is not audio libavformat reads";
+  if (cache.Use(memo) && ReadWords(memo, lines, 5)) {
+    job.probe.recognised = lines[0] == "1";
+    job.probe.audio = lines[1] == "1";
+    job.probe.lossless = lines[2] == "1";
+    job.probe.bitRate = std::atoll(lines[3].c_str());
+    job.probe.album = lines[4];
+    if (!job.probe.audio) job.probe.error = "its audio cannot be read";
     return;
   }
   job.probe = ProbeAudio(file.source);
@@ -199,8 +200,9 @@ void Probe(CMediaCache& cache, const PlannedFile& file, Job& job) {
   std::replace(album.begin(), album.end(), '\n', ' ');
   std::string ignored;
   cache.Store(memo,
-              std::string(job.probe.audio ? "1" : "0") + '\n' + (job.probe.lossless ? "1" : "0") +
-                  '\n' + std::to_string(job.probe.bitRate) + '\n' + album + '\n',
+              std::string(job.probe.recognised ? "1\n" : "0\n") + (job.probe.audio ? "1" : "0") +
+                  '\n' + (job.probe.lossless ? "1" : "0") + '\n' +
+                  std::to_string(job.probe.bitRate) + '\n' + album + '\n',
               ignored);
 }
 
@@ -261,7 +263,7 @@ void Transcode(CMediaCache& cache, const PlannedFile& file, const MediaSettings&
   PendingFile pending;
   std::string reason;
   if (!pending.Create(entry, reason)) {
-    job.error = "its web version cannot be written to the cache: " + reason;
+    job.error = "cannot be written to the cache: " + reason;
     return;
   }
   if (!TranscodeToM4a(file.source, pending.temp_path(), BitRateOf(settings.quality), job.gainDb,
@@ -269,7 +271,7 @@ void Transcode(CMediaCache& cache, const PlannedFile& file, const MediaSettings&
     return;
   }
   if (!pending.Commit(reason)) {
-    job.error = "its web version cannot be written to the cache: " + reason;
+    job.error = "cannot be written to the cache: " + reason;
     return;
   }
   job.entry = entry;
@@ -287,18 +289,24 @@ void ChooseGains(std::vector<Job*>& tracks, double target) {
     albums[{album, job->folder}].push_back(job);
   }
   for (auto& [key, members] : albums) {
-    double energy = 0;
-    double seconds = 0;
+    // The programme's loudness from its tracks', gated as the meter gates
+    // blocks: tracks more than 10 LU under the whole are left out.
+    auto joined = [&members](double gate) {
+      double energy = 0;
+      double seconds = 0;
+      for (const Job* job : members) {
+        if (job->loudness.integrated <= gate) continue;
+        energy += job->loudness.seconds * std::pow(10.0, job->loudness.integrated / 10);
+        seconds += job->loudness.seconds;
+      }
+      return seconds > 0 ? 10 * std::log10(energy / seconds) : -70.0;
+    };
+    const double ungated = joined(-70);
+    const double integrated = joined(ungated - 10);
     double peak = -120;
-    for (const Job* job : members) {
-      if (job->loudness.integrated <= -70) continue;  // silence adds nothing
-      energy += job->loudness.seconds * std::pow(10.0, job->loudness.integrated / 10);
-      seconds += job->loudness.seconds;
-      peak = std::max(peak, job->loudness.truePeak);
-    }
+    for (const Job* job : members) peak = std::max(peak, job->loudness.truePeak);
     double gain = 0;
-    if (seconds > 0) {
-      const double integrated = 10 * std::log10(energy / seconds);
+    if (integrated > -70) {
       gain = std::min(target - integrated, kPeakLimit - kEncoderOvershoot - peak);
     }
     for (Job* job : members) job->gainDb = gain;
@@ -310,6 +318,7 @@ void ChooseGains(std::vector<Job*>& tracks, double target) {
 bool PublishWebMedia(const MediaSettings& settings, PublishPlanInput& input, PublishPlan& plan,
                      MediaOutcome& outcome, std::string& error) {
   if (settings.quality == MediaQuality::kOriginal) return true;
+  if (!LoadAudioModule(error)) return false;
   CMediaCache cache;
   if (!cache.Open(settings.cacheFolder, error)) return false;
   cache.Prune();
@@ -335,8 +344,10 @@ bool PublishWebMedia(const MediaSettings& settings, PublishPlanInput& input, Pub
       MakeCover(cache, file, job);
     } else {
       Probe(cache, file, job);
+      // A file of no format FFmpeg knows is copied as before: it may be
+      // anything the browser plays; one it knows but cannot read is damaged.
       if (!job.probe.audio) {
-        job.error = job.probe.error;
+        if (job.probe.recognised) job.error = job.probe.error;
       } else {
         job.transcode = job.probe.lossless || job.probe.bitRate > kCopiedBitRate;
         if (job.transcode && settings.normalise) job.transcode = Measure(cache, file, job);
@@ -363,8 +374,8 @@ bool PublishWebMedia(const MediaSettings& settings, PublishPlanInput& input, Pub
   for (const Job& job : jobs) {
     const PlannedFile& file = plan.files[job.file];
     if (!job.error.empty()) {
-      outcome.undecodable.push_back(file.what + " cannot be decoded: " + job.error +
-                                    "; published as it is (" + file.source + ")");
+      outcome.undecodable.push_back(file.what + " has no web version: its file " + file.source +
+                                    ": " + job.error + "; published as it is");
     }
     if (job.entry.empty()) continue;
     bySource.emplace(file.source, &job);
