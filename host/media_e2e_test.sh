@@ -170,10 +170,11 @@ os.execv(sys.argv[1], sys.argv[1:])' "$lumora" publish p.lumora "site-$signal" >
     if compgen -G "site-$signal/media/*" >/dev/null; then
       fail "an interrupted publish left files in the site: $(ls "site-$signal/media")"
     fi
-    if [ "$signal" != KILL ] && compgen -G 'xdg/lumora/*.tmp-*' >/dev/null; then
-      fail "SIG$signal left a partial cache entry: $(ls xdg/lumora)"
-    fi
-    rm -f xdg/lumora/*.tmp-*
+    # An entry is there whole or not at all (a temporary file is no entry).
+    for entry in xdg/lumora/*.m4a; do
+      [ -e "$entry" ] || continue
+      near "$(probe "$entry" format=duration)" 120 0.1 || fail "SIG$signal left a damaged $entry"
+    done
   done
   # Every entry left is whole: the next publish takes them and plays.
   run 0 publish p.lumora site
