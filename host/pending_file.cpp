@@ -222,12 +222,14 @@ bool PendingFile::CommitUnderNewName(const std::vector<std::string>& names, std:
     // A second name that is then removed, where the file system has no
     // rename that refuses to replace.
     int result = renameat2(AT_FDCWD, temp_.c_str(), AT_FDCWD, names[i].c_str(), RENAME_NOREPLACE);
+    const bool renamed = result == 0;
     if (result != 0 && (errno == EINVAL || errno == ENOSYS)) {
       result = link(temp_.c_str(), names[i].c_str());
     }
     if (result == 0) {
       placed = true;
       chosen = names[i];
+      if (renamed) temp_.clear();  // else Abandon removes the temporary name
     } else if (errno != EEXIST) {
       ok = false;
       reason = ErrnoText();

@@ -1,5 +1,7 @@
 #include "host/project_session.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 
 #include "extension/settings_fields.h"
@@ -75,7 +77,12 @@ bool ProjectSession::Save(std::string& error) {
   };
   if (!unchanged(error)) return false;
   RemoveAbandonedSaves(path_);
-  return WriteProjectFile(path_, project_, error, unchanged);
+  if (!WriteProjectFile(path_, project_, error, unchanged)) return false;
+  // The file written is now the one this session knows.
+  struct stat info;
+  if (stat(path_.c_str(), &info) == 0)
+    read_ = {info.st_dev, info.st_ino, info.st_size, info.st_mtim};
+  return true;
 }
 
 bool ProjectSession::KeepAside(std::string& side, std::string& error) {
