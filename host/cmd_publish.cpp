@@ -23,6 +23,7 @@
 #include "host/publish_plan.h"
 #include "host/publish_rules.h"
 #include "host/publish_steps.h"
+#include "host/site_lock.h"
 #include "host/text_args.h"
 #include "platform/text_helpers.h"
 
@@ -163,6 +164,15 @@ bool MakeSiteFolder(const std::string& given, std::string& folder, std::string& 
   }
   folder = AsFolder(fs::absolute(given, ec).lexically_normal().string());
   return true;
+}
+
+// Every folder the publish writes a file into.
+std::vector<fs::path> WrittenFolders(const PublishPlan& plan) {
+  std::vector<fs::path> folders{plan.outFolder};
+  for (const fs::path& folder : plan.outFolders) folders.push_back(plan.outFolder / folder);
+  folders.push_back(plan.rootFolder);
+  for (const fs::path& folder : plan.rootFolders) folders.push_back(plan.rootFolder / folder);
+  return folders;
 }
 
 PlayerAssets AssetsOf(CCorvaneExtension& object, const std::string& id) {
@@ -357,6 +367,9 @@ int RunPublish(CommandContext& context, const std::vector<std::string>& args) {
   MediaOutcome webMedia;
   if (!PublishWebMedia(media, input, plan, webMedia, error)) return Fail(kExitBadInput, error);
   if (!PrepareFolders(plan, error)) return Fail(kExitBadInput, error);
+  // Held until the page is written; clears what killed publishes left.
+  CSiteLocks siteLocks;
+  siteLocks.Lock(WrittenFolders(plan));
 
   // The copy needs the plan alone, not the objects: it runs while they
   // finish the page, which is written last, once the files are in place.
