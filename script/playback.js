@@ -27,15 +27,16 @@ function load(state, index, play) {
   return {type: 'load', index: state.current, previous: previous, play: play};
 }
 
-// The next track in the direction given (shuffle draws one), passing over
-// the tracks in skip; -1 when every track is in it.
-function chooseStep(state, direction, skip) {
+// The next track in the direction given from the current one, passing over
+// the tracks in skip; -1 when every track is in it. Shuffle draws one, and
+// only when no other is left the track the step began from (from).
+function chooseStep(state, direction, skip, from) {
   var count = state.count;
   if (state.shuffle && direction > 0) {
     var open = [];
     for (var i = 0; i < count; i++)
-      if (!skip.has(i) && (i !== state.current || count === 1)) open.push(i);
-    if (!open.length) return -1;
+      if (!skip.has(i) && i !== from) open.push(i);
+    if (!open.length) return skip.has(from) ? -1 : from;
     return open[Math.floor(state.draw() * open.length)];
   }
   for (var step = 1; step <= count; step++) {
@@ -76,7 +77,7 @@ function failed(state) {
   var skipping = state.skipping;
   if (!skipping) return null;
   skipping.tried.add(state.current);
-  var candidate = chooseStep(state, skipping.direction, skipping.tried);
+  var candidate = chooseStep(state, skipping.direction, skipping.tried, skipping.from);
   if (candidate < 0) {
     state.skipping = null;
     return {type: 'stop'};

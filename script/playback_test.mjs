@@ -148,4 +148,18 @@ describe('tracks that cannot be played', () => {
     // Track 1 fails; the draw from tracks 2 and 3 takes 3.
     assert.deepEqual(settle(playback, playback.next(), new Set([1])), [1, 3]);
   });
+
+  // Next from track 0, the tracks in dead failing; every draw returns 0.4.
+  const shuffleCases = [
+    {why: 'to the playable track', count: 3, dead: [1], loaded: [1, 2]},
+    {why: 'past two that fail', count: 4, dead: [1, 2], loaded: [1, 2, 3]},
+    {why: 'back to the start when nothing else plays', count: 3, dead: [1, 2], loaded: [1, 2, 0]},
+  ];
+  for (const c of shuffleCases) {
+    it(`never draws the track it started from in shuffle mode, ${c.why}`, () => {
+      const playback = makePlayback(c.count, () => 0.4);
+      playback.toggleShuffle();
+      assert.deepEqual(settle(playback, playback.next(), new Set(c.dead)), c.loaded);
+    });
+  }
 });
