@@ -17,12 +17,14 @@
 #include "host/command.h"
 #include "host/element_id.h"
 #include "host/font_folders.h"
+#include "host/media_stage.h"
 #include "host/options.h"
 #include "host/page_writer.h"
 #include "host/project_session.h"
 #include "host/publish_plan.h"
 #include "host/publish_rules.h"
 #include "host/publish_steps.h"
+#include "host/site_lock.h"
 #include "host/text_args.h"
 #include "platform/text_helpers.h"
 
@@ -165,6 +167,15 @@ bool MakeSiteFolder(const std::string& given, std::string& folder, std::string& 
   return true;
 }
 
+// Every folder the publish writes a file into.
+std::vector<fs::path> WrittenFolders(const PublishPlan& plan) {
+  std::vector<fs::path> folders{plan.outFolder};
+  for (const fs::path& folder : plan.outFolders) folders.push_back(plan.outFolder / folder);
+  folders.push_back(plan.rootFolder);
+  for (const fs::path& folder : plan.rootFolders) folders.push_back(plan.rootFolder / folder);
+  return folders;
+}
+
 PlayerAssets AssetsOf(CCorvaneExtension& object, const std::string& id) {
   PlayerAssets player;
   player.id = id;
@@ -195,14 +206,14 @@ bool GivePublishedNames(std::vector<ObjectPtr>& objects, const PublishPlanInput&
 }
 
 void PrintSummary(size_t players, const PublishPlan& plan, const CopyOutcome& copied,
-                  const std::vector<std::string>& missing, bool allowMissing) {
+                  const std::vector<std::string>& missing, bool complete, bool allowMissing) {
   size_t arrived = plan.files.size();
   for (const std::string& line : missing) {
     if (line.rfind("the player script", 0) != 0) --arrived;
   }
   std::string unchanged;
   if (copied.unchanged) unchanged = " (" + std::to_string(copied.unchanged) + " unchanged)";
-  const char* state = missing.empty() ? "" : allowMissing ? " (with warnings)" : " (incomplete)";
+  const char* state = complete ? "" : allowMissing ? " (with warnings)" : " (incomplete)";
   std::printf("published %zu %s and %zu local %s%s to %s%s\n", players,
               players == 1 ? "player" : "players", arrived, arrived == 1 ? "file" : "files",
               unchanged.c_str(), plan.page.string().c_str(), state);
@@ -221,6 +232,9 @@ int RunPublish(CommandContext& context, const std::vector<std::string>& args) {
                      kIconLibraryFolderOption,
                      {"page-template", true},
                      {"allow-missing", false},
+                     {"media-quality", true},
+                     {"loudness", true},
+                     {"cache", true},
                      {"quiet", false}},
                     parsed, error)) {
     return UsageError(context, error);
@@ -230,6 +244,9 @@ int RunPublish(CommandContext& context, const std::vector<std::string>& args) {
   const std::string& outArg = parsed.positional[1];
   const bool quiet = parsed.Has("quiet");
   const bool allowMissing = parsed.Has("allow-missing");
+  MediaSettings media;
+  if (!ReadMediaSettings(parsed, media, error)) return UsageError(context, error);
+  media.progress = quiet ? nullptr : stderr;
   // Asking fontconfig takes as long as the rest of a re-publication; it
   // runs while the project is read and planned.
   struct FontLookup {
@@ -354,7 +371,12 @@ int RunPublish(CommandContext& context, const std::vector<std::string>& args) {
                  "or give --font-awesome-folder): the buttons will have no icons\n");
   }
   if (!planned) return Fail(kExitBadInput, planError);
+  MediaOutcome webMedia;
+  if (!PublishWebMedia(media, input, plan, webMedia, error)) return Fail(kExitBadInput, error);
   if (!PrepareFolders(plan, error)) return Fail(kExitBadInput, error);
+  // Held until the page is written; clears what killed publishes left.
+  CSiteLocks siteLocks;
+  siteLocks.Lock(WrittenFolders(plan));
 
   // The copy needs the plan alone, not the objects: it runs while they
   // finish the page, which is written last, once the files are in place.
@@ -371,26 +393,46 @@ int RunPublish(CommandContext& context, const std::vector<std::string>& args) {
   for (const std::string& line : missing) {
     std::fprintf(stderr, "lumora: %s%s\n", allowMissing ? "warning: " : "", line.c_str());
   }
+  // A source published as it is, for want of a web version, counts as a
+  // file that did not arrive as asked.
+  for (const std::string& line : webMedia.undecodable) {
+    std::fprintf(stderr, "lumora: %s%s\n", allowMissing ? "warning: " : "", line.c_str());
+  }
+  const bool complete = missing.empty() && webMedia.undecodable.empty();
 
   if (!WriteFileReplacing(plan.stylesheet.string(), composed.stylesheet, error) ||
       !WriteFileReplacing(plan.page.string(), composed.page, error)) {
     return Fail(kExitBadInput, error);
   }
-  if (!quiet) PrintSummary(composed.players, plan, copied, missing, allowMissing);
-  return missing.empty() || allowMissing ? kExitOk : kExitBadInput;
+  if (!quiet) {
+    PrintSummary(composed.players, plan, copied, missing, complete, allowMissing);
+    if (webMedia.made + webMedia.fromCache) {
+      std::printf("web versions: %zu made, %zu from the cache\n", webMedia.made,
+                  webMedia.fromCache);
+    }
+  }
+  return complete || allowMissing ? kExitOk : kExitBadInput;
 }
 
 constexpr const char kPublishUsage[] =
     "usage: lumora publish PROJECT OUTDIR [--rule EXT=FOLDER]... [--root-folder DIR]\n"
     "                      [--shared-folder PREFIX] [--page-template FILE]\n"
     "                      [--allow-missing] [--font-awesome-folder DIR]\n"
-    "                      [--icon-library-folder DIR] [--quiet]\n"
+    "                      [--icon-library-folder DIR] [--media-quality Q]\n"
+    "                      [--loudness LUFS] [--cache DIR] [--quiet]\n"
     "\n"
     "Writes OUTDIR/index.html and OUTDIR/style.css for the project's page, the\n"
     "player script and a copy of every local media and cover file. Files go into\n"
     "the folder of the publish rule for their extension (the project's rules,\n"
     "then --rule options). A relative file path in the project is relative to\n"
     "the project file's folder.\n"
+    "\n"
+    "By default a lossless track (FLAC, WAV, AIFF, ALAC) or one above 320 kbps is\n"
+    "published as a web version, AAC-LC in an .m4a file of the same name, and\n"
+    "each cover as a JPEG or WebP of at most 512 pixels; lossy tracks at or\n"
+    "below 320 kbps are copied. Web versions are kept in the cache, so an\n"
+    "unchanged project publishes again without encoding anything. A file that\n"
+    "cannot be decoded is named and published as it is.\n"
     "\n"
     "Each local file is copied once, however many tracks use it; two different\n"
     "files of the same name get names of their own (song.mp3, song-2.mp3), and\n"
@@ -423,7 +465,11 @@ constexpr const char kPublishUsage[] =
 
 // The usage text with the shared font folder options appended.
 const std::string& PublishUsage() {
-  static const std::string text = std::string(kPublishUsage) + kFontFolderOptionsHelp;
+  static const std::string text = [] {
+    std::string usage = kPublishUsage;
+    usage.insert(usage.find("  --quiet"), kMediaOptionsHelp);
+    return usage + kFontFolderOptionsHelp;
+  }();
   return text;
 }
 

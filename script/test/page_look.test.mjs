@@ -67,6 +67,8 @@ const kPages = {
 };
 const kIconSizes = [28, 42, 48, 60, 72];
 const kWidths = [320, 360, 390, 480, 768, 820, 1024, 1280, 1440, 1920];
+// The tracks as they are, as the other tests publish them.
+const kOriginal = ['--media-quality', 'original'];
 const kAccent = {hex: '#F59E0B', rgb: 'rgb(245, 158, 11)', channels: [245, 158, 11]};
 
 // How many pixels of a picture are within a few steps of a colour, read
@@ -99,15 +101,15 @@ describe('the player on a page of the user\'s own', () => {
     const tracks = makeTracks(source);
     for (const [name, look] of Object.entries(kPages)) {
       const template = writeTemplate(path.join(source, `${name}.html`), look);
-      publishPage(path.join(dir, name), tracks, {}, {template});
+      publishPage(path.join(dir, name), tracks, {}, [...kOriginal, '--page-template', template]);
     }
     publishPage(path.join(dir, 'default'), tracks);
     publishPage(
         path.join(dir, 'accent'), tracks, {accentColor: kAccent.hex, accent2Color: kAccent.hex});
     for (const size of kIconSizes) {
-      publishPage(path.join(dir, `icons${size}`), tracks, {iconSize: size}, {
-        template: path.join(source, 'white.html'),
-      });
+      publishPage(
+          path.join(dir, `icons${size}`), tracks, {iconSize: size},
+          [...kOriginal, '--page-template', path.join(source, 'white.html')]);
     }
     browser = await launchBrowser();
     server = await startServer(dir);
