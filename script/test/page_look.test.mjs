@@ -21,13 +21,14 @@ const axePath = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
 const kMoods = ['Focus', 'Night', 'Chill', 'Ambient Drone', 'Late Evening', 'Workout', 'Jazz'];
 
 function makeTracks(dir) {
-  return Array.from({length: 8}, (_, i) => ({
-                                   media: makeTone(path.join(dir, `t${i}.wav`), 3 + i, 220 + 40 * i),
-                                   cover: makeCover(path.join(dir, `t${i}.svg`)),
-                                   title: `Track number ${i + 1} with a longer title`,
-                                   artist: `Artist ${i + 1}`,
-                                   genre: kMoods[i % kMoods.length],
-                                 }));
+  return Array.from(
+      {length: 8}, (_, i) => ({
+                     media: makeTone(path.join(dir, `t${i}.wav`), 3 + i, 220 + 40 * i),
+                     cover: makeCover(path.join(dir, `t${i}.svg`)),
+                     title: `Track number ${i + 1} with a longer title`,
+                     artist: `Artist ${i + 1}`,
+                     genre: kMoods[i % kMoods.length],
+                   }));
 }
 
 // A page of the user's own: its own colours, margins and font, and enough
@@ -36,9 +37,7 @@ function writeTemplate(file, {background, color}) {
   const paragraphs = Array.from(
       {length: 40},
       (_, i) => `<p>Paragraph ${i + 1} of the page's own text, which it styles itself.</p>`);
-  writeFileSync(
-      file,
-      `<!DOCTYPE html>
+  writeFileSync(file, `<!DOCTYPE html>
 <html lang="en">
 <head>
 <meta charset="utf-8">
@@ -69,7 +68,11 @@ const kIconSizes = [28, 42, 48, 60, 72];
 const kWidths = [320, 360, 390, 480, 768, 820, 1024, 1280, 1440, 1920];
 // The tracks as they are, as the other tests publish them.
 const kOriginal = ['--media-quality', 'original'];
-const kAccent = {hex: '#F59E0B', rgb: 'rgb(245, 158, 11)', channels: [245, 158, 11]};
+const kAccent = {
+  hex: '#F59E0B',
+  rgb: 'rgb(245, 158, 11)',
+  channels: [245, 158, 11]
+};
 
 // How many pixels of a picture are within a few steps of a colour, read
 // back through a canvas in the page.
@@ -188,8 +191,8 @@ describe('the player on a page of the user\'s own', () => {
         await page.waitForTimeout(400);  // the drawer's transition
         await page.addScriptTag({path: axePath});
         const results = await page.evaluate(() => window.axe.run(document));
-        const severe = results.violations.filter(
-            (v) => v.impact === 'serious' || v.impact === 'critical');
+        const severe =
+            results.violations.filter((v) => v.impact === 'serious' || v.impact === 'critical');
         const found = severe.flatMap(
             (v) => v.nodes.map((n) => `${v.id} ${n.target.join(' ')}: ${n.failureSummary}`));
         assert.deepEqual(found, []);
@@ -249,8 +252,8 @@ describe('the player on a page of the user\'s own', () => {
     const {page, player} = await open(t, 'accent');
     for (const slider of ['seek', 'volume']) {
       // The thumb, before any focus ring (drawn in the accent colour too).
-      const thumb = await countPixels(page, await player.element(slider).screenshot(),
-                                      kAccent.channels);
+      const thumb =
+          await countPixels(page, await player.element(slider).screenshot(), kAccent.channels);
       assert.ok(thumb >= 100, `${slider}: ${thumb} pixels of the accent colour`);
       // Reached by the keyboard, so that the ring shows.
       await player.element(slider).focus();
@@ -299,8 +302,8 @@ describe('the player on a page of the user\'s own', () => {
       return {
         rows: rows.length,
         chipRows: new Set(tops).size,
-        chipsScroll: chips.scrollWidth > chips.clientWidth &&
-            getComputedStyle(chips).overflowX === 'auto',
+        chipsScroll:
+            chips.scrollWidth > chips.clientWidth && getComputedStyle(chips).overflowX === 'auto',
         small,
       };
     }, kPlayerId);
