@@ -45,8 +45,9 @@ constexpr const char16_t* kSmallLines[] = {
     u"  #$ID$ .mood-chips { justify-content: flex-start; flex-wrap: nowrap; overflow-x: auto; "
     u"scrollbar-width: thin; }",
     u"  #$ID$ .chip { flex: none; }",
+    // The drawer is tall here: a shorter shadow keeps it off the page's top.
     u"  #$ID$ .queue-drawer { display: flex; flex-direction: column; max-height: min(56vh, "
-    u"460px); }",
+    u"460px); box-shadow: 0 12px 32px rgba(0,0,0,.35); }",
     u"  #$ID$ .queue-list { flex: 1 1 auto; min-height: 0; max-height: none; padding: .4rem; }",
     u"  #$ID$ .queue-row { grid-template-columns: 44px minmax(0, 1fr) auto; gap: .55rem; "
     u"padding: .45rem; }",
