@@ -15,6 +15,7 @@
 import {makeAnnouncer} from './announcer.js';
 import {makeDock} from './dock.js';
 import {afterFirstPaint} from './dom.js';
+import {wireKeys} from './keys.js';
 import {makeListeners} from './listeners.js';
 import {makeMedia} from './media.js';
 import {makeMediaSession} from './media_session.js';
@@ -23,7 +24,6 @@ import {makePlayback} from './playback.js';
 import {makePagePlayers} from './players_on_page.js';
 import {makeQueue} from './queue.js';
 import {makeRemembered} from './remembered.js';
-import {wireKeys} from './keys.js';
 import {NO_TRACKS_TEXT, readTracks} from './tracks.js';
 import {makeVisualiser} from './visualiser.js';
 

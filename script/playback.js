@@ -104,7 +104,7 @@ export function makePlayback(count, random) {
     },
     // The first track (or the one at index), shown without playing.
     start: function(index) {
-      return load(state, index > 0 && index < count ? index : 0, false);
+      return load(state, Number.isInteger(index) && index > 0 && index < count ? index : 0, false);
     },
     modes: function() {
       return {shuffle: state.shuffle, loop: state.loop};

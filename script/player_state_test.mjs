@@ -14,8 +14,7 @@ describe('remembered choices', () => {
   const saved = {volume: 0.35, muted: true, shuffle: true, loop: false, track: 2, position: 12.34};
 
   it('restores what was saved for the same playlist', () => {
-    assert.deepEqual(
-        restoredState(savedText(hash, saved), hash, 3), {...saved, position: 12.3});
+    assert.deepEqual(restoredState(savedText(hash, saved), hash, 3), {...saved, position: 12.3});
   });
 
   it('tells playlists apart by their URLs and their order', () => {

@@ -103,6 +103,9 @@ export function makeQueue(elements, player) {
   var times = null;
   var watch = null;
   if (list) {
+    // The list box is named by the drawer's title.
+    var title = elements.drawer && elements.drawer.querySelector('.queue-title');
+    list.setAttribute('aria-label', (title && title.textContent.trim()) || 'Playlist');
     rows = makeQueueRows(list, player, function() {
       watch.checkSoon();
     });

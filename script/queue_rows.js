@@ -70,9 +70,14 @@ function buildRow(entry, position, count, player) {
   setIsolatedTexts(artist, [track.artist, track.moodLabel], SEPARATOR);
   text.appendChild(artist);
 
+  // Spaces between the cells keep their words apart in the text the row
+  // shows to tools that compare it with the label.
+  text.insertBefore(document.createTextNode(' '), text.lastChild);
   row.appendChild(makeDiv('queue-num', numberText(position)));
+  row.appendChild(document.createTextNode(' '));
   row.appendChild(image);
   row.appendChild(text);
+  row.appendChild(document.createTextNode(' '));
   row.appendChild(makeDiv('queue-time', track.duration));
   return row;
 }
@@ -219,7 +224,8 @@ export function makeQueueRows(list, player, firstSliceShown) {
       if (!row) return;
       var track = player.tracks[index];
       row.lastChild.textContent = track.duration;
-      row.setAttribute('aria-label', rowLabel(Number(row.getAttribute('aria-posinset')) - 1, track));
+      row.setAttribute(
+          'aria-label', rowLabel(Number(row.getAttribute('aria-posinset')) - 1, track));
     },
     stop: function() {
       window.clearTimeout(buildTimer);

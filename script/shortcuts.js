@@ -7,14 +7,8 @@
 
 export var SEEK_STEP_SECONDS = 10;
 
-var LETTERS = {
-  k: 'togglePlay',
-  m: 'toggleMute',
-  j: 'seekBack',
-  l: 'seekForward',
-  n: 'next',
-  p: 'previous'
-};
+var LETTERS =
+    {k: 'togglePlay', m: 'toggleMute', j: 'seekBack', l: 'seekForward', n: 'next', p: 'previous'};
 
 // key: the event's key; modified: Ctrl, Alt or Meta is held (such keys
 // belong to the browser and the system); focus: 'text', 'button' or 'other'.

@@ -3,8 +3,14 @@
 
 // Keyboard steps of the range: a share per arrow and per page key (its
 // own step, a hundredth, takes a hundred presses to mute).
-var VOLUME_KEY_STEPS = {ArrowRight: 0.05, ArrowUp: 0.05, ArrowLeft: -0.05, ArrowDown: -0.05,
-                        PageUp: 0.1, PageDown: -0.1};
+var VOLUME_KEY_STEPS = {
+  ArrowRight: 0.05,
+  ArrowUp: 0.05,
+  ArrowLeft: -0.05,
+  ArrowDown: -0.05,
+  PageUp: 0.1,
+  PageDown: -0.1
+};
 
 function clampVolume(value) {
   if (isNaN(value)) return 0;

@@ -353,9 +353,9 @@ describe('track lengths', () => {
     t.after(() => context.close());
     await context.route(server.url, async (route) => {
       const response = await route.fetch();
-      const body = (await response.text())
-                       .replaceAll('class="track-row-data"',
-                                   'class="track-row-data" data-duration="9:59"');
+      const body =
+          (await response.text())
+              .replaceAll('class="track-row-data"', 'class="track-row-data" data-duration="9:59"');
       await route.fulfill({response, body});
     });
     const page = await context.newPage();

@@ -76,8 +76,8 @@ describe('player keys', () => {
     await page.keyboard.press('Space');
     await player.waitUntil((root, audio) => audio.paused);
     await player.seekTo(20);
-    const at = () => page.evaluate((id) => document.querySelector(`#${id} #audio`).currentTime,
-                                   kPlayerId);
+    const at = () =>
+        page.evaluate((id) => document.querySelector(`#${id} #audio`).currentTime, kPlayerId);
     await page.keyboard.press('l');
     assert.ok(Math.abs((await at()) - 30) < 0.01, `L: at ${await at()}`);
     await page.keyboard.press('j');

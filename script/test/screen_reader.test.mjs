@@ -22,8 +22,8 @@ async function axNodeOf(page, selector) {
   const cdp = await page.context().newCDPSession(page);
   const {result} = await cdp.send(
       'Runtime.evaluate', {expression: `document.querySelector(${JSON.stringify(selector)})`});
-  const {nodes} = await cdp.send('Accessibility.getPartialAXTree',
-                                 {objectId: result.objectId, fetchRelatives: false});
+  const {nodes} = await cdp.send(
+      'Accessibility.getPartialAXTree', {objectId: result.objectId, fetchRelatives: false});
   await cdp.detach();
   const node = nodes[0];
   const attribute = async (name) => {
@@ -53,7 +53,8 @@ describe('screen readers', () => {
     const rows = html.match(/ *<span class="track-row-data"[^\n]*\n/g);
     const many = Array.from(
         {length: kManyRows},
-        (_, i) => rows[i % rows.length].replace(/data-title="([^"]*)"/, `data-title="$1 ${i + 1}"`));
+        (_, i) =>
+            rows[i % rows.length].replace(/data-title="([^"]*)"/, `data-title="$1 ${i + 1}"`));
     writeFileSync(file, html.replace(rows.join(''), many.join('')));
     server = await startServer(dir);
   });
