@@ -172,7 +172,8 @@ def main():
                                 for f in os.listdir(floor)) / minutes
 
         browser = None
-        if not args.no_browser:
+        # A click on another track needs two of them.
+        if not args.no_browser and min(args.tracks, args.browser_tracks) >= 2:
             web, flac = browser_sites(args, work, sources)
             done = subprocess.run(["node", BROWSER_BENCH, web, flac, "--json"], check=True,
                                   stdout=subprocess.PIPE, text=True)
