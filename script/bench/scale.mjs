@@ -129,7 +129,7 @@ document.getElementById('list').addEventListener('click', (event) => {
 // Installed before any page script: the first frame that shows the page's
 // content (the player with its first title, or the parsed list), and the
 // times of the last click and of the last start of playback.
-function installMarkers(playerId) {
+export function installMarkers(playerId) {
   window.bench = {firstRender: 0, clickAt: 0, playingAt: 0};
   const ready = () => {
     if (document.readyState === 'loading') return false;
@@ -198,7 +198,7 @@ const longest = (tasks) => tasks.reduce((m, t) => Math.max(m, t.duration), 0);
 
 // A click by the mouse alone: a locator's click runs scripts of its own in
 // the page, which would count as the page's tasks.
-async function clickCentre(page, locator) {
+export async function clickCentre(page, locator) {
   const box = await locator.boundingBox();
   return () => page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
 }
