@@ -1,0 +1,282 @@
+// lumora track: the playlist of a player object.
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "extension/settings_fields.h"
+#include "host/cli/command.h"
+#include "host/cli/options.h"
+#include "host/cli/project_session.h"
+#include "host/library/cover_store.h"
+#include "host/library/playlist.h"
+#include "host/library/track_import.h"
+#include "host/project/project_paths.h"
+#include "host/text/text_args.h"
+
+namespace {
+
+constexpr OptionSpec kFieldOptions[] = {
+    {"media", true}, {"title", true}, {"artist", true}, {"cover", true}, {"genre", true}};
+
+// Reads the track field options into fields; true when any was given.
+// Returns false with a message for a "|" (it would split the entry) or text
+// that is not UTF-8.
+bool ReadFieldOptions(const ParsedArgs& parsed, TrackFields& fields, bool& any,
+                      std::string& error) {
+  CString* targets[] = {&fields.media, &fields.title, &fields.artist, &fields.cover, &fields.genre};
+  any = false;
+  for (int i = 0; i < 5; ++i) {
+    const std::string* value = parsed.Get(kTrackFieldNames[i]);
+    if (!value) continue;
+    if (value->find('|') != std::string::npos) {
+      error = std::string("--") + kTrackFieldNames[i] +
+              " must not contain '|': it separates the fields of a track";
+      return false;
+    }
+    if (!TextFromArgument(*value, *targets[i])) {
+      error = std::string("--") + kTrackFieldNames[i] + " is not valid UTF-8";
+      return false;
+    }
+    any = true;
+  }
+  return true;
+}
+
+// A track number from 1 to count.
+bool ParseTrackNumber(const std::string& text, int count, int& index, std::string& error) {
+  int n = 0;
+  if (!ParseWholeInt(CString::FromUtf8(text), n)) {
+    error = "'" + text + "' is not a track number";
+    return false;
+  }
+  if (n < 1 || n > count) {
+    error = count == 0 ? "the playlist is empty"
+                       : "no track " + text + " (the playlist has " + std::to_string(count) +
+                             (count == 1 ? " track)" : " tracks)");
+    return false;
+  }
+  index = n - 1;
+  return true;
+}
+
+void WarnMissingFiles(const std::string& project, const TrackFields& track) {
+  for (auto [field, what] : {std::pair{&track.media, "media"}, std::pair{&track.cover, "cover"}}) {
+    std::string warning = MissingFileWarning(project, field->ToUtf8(), what);
+    if (!warning.empty()) std::fprintf(stderr, "lumora: warning: %s\n", warning.c_str());
+  }
+}
+
+// A progress line for imports large enough to be waited for, and only on a
+// terminal: a log or a pipe gets the summary alone.
+ImportProgress TerminalProgress() {
+  if (!isatty(fileno(stderr))) return nullptr;
+  return [last = size_t(0)](size_t done, size_t total) mutable {
+    constexpr size_t kWorthShowing = 50;
+    if (total < kWorthShowing) return;
+    size_t percent = done * 100 / total;
+    if (done != total && percent == last) return;
+    last = percent;
+    std::fprintf(stderr, "\rimporting: read %zu of %zu files (%zu%%)%s", done, total, percent,
+                 done == total ? "\n" : "");
+    std::fflush(stderr);
+  };
+}
+
+int RunImport(Plugin const& plugin, const std::string& path, const std::string& element,
+              const std::vector<std::string>& inputs) {
+  std::string error;
+  ProjectSession session;
+  if (!session.Open(plugin, path, element, error)) return Fail(kExitBadInput, error);
+  ImportResult result;
+  bool ok = ImportTracks(inputs, path, TerminalProgress(), result, error);
+  for (const std::string& warning : result.warnings) {
+    std::fprintf(stderr, "lumora: warning: %s\n", warning.c_str());
+  }
+  if (!ok) return Fail(kExitBadInput, error + "; nothing was added");
+  CStringArray& tracks = session.object().tracks;
+  for (const TrackFields& track : result.tracks) tracks.Add(track.ToLine());
+  if (!session.Save(error)) {
+    RemoveWrittenCovers(result);
+    return Fail(kExitBadInput, error + "; nothing was added");
+  }
+  std::printf("imported %zu %s", result.tracks.size(),
+              result.tracks.size() == 1 ? "track" : "tracks");
+  if (result.skipped)
+    std::printf(", skipped %zu %s", result.skipped, result.skipped == 1 ? "file" : "files");
+  if (!result.coversWritten.empty()) {
+    std::printf(", wrote %zu %s into %s", result.coversWritten.size(),
+                result.coversWritten.size() == 1 ? "cover" : "covers",
+                (ProjectFolder(path) / kCoversFolder).generic_string().c_str());
+  }
+  std::printf("; the playlist has %d %s\n", tracks.GetSize(),
+              tracks.GetSize() == 1 ? "track" : "tracks");
+  return kExitOk;
+}
+
+int RunTrack(CommandContext& context, const std::vector<std::string>& args) {
+  ParsedArgs parsed;
+  std::string error;
+  if (!ParseOptions(args,
+                    {kFieldOptions[0],
+                     kFieldOptions[1],
+                     kFieldOptions[2],
+                     kFieldOptions[3],
+                     kFieldOptions[4],
+                     {"all", false},
+                     {"object", true}},
+                    parsed, error)) {
+    return UsageError(context, error);
+  }
+  const auto& pos = parsed.positional;
+  if (pos.size() < 2) {
+    return UsageError(context, "expects PROJECT and list|add|import|edit|remove|move");
+  }
+  const std::string& path = pos[0];
+  const std::string& action = pos[1];
+  std::vector<std::string> rest(pos.begin() + 2, pos.end());
+
+  TrackFields given;
+  bool any_field = false;
+  bool takes_fields = action == "add" || action == "edit";
+  if (!takes_fields && (parsed.Has("media") || parsed.Has("title") || parsed.Has("artist") ||
+                        parsed.Has("cover") || parsed.Has("genre"))) {
+    return UsageError(context, "track " + action + " takes no track field options");
+  }
+  if (parsed.Has("all") && action != "remove") {
+    return UsageError(context, "--all belongs to track remove");
+  }
+  if (action == "list" || action == "add") {
+    if (!rest.empty()) return UsageError(context, "track " + action + " takes no track number");
+  } else if (action == "import") {
+    if (rest.empty())
+      return UsageError(context, "track import expects files, folders or playlists");
+  } else if (action == "edit") {
+    if (rest.size() != 1) return UsageError(context, "track edit expects one track number");
+  } else if (action == "remove") {
+    if (parsed.Has("all") == !rest.empty()) {
+      return UsageError(context, "track remove expects track numbers or --all");
+    }
+  } else if (action == "move") {
+    if (rest.size() != 2 || (rest[1] != "up" && rest[1] != "down")) {
+      return UsageError(context, "track move expects a track number and up or down");
+    }
+  } else {
+    return UsageError(context, "unknown action '" + action + "'");
+  }
+  if (takes_fields && !ReadFieldOptions(parsed, given, any_field, error)) {
+    return Fail(kExitBadInput, error);
+  }
+  if (action == "add" && given.media.IsEmpty()) {
+    return UsageError(context, "track add needs --media with a file or URL");
+  }
+  if (action == "edit" && !any_field) {
+    return UsageError(context,
+                      "track edit needs at least one of --media, --title, --artist, "
+                      "--cover, --genre");
+  }
+
+  const std::string* element = parsed.Get("object");
+  if (action == "import") return RunImport(context.plugin, path, element ? *element : "", rest);
+  ProjectSession session;
+  if (!session.Open(context.plugin, path, element ? *element : "", error)) {
+    return Fail(kExitBadInput, error);
+  }
+  CStringArray& tracks = session.object().tracks;
+  const int count = tracks.GetSize();
+
+  if (action == "list") {
+    PrintTracks(tracks, 0);
+    return kExitOk;
+  }
+  std::string message;
+  if (action == "add") {
+    tracks.Add(given.ToLine());
+    WarnMissingFiles(path, given);
+    message = "added track " + std::to_string(tracks.GetSize());
+  } else if (action == "edit") {
+    int index;
+    if (!ParseTrackNumber(rest[0], count, index, error)) return Fail(kExitBadInput, error);
+    TrackFields track = TrackFields::FromLine(tracks[index]);
+    if (parsed.Has("media")) track.media = given.media;
+    if (parsed.Has("title")) track.title = given.title;
+    if (parsed.Has("artist")) track.artist = given.artist;
+    if (parsed.Has("cover")) track.cover = given.cover;
+    if (parsed.Has("genre")) track.genre = given.genre;
+    if (track.media.IsEmpty()) return Fail(kExitBadInput, "a track needs a media file or URL");
+    tracks.SetAt(index, track.ToLine());
+    WarnMissingFiles(path, track);
+    message = "edited track " + rest[0];
+  } else if (action == "remove") {
+    std::vector<int> indexes;
+    if (parsed.Has("all")) {
+      for (int i = 0; i < count; ++i) indexes.push_back(i);
+    }
+    for (const std::string& text : rest) {
+      int index;
+      if (!ParseTrackNumber(text, count, index, error)) return Fail(kExitBadInput, error);
+      indexes.push_back(index);
+    }
+    std::sort(indexes.begin(), indexes.end());
+    indexes.erase(std::unique(indexes.begin(), indexes.end()), indexes.end());
+    for (auto it = indexes.rbegin(); it != indexes.rend(); ++it) tracks.RemoveAt(*it);
+    message =
+        "removed " + std::to_string(indexes.size()) + (indexes.size() == 1 ? " track" : " tracks");
+  } else {  // move
+    int index;
+    if (!ParseTrackNumber(rest[0], count, index, error)) return Fail(kExitBadInput, error);
+    int target = rest[1] == "up" ? index - 1 : index + 1;
+    if (target < 0 || target >= count) {
+      return Fail(kExitBadInput,
+                  "track " + rest[0] + " is already the " + (target < 0 ? "first" : "last"));
+    }
+    CString moved = tracks[index];
+    tracks.SetAt(index, tracks[target]);
+    tracks.SetAt(target, moved);
+    message = "moved track " + rest[0] + " to " + std::to_string(target + 1);
+  }
+  if (!session.Save(error)) return Fail(kExitBadInput, error);
+  std::printf("%s; the playlist has %d %s\n", message.c_str(), tracks.GetSize(),
+              tracks.GetSize() == 1 ? "track" : "tracks");
+  return kExitOk;
+}
+
+const Command kTrackCommand{
+    "track", "list, add, import and edit the playlist",
+    "usage: lumora track PROJECT list\n"
+    "       lumora track PROJECT add --media M [--title T] [--artist A] [--cover C] [--genre G]\n"
+    "       lumora track PROJECT import PATH...\n"
+    "       lumora track PROJECT edit N [--media M] [--title T] [--artist A] [--cover C]\n"
+    "                                   [--genre G]\n"
+    "       lumora track PROJECT remove N... | --all\n"
+    "       lumora track PROJECT move N up|down\n"
+    "\n"
+    "Tracks are numbered from 1 in play order. M and C are local files or URLs;\n"
+    "a field must not contain '|', which separates the fields of a track. A\n"
+    "relative path is relative to the project file's folder; add and edit store\n"
+    "paths as given and warn about a local file that does not exist.\n"
+    "\n"
+    "import adds a track for each audio file, each audio file found in a folder\n"
+    "and its subfolders (ordered by disc, track number, then file name) and\n"
+    "each entry of an M3U or M3U8 playlist (relative to the playlist's folder;\n"
+    "URLs stay URLs). Title, artist and genre come from the file's tags, the\n"
+    "title else from the playlist's #EXTINF line or the file name; a '|' in a\n"
+    "tag becomes '/'. An embedded picture is written once into the covers\n"
+    "folder beside the project, named by a hash of its bytes; without one, the\n"
+    "track takes cover.jpg, folder.jpg or cover.png from its folder. A tag\n"
+    "longer than 1000 characters is cut there, and a picture over 16 MB is not\n"
+    "used, each with a warning. Files that are not audio, cannot be read or are\n"
+    "no regular files (pipes, devices) are listed and skipped (pictures,\n"
+    "playlists and text files met in a folder quietly); a playlist entry that\n"
+    "names no file is added with a warning. PATHs are named from the current\n"
+    "folder and stored relative to the project's folder (absolute ones stay\n"
+    "absolute). When nothing can be imported, or the project cannot be saved,\n"
+    "nothing is added.\n"
+    "\n"
+    "Every action takes:\n"
+    "  --object ID   the player object with this element id (default: the first)\n",
+    RunTrack, 50};
+
+}  // namespace
+
+LUMORA_COMMAND(kTrackCommand);
