@@ -53,17 +53,15 @@ class ProjectFolderScope {
   bool entered_ = false;
 };
 
+constexpr OptionSpec kOptions[] = {{"object", OptionKind::kValue},
+                                   {"breakpoint", OptionKind::kValue},
+                                   kFontAwesomeFolderOption,
+                                   kIconLibraryFolderOption};
+
 int RunEdit(CommandContext& context, const std::vector<std::string>& args) {
   ParsedArgs parsed;
   std::string error;
-  if (!ParseOptions(args,
-                    {{"object", true},
-                     {"breakpoint", true},
-                     kFontAwesomeFolderOption,
-                     kIconLibraryFolderOption},
-                    parsed, error)) {
-    return UsageError(context, error);
-  }
+  if (!ParseCommandLine(context, args, parsed)) return kExitUsage;
   if (parsed.positional.size() != 1) return UsageError(context, "expects one PROJECT file");
   const std::string& path = parsed.positional[0];
   int breakpoint = -1;
@@ -140,14 +138,13 @@ constexpr const char kEditUsage[] =
     "                             (default: the base layout); a width the page\n"
     "                             has no breakpoint for gives a warning\n";
 
-const std::string& EditUsage() {
-  static const std::string text = std::string(kEditUsage) + kFontFolderOptionsHelp;
-  return text;
-}
-
-const Command kEditCommand{"edit", "open a player object's property sheet on the desktop",
-                           EditUsage().c_str(), RunEdit, 90};
-
 }  // namespace
 
-LUMORA_COMMAND(kEditCommand);
+extern const Command kEditCommand{
+    .name = "edit",
+    .summary = "open a player object's property sheet on the desktop",
+    .arguments = "PROJECT",
+    .options = kOptions,
+    .help = kEditUsage,
+    .handler = RunEdit,
+};

@@ -15,20 +15,21 @@ int RunHelp(CommandContext& context, const std::vector<std::string>& args) {
   if (!command) {
     return Fail(kExitUsage, "unknown command '" + args[0] + "' (see 'lumora help')");
   }
-  std::fputs(command->usage, stdout);
+  PrintCommandHelp(*command);
   return kExitOk;
 }
 
-const Command kHelpCommand{"help",
-                           "describe lumora or one of its commands",
-                           "usage: lumora help [COMMAND]\n"
-                           "\n"
-                           "Without COMMAND, lists the commands as 'lumora --help' does; with\n"
-                           "it, describes that command as 'lumora COMMAND --help' does.\n",
-                           RunHelp,
-                           100,
-                           false};
-
 }  // namespace
 
-LUMORA_COMMAND(kHelpCommand);
+extern const Command kHelpCommand{
+    .name = "help",
+    .summary = "describe lumora or one of its commands",
+    .arguments = "[COMMAND]",
+    .help =
+        "usage: lumora help [COMMAND]\n"
+        "\n"
+        "Without COMMAND, lists the commands as 'lumora --help' does; with\n"
+        "it, describes that command as 'lumora COMMAND --help' does.\n",
+    .handler = RunHelp,
+    .needsPlugin = false,
+};

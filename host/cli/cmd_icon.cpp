@@ -46,13 +46,13 @@ bool WriteSvgFile(const std::string& path, const CString& name, const CString& p
   return true;
 }
 
+constexpr OptionSpec kOptions[] = {
+    {"svg", OptionKind::kValue}, kFontAwesomeFolderOption, kIconLibraryFolderOption};
+
 int RunIcon(CommandContext& context, const std::vector<std::string>& args) {
   ParsedArgs parsed;
   std::string error;
-  if (!ParseOptions(args, {{"svg", true}, kFontAwesomeFolderOption, kIconLibraryFolderOption},
-                    parsed, error)) {
-    return UsageError(context, error);
-  }
+  if (!ParseCommandLine(context, args, parsed)) return kExitUsage;
   if (parsed.positional.size() != 1) return UsageError(context, "needs one icon name");
   FontFolders folders;
   if (!ResolveFontFolders(parsed, folders, error)) return Fail(kExitBadInput, error);
@@ -99,15 +99,13 @@ const char kIconUsage[] =
     "options:\n"
     "  --svg FILE                 write an SVG file rather than printing\n";
 
-// The usage text with the shared folder options appended.
-const std::string& IconUsage() {
-  static const std::string text = std::string(kIconUsage) + kFontFolderOptionsHelp;
-  return text;
-}
-
-const Command kIconCommand{"icon", "print an icon's SVG path data, or write it as an SVG file",
-                           IconUsage().c_str(), RunIcon, 60};
-
 }  // namespace
 
-LUMORA_COMMAND(kIconCommand);
+extern const Command kIconCommand{
+    .name = "icon",
+    .summary = "print an icon's SVG path data, or write it as an SVG file",
+    .arguments = "NAME",
+    .options = kOptions,
+    .help = kIconUsage,
+    .handler = RunIcon,
+};

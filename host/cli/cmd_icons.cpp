@@ -25,12 +25,12 @@ bool HasLibraryFolder(const FontFolders& folders, const std::string& name) {
   return std::filesystem::is_directory(folders.iconLibrary + name, ec);
 }
 
+constexpr OptionSpec kOptions[] = {kFontAwesomeFolderOption, kIconLibraryFolderOption};
+
 int RunIcons(CommandContext& context, const std::vector<std::string>& args) {
   ParsedArgs parsed;
   std::string error;
-  if (!ParseOptions(args, {kFontAwesomeFolderOption, kIconLibraryFolderOption}, parsed, error)) {
-    return UsageError(context, error);
-  }
+  if (!ParseCommandLine(context, args, parsed)) return kExitUsage;
   if (parsed.positional.size() > 1) {
     return UsageError(context, "takes at most one library name (quote a name with spaces)");
   }
@@ -73,14 +73,13 @@ const char kIconsUsage[] =
     "\n"
     "options:\n";
 
-const std::string& IconsUsage() {
-  static const std::string text = std::string(kIconsUsage) + kFontFolderOptionsHelp;
-  return text;
-}
-
-const Command kIconsCommand{"icons", "list the icons of an icon library", IconsUsage().c_str(),
-                            RunIcons, 65};
-
 }  // namespace
 
-LUMORA_COMMAND(kIconsCommand);
+extern const Command kIconsCommand{
+    .name = "icons",
+    .summary = "list the icons of an icon library",
+    .arguments = "[LIBRARY]",
+    .options = kOptions,
+    .help = kIconsUsage,
+    .handler = RunIcons,
+};

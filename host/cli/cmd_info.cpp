@@ -11,7 +11,7 @@ namespace {
 int RunInfo(CommandContext& context, const std::vector<std::string>& args) {
   ParsedArgs parsed;
   std::string error;
-  if (!ParseOptions(args, {}, parsed, error)) return UsageError(context, error);
+  if (!ParseCommandLine(context, args, parsed)) return kExitUsage;
   if (!parsed.positional.empty()) return UsageError(context, "takes no arguments");
 
   const Plugin& plugin = context.plugin;
@@ -40,15 +40,17 @@ int RunInfo(CommandContext& context, const std::vector<std::string>& args) {
   return kExitOk;
 }
 
-const Command kInfoCommand{
-    "info", "show what the plug-in reports about itself and a new object",
-    "usage: lumora info\n"
-    "\n"
-    "Prints the plug-in's description and toolbar text and, for a new player\n"
-    "object, its version, minimum size, display mode, font library and asset\n"
-    "count, and the size of the toolbar bitmap.\n",
-    RunInfo, 10};
-
 }  // namespace
 
-LUMORA_COMMAND(kInfoCommand);
+extern const Command kInfoCommand{
+    .name = "info",
+    .summary = "show what the plug-in reports about itself and a new object",
+    .arguments = "",
+    .help =
+        "usage: lumora info\n"
+        "\n"
+        "Prints the plug-in's description and toolbar text and, for a new player\n"
+        "object, its version, minimum size, display mode, font library and asset\n"
+        "count, and the size of the toolbar bitmap.\n",
+    .handler = RunInfo,
+};

@@ -12,10 +12,12 @@ namespace {
 constexpr const char16_t* kFirstElementId = u"lumora1";
 constexpr int kFirstObjectId = 1;
 
+constexpr OptionSpec kOptions[] = {{"force", OptionKind::kFlag}};
+
 int RunNew(CommandContext& context, const std::vector<std::string>& args) {
   ParsedArgs parsed;
   std::string error;
-  if (!ParseOptions(args, {{"force", false}}, parsed, error)) return UsageError(context, error);
+  if (!ParseCommandLine(context, args, parsed)) return kExitUsage;
   if (parsed.positional.size() != 1) return UsageError(context, "expects one PROJECT file");
   const std::string& path = parsed.positional[0];
 
@@ -42,17 +44,20 @@ int RunNew(CommandContext& context, const std::vector<std::string>& args) {
   return kExitOk;
 }
 
-const Command kNewCommand{
-    "new", "create a project holding one new player object",
-    "usage: lumora new PROJECT [--force]\n"
-    "\n"
-    "Writes a new project file: a page titled \"Lumora demo\" with breakpoints\n"
-    "768 and 480, publish rules for scripts, audio and images, and one player\n"
-    "object with element id lumora1 in its default state (five sample tracks).\n"
-    "\n"
-    "  --force   replace PROJECT when it exists\n",
-    RunNew, 20};
-
 }  // namespace
 
-LUMORA_COMMAND(kNewCommand);
+extern const Command kNewCommand{
+    .name = "new",
+    .summary = "create a project holding one new player object",
+    .arguments = "PROJECT",
+    .options = kOptions,
+    .help =
+        "usage: lumora new PROJECT [--force]\n"
+        "\n"
+        "Writes a new project file: a page titled \"Lumora demo\" with breakpoints\n"
+        "768 and 480, publish rules for scripts, audio and images, and one player\n"
+        "object with element id lumora1 in its default state (five sample tracks).\n"
+        "\n"
+        "  --force   replace PROJECT when it exists\n",
+    .handler = RunNew,
+};

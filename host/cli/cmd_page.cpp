@@ -54,17 +54,15 @@ bool RemoveRule(std::vector<std::string>& rules, std::string extension) {
   return true;
 }
 
+constexpr OptionSpec kOptions[] = {{"title", OptionKind::kValue},
+                                   {"breakpoints", OptionKind::kValue},
+                                   {"rule", OptionKind::kRepeated},
+                                   {"remove-rule", OptionKind::kRepeated}};
+
 int RunPage(CommandContext& context, const std::vector<std::string>& args) {
   ParsedArgs parsed;
   std::string error;
-  if (!ParseOptions(args,
-                    {{"title", true},
-                     {"breakpoints", true},
-                     {"rule", true, true},
-                     {"remove-rule", true, true}},
-                    parsed, error)) {
-    return UsageError(context, error);
-  }
+  if (!ParseCommandLine(context, args, parsed)) return kExitUsage;
   if (parsed.positional.size() != 1) return UsageError(context, "expects one PROJECT file");
   const std::string& path = parsed.positional[0];
 
@@ -115,24 +113,27 @@ int RunPage(CommandContext& context, const std::vector<std::string>& args) {
   return kExitOk;
 }
 
-const Command kPageCommand{
-    "page", "show or edit the page: title, breakpoints and publish rules",
-    "usage: lumora page PROJECT [--title T] [--breakpoints W,W,...]\n"
-    "                           [--rule EXT=FOLDER]... [--remove-rule EXT]...\n"
-    "\n"
-    "Edits what the project keeps for its page, then prints it; without options\n"
-    "it only prints it. The breakpoints are the widths in pixels (1 to 10000)\n"
-    "at which the page changes its layout; each gets its own breakpoint rules\n"
-    "when publishing. A publish rule puts the files with an extension into a\n"
-    "folder of the published site (relative to it, '/' or '\\' separating);\n"
-    "files without a rule go to its top. A bad value changes nothing.\n"
-    "\n"
-    "  --title T              the page's title\n"
-    "  --breakpoints W,W,...  replace the breakpoints ('' for none)\n"
-    "  --rule EXT=FOLDER      add a rule, replacing any rule for EXT (repeatable)\n"
-    "  --remove-rule EXT      remove the rule for EXT (repeatable)\n",
-    RunPage, 65};
-
 }  // namespace
 
-LUMORA_COMMAND(kPageCommand);
+extern const Command kPageCommand{
+    .name = "page",
+    .summary = "show or edit the page: title, breakpoints and publish rules",
+    .arguments = "PROJECT",
+    .options = kOptions,
+    .help =
+        "usage: lumora page PROJECT [--title T] [--breakpoints W,W,...]\n"
+        "                           [--rule EXT=FOLDER]... [--remove-rule EXT]...\n"
+        "\n"
+        "Edits what the project keeps for its page, then prints it; without options\n"
+        "it only prints it. The breakpoints are the widths in pixels (1 to 10000)\n"
+        "at which the page changes its layout; each gets its own breakpoint rules\n"
+        "when publishing. A publish rule puts the files with an extension into a\n"
+        "folder of the published site (relative to it, '/' or '\\' separating);\n"
+        "files without a rule go to its top. A bad value changes nothing.\n"
+        "\n"
+        "  --title T              the page's title\n"
+        "  --breakpoints W,W,...  replace the breakpoints ('' for none)\n"
+        "  --rule EXT=FOLDER      add a rule, replacing any rule for EXT (repeatable)\n"
+        "  --remove-rule EXT      remove the rule for EXT (repeatable)\n",
+    .handler = RunPage,
+};

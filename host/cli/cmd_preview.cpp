@@ -45,14 +45,15 @@ void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& m
   }
 }
 
+constexpr OptionSpec kOptions[] = {{"size", OptionKind::kValue},
+                                   {"trace", OptionKind::kFlag},
+                                   {"object", OptionKind::kValue},
+                                   {"breakpoint", OptionKind::kValue}};
+
 int RunPreview(CommandContext& context, const std::vector<std::string>& args) {
   ParsedArgs parsed;
   std::string error;
-  if (!ParseOptions(args,
-                    {{"size", true}, {"trace", false}, {"object", true}, {"breakpoint", true}},
-                    parsed, error)) {
-    return UsageError(context, error);
-  }
+  if (!ParseCommandLine(context, args, parsed)) return kExitUsage;
   const bool trace = parsed.Has("trace");
   if (trace && parsed.positional.size() != 1) {
     return UsageError(context, "with --trace expects only a PROJECT file");
@@ -119,25 +120,28 @@ int RunPreview(CommandContext& context, const std::vector<std::string>& args) {
   return kExitOk;
 }
 
-const Command kPreviewCommand{
-    "preview", "draw a player object's design-view mock-up into a PNG picture",
-    "usage: lumora preview PROJECT OUT.png [--size WxH] [--object ID] [--breakpoint WIDTH]\n"
-    "       lumora preview PROJECT --trace [--size WxH] [--object ID] [--breakpoint WIDTH]\n"
-    "\n"
-    "Asks the player object to draw itself, as the design view does, into a\n"
-    "white picture of the given size (800x120 unless --size says otherwise) in\n"
-    "the host's default font, and writes it as PNG. No display is needed.\n"
-    "A picture smaller than 80x60 stays white: the object draws nothing there.\n"
-    "\n"
-    "  --size WxH          the picture's width and height in pixels (1 to 10000)\n"
-    "  --trace             print every drawing call, one per line, instead of\n"
-    "                      writing a picture\n"
-    "  --object ID         the player object with that element id (default: the\n"
-    "                      first)\n"
-    "  --breakpoint WIDTH  draw the layout of that breakpoint (default: the base\n"
-    "                      layout)\n",
-    RunPreview, 80};
-
 }  // namespace
 
-LUMORA_COMMAND(kPreviewCommand);
+extern const Command kPreviewCommand{
+    .name = "preview",
+    .summary = "draw a player object's design-view mock-up into a PNG picture",
+    .arguments = "PROJECT OUT.png",
+    .options = kOptions,
+    .help =
+        "usage: lumora preview PROJECT OUT.png [--size WxH] [--object ID] [--breakpoint WIDTH]\n"
+        "       lumora preview PROJECT --trace [--size WxH] [--object ID] [--breakpoint WIDTH]\n"
+        "\n"
+        "Asks the player object to draw itself, as the design view does, into a\n"
+        "white picture of the given size (800x120 unless --size says otherwise) in\n"
+        "the host's default font, and writes it as PNG. No display is needed.\n"
+        "A picture smaller than 80x60 stays white: the object draws nothing there.\n"
+        "\n"
+        "  --size WxH          the picture's width and height in pixels (1 to 10000)\n"
+        "  --trace             print every drawing call, one per line, instead of\n"
+        "                      writing a picture\n"
+        "  --object ID         the player object with that element id (default: the\n"
+        "                      first)\n"
+        "  --breakpoint WIDTH  draw the layout of that breakpoint (default: the base\n"
+        "                      layout)\n",
+    .handler = RunPreview,
+};

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <future>
 #include <iterator>
 #include <set>
@@ -36,31 +37,6 @@ constexpr int kBaseLayout = -1;
 std::string AsFolder(std::string path) {
   if (path.empty() || path.back() != '/') path += '/';
   return path;
-}
-
-// "--rule" may repeat; the shared option reader takes each option once.
-std::vector<std::string> TakeRuleOptions(const std::vector<std::string>& args,
-                                         std::vector<std::string>& rest, std::string& error) {
-  std::vector<std::string> rules;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (arg == "--") {
-      rest.insert(rest.end(), args.begin() + static_cast<long>(i), args.end());
-      break;
-    }
-    if (arg == "--rule") {
-      if (i + 1 >= args.size()) {
-        error = "option --rule needs EXT=FOLDER";
-        return {};
-      }
-      rules.push_back(args[++i]);
-    } else if (arg.rfind("--rule=", 0) == 0) {
-      rules.push_back(arg.substr(7));
-    } else {
-      rest.push_back(arg);
-    }
-  }
-  return rules;
 }
 
 // A page template is a page of the user's site: a regular file of text.
@@ -207,171 +183,235 @@ void PrintSummary(size_t players, const PublishPlan& plan, const CopyOutcome& co
               unchanged.c_str(), plan.page.string().c_str(), state);
 }
 
-int RunPublish(CommandContext& context, const std::vector<std::string>& args) {
+struct FontLookup {
+  FontFolders folders;
   std::string error;
-  std::vector<std::string> rest;
-  const std::vector<std::string> ruleOptions = TakeRuleOptions(args, rest, error);
-  if (!error.empty()) return UsageError(context, error);
-  ParsedArgs parsed;
-  if (!ParseOptions(rest,
-                    {{"root-folder", true},
-                     {"shared-folder", true},
-                     kFontAwesomeFolderOption,
-                     kIconLibraryFolderOption,
-                     {"page-template", true},
-                     {"allow-missing", false},
-                     {"quiet", false}},
-                    parsed, error)) {
-    return UsageError(context, error);
+  bool ok = false;
+};
+
+struct ComposedPage {
+  size_t players = 0;
+  std::string page;
+  std::string stylesheet;
+};
+
+// Three parts of a publication run beside the main thread, each because it
+// would otherwise be waited for: asking fontconfig takes as long as the rest
+// of a re-publication, so it runs while the project is read and planned; the
+// markup reads only the file names of the references, so the objects compose
+// the page (once the fonts are known) while the plan looks at the files; and
+// the copy needs the plan alone, so it runs while the objects finish the
+// page, which is written last, once the files are in place.
+class CPublishInParallel {
+ public:
+  void LookUpFonts(const ParsedArgs& parsed) {
+    fonts_ = std::async(std::launch::async, [&parsed] {
+      FontLookup lookup;
+      lookup.ok = ResolveFontFolders(parsed, lookup.folders, lookup.error);
+      return lookup;
+    });
   }
-  if (parsed.positional.size() != 2) return UsageError(context, "expects PROJECT and OUTDIR");
-  const std::string& projectPath = parsed.positional[0];
-  const std::string& outArg = parsed.positional[1];
-  const bool quiet = parsed.Has("quiet");
-  const bool allowMissing = parsed.Has("allow-missing");
-  // Asking fontconfig takes as long as the rest of a re-publication; it
-  // runs while the project is read and planned.
-  struct FontLookup {
-    FontFolders folders;
-    std::string error;
-    bool ok = false;
-  };
-  std::future<FontLookup> fontLookup = std::async(std::launch::async, [&parsed] {
-    FontLookup lookup;
-    lookup.ok = ResolveFontFolders(parsed, lookup.folders, lookup.error);
-    return lookup;
-  });
+  const FontLookup& Fonts() const { return fonts_.get(); }
+
+  // compose runs once the fonts are found; without them the page is empty.
+  void Compose(std::function<ComposedPage()> compose) {
+    composing_ = std::async(std::launch::async, [this, compose = std::move(compose)] {
+      return Fonts().ok ? compose() : ComposedPage();
+    });
+  }
+  ComposedPage Composed() { return composing_.get(); }
+
+  void Copy(const PublishPlan& plan, bool quiet) {
+    copying_ = std::async(std::launch::async, [&plan, quiet] {
+      return CopyPlannedFiles(plan, quiet ? nullptr : stderr);
+    });
+  }
+  CopyOutcome Copied() { return copying_.get(); }
+
+ private:
+  std::shared_future<FontLookup> fonts_;
+  std::future<ComposedPage> composing_;
+  std::future<CopyOutcome> copying_;
+};
+
+// Everything one publication works with, from the command line to the plan.
+struct Publication {
+  explicit Publication(const ParsedArgs& parsed)
+      : projectPath(parsed.positional[0]),
+        outArg(parsed.positional[1]),
+        templatePath(parsed.Get("page-template")),
+        quiet(parsed.Has("quiet")),
+        allowMissing(parsed.Has("allow-missing")) {}
+
+  const std::string& projectPath;
+  const std::string& outArg;
+  const std::string* templatePath;
+  const bool quiet;
+  const bool allowMissing;
+
   PageTemplate pageTemplate;
-  const std::string* templatePath = parsed.Get("page-template");
-  if (templatePath && !ReadPageTemplate(*templatePath, pageTemplate, error)) {
+  Project project;
+  std::vector<ObjectPtr> objects;
+  std::vector<std::string> rules;
+  CStringArray ruleArray;
+  std::string rootFolder;
+  CString sharedFolder;
+  PublishPlanInput input;
+  std::vector<int> breakpoints;  // widest first, so that the narrower ones win
+  PublishPlan plan;
+  // Last, so that its tasks end before what they use is gone.
+  CPublishInParallel parallel;
+};
+
+// The page template, the project and its objects, each checked.
+int ReadProject(const Plugin& plugin, Publication& p) {
+  std::string error;
+  if (p.templatePath && !ReadPageTemplate(*p.templatePath, p.pageTemplate, error)) {
     return Fail(kExitBadInput, error);
   }
-
-  Project project;
-  if (!ReadProjectFile(projectPath, project, error)) return Fail(kExitBadInput, error);
-  if (!CheckElementIds(project, error)) return Fail(kExitBadInput, error);
-  if (templatePath) {
+  if (!ReadProjectFile(p.projectPath, p.project, error)) return Fail(kExitBadInput, error);
+  if (!CheckElementIds(p.project, error)) return Fail(kExitBadInput, error);
+  if (p.templatePath) {
     std::vector<std::string> ids;
-    for (const ProjectObject& entry : project.objects) ids.push_back(entry.elementId.ToUtf8());
+    for (const ProjectObject& entry : p.project.objects) ids.push_back(entry.elementId.ToUtf8());
     std::vector<std::string> warnings;
-    if (!CheckTemplateIds(pageTemplate, ids, error, warnings)) {
-      return Fail(kExitBadInput, "page template " + *templatePath + " " + error);
+    if (!CheckTemplateIds(p.pageTemplate, ids, error, warnings)) {
+      return Fail(kExitBadInput, "page template " + *p.templatePath + " " + error);
     }
     for (const std::string& warning : warnings) {
-      std::fprintf(stderr, "lumora: warning: page template %s %s\n", templatePath->c_str(),
+      std::fprintf(stderr, "lumora: warning: page template %s %s\n", p.templatePath->c_str(),
                    warning.c_str());
     }
   }
-  std::vector<ObjectPtr> objects;
-  if (!LoadAllObjects(context.plugin, project, objects, error)) return Fail(kExitBadInput, error);
+  if (!LoadAllObjects(plugin, p.project, p.objects, error)) return Fail(kExitBadInput, error);
+  return kExitOk;
+}
 
-  std::vector<std::string> rules;
-  for (const CString& rule : project.page.publishRules) rules.push_back(rule.ToUtf8());
-  for (const std::string& option : ruleOptions) {
-    if (!AddPublishRule(rules, option, error)) return UsageError(context, error);
+// The project's publish rules, then those of the command line.
+int CollectRules(const CommandContext& context, const ParsedArgs& parsed, Publication& p) {
+  std::string error;
+  for (const CString& rule : p.project.page.publishRules) p.rules.push_back(rule.ToUtf8());
+  for (const std::string& option : parsed.All("rule")) {
+    if (!AddPublishRule(p.rules, option, error)) return UsageError(context, error);
   }
   // The options are checked; what is left unchecked came with the project.
-  if (!CheckPublishRules(rules, error)) {
-    return Fail(kExitBadInput, projectPath + ": " + error);
+  if (!CheckPublishRules(p.rules, error)) {
+    return Fail(kExitBadInput, p.projectPath + ": " + error);
   }
-  CStringArray ruleArray;
-  for (const std::string& rule : rules) ruleArray.Add(CString::FromUtf8(rule));
+  for (const std::string& rule : p.rules) p.ruleArray.Add(CString::FromUtf8(rule));
+  return kExitOk;
+}
 
+// OUTDIR, the root folder and the shared folder, and with them what the
+// plan starts from.
+int MakeFolders(const CommandContext& context, const ParsedArgs& parsed, Publication& p) {
+  std::string error;
   std::string folder;
-  std::string rootFolder;
   const std::string* root = parsed.Get("root-folder");
-  if (!MakeSiteFolder(outArg, folder, error) ||
-      (root && !MakeSiteFolder(*root, rootFolder, error))) {
+  if (!MakeSiteFolder(p.outArg, folder, error) ||
+      (root && !MakeSiteFolder(*root, p.rootFolder, error))) {
     return Fail(kExitBadInput, error);
   }
-  CString sharedFolder;
   if (const std::string* value = parsed.Get("shared-folder")) {
-    if (!TextFromArgument(*value, sharedFolder)) {
+    if (!TextFromArgument(*value, p.sharedFolder)) {
       return UsageError(context, "--shared-folder is not valid UTF-8");
     }
   }
-
   std::error_code ec;
-  PublishPlanInput input;
-  input.rules = rules;
-  input.projectFolder = fs::absolute(projectPath, ec).parent_path();
+  PublishPlanInput& input = p.input;
+  input.rules = p.rules;
+  input.projectFolder = fs::absolute(p.projectPath, ec).parent_path();
   input.outFolder = folder;
-  input.rootFolder = rootFolder.empty() ? folder : rootFolder;
-  input.sharedFolder = sharedFolder.ToUtf8();
-  for (size_t k = 0; k < objects.size(); ++k) {
-    input.players.push_back(AssetsOf(*objects[k], project.objects[k].elementId.ToUtf8()));
+  input.rootFolder = p.rootFolder.empty() ? folder : p.rootFolder;
+  input.sharedFolder = p.sharedFolder.ToUtf8();
+  for (size_t k = 0; k < p.objects.size(); ++k) {
+    input.players.push_back(AssetsOf(*p.objects[k], p.project.objects[k].elementId.ToUtf8()));
   }
-  // The markup reads only the file names of the references, so the objects
-  // compose the page (once the fonts are known) while the plan looks at the
-  // files; a plan that gives a file another name has the page composed again.
-  // Breakpoint blocks go widest first, so that the narrower ones win.
-  std::vector<int> breakpoints = project.page.breakpoints;
-  std::sort(breakpoints.rbegin(), breakpoints.rend());
-  std::shared_future<FontLookup> fonts = fontLookup.share();
-  struct ComposedPage {
-    size_t players = 0;
-    std::string page;
-    std::string stylesheet;
-  };
-  auto compose = [&] {
-    std::vector<PublishedPlayer> players;
-    for (size_t k = 0; k < objects.size(); ++k) {
-      CCorvaneExtension& object = *objects[k];
-      object.SetPublishFolders(ruleArray);
-      object.SetRootFolder(CString::FromUtf8(rootFolder));
-      object.SetSharedFolder(sharedFolder);
-      ApplyFontFolders(object, fonts.get().folders);
-      players.push_back(ComposePlayer(object, input.players[k].id, breakpoints));
-    }
-    ComposedPage composed;
-    composed.players = players.size();
-    composed.page = templatePath
-                        ? BuildTemplatePage(pageTemplate, kStylesheetName, players)
-                        : BuildIndexHtml(project.page.title.ToUtf8(), kStylesheetName, players);
-    composed.stylesheet = BuildStylesheet(players);
-    return composed;
-  };
-  std::future<ComposedPage> composing = std::async(std::launch::async, [&]() -> ComposedPage {
-    if (!fonts.get().ok) return {};
-    return compose();
-  });
-  // The plan only looks at the sources; the fonts are checked before it is
-  // used, as if first.
-  PublishPlan plan;
-  std::string planError;
-  const bool planned = MakePublishPlan(input, plan, planError);
-  if (!fonts.get().ok) return Fail(kExitBadInput, fonts.get().error);
-  if (fonts.get().folders.fontAwesome.empty()) {
+  p.breakpoints = p.project.page.breakpoints;
+  std::sort(p.breakpoints.rbegin(), p.breakpoints.rend());
+  return kExitOk;
+}
+
+// The page and the stylesheet as the objects compose them now.
+ComposedPage ComposePage(Publication& p) {
+  std::vector<PublishedPlayer> players;
+  for (size_t k = 0; k < p.objects.size(); ++k) {
+    CCorvaneExtension& object = *p.objects[k];
+    object.SetPublishFolders(p.ruleArray);
+    object.SetRootFolder(CString::FromUtf8(p.rootFolder));
+    object.SetSharedFolder(p.sharedFolder);
+    ApplyFontFolders(object, p.parallel.Fonts().folders);
+    players.push_back(ComposePlayer(object, p.input.players[k].id, p.breakpoints));
+  }
+  ComposedPage composed;
+  composed.players = players.size();
+  composed.page = p.templatePath
+                      ? BuildTemplatePage(p.pageTemplate, kStylesheetName, players)
+                      : BuildIndexHtml(p.project.page.title.ToUtf8(), kStylesheetName, players);
+  composed.stylesheet = BuildStylesheet(players);
+  return composed;
+}
+
+// The plan, and the folders it needs. The plan only looks at the sources;
+// the fonts are checked before it is used, as if first.
+int PlanFiles(Publication& p) {
+  std::string error;
+  const bool planned = MakePublishPlan(p.input, p.plan, error);
+  const FontLookup& fonts = p.parallel.Fonts();
+  if (!fonts.ok) return Fail(kExitBadInput, fonts.error);
+  if (fonts.folders.fontAwesome.empty()) {
     std::fprintf(stderr,
                  "lumora: warning: fontawesome-webfont.ttf not found (install fonts-font-awesome "
                  "or give --font-awesome-folder): the buttons will have no icons\n");
   }
-  if (!planned) return Fail(kExitBadInput, planError);
-  if (!PrepareFolders(plan, error)) return Fail(kExitBadInput, error);
+  if (!planned) return Fail(kExitBadInput, error);
+  if (!PrepareFolders(p.plan, error)) return Fail(kExitBadInput, error);
+  return kExitOk;
+}
 
-  // The copy needs the plan alone, not the objects: it runs while they
-  // finish the page, which is written last, once the files are in place.
-  std::future<CopyOutcome> copying = std::async(std::launch::async, [&plan, quiet] {
-    return CopyPlannedFiles(plan, quiet ? nullptr : stderr);
-  });
-  ComposedPage composed = composing.get();
-  if (GivePublishedNames(objects, input, plan)) composed = compose();
-
-  WriteScript(context.plugin, ruleArray, plan);
-  const CopyOutcome copied = copying.get();
-  // Everything that can be written is; what did not arrive decides the status.
-  const std::vector<std::string> missing = FilesNotArrived(plan, copied);
+// Everything that can be written is; what did not arrive decides the status.
+int FinishSite(const Publication& p, const ComposedPage& composed, const CopyOutcome& copied) {
+  const std::vector<std::string> missing = FilesNotArrived(p.plan, copied);
   for (const std::string& line : missing) {
-    std::fprintf(stderr, "lumora: %s%s\n", allowMissing ? "warning: " : "", line.c_str());
+    std::fprintf(stderr, "lumora: %s%s\n", p.allowMissing ? "warning: " : "", line.c_str());
   }
-
-  if (!WriteFileReplacing(plan.stylesheet.string(), composed.stylesheet, error) ||
-      !WriteFileReplacing(plan.page.string(), composed.page, error)) {
+  std::string error;
+  if (!WriteFileReplacing(p.plan.stylesheet.string(), composed.stylesheet, error) ||
+      !WriteFileReplacing(p.plan.page.string(), composed.page, error)) {
     return Fail(kExitBadInput, error);
   }
-  if (!quiet) PrintSummary(composed.players, plan, copied, missing, allowMissing);
-  return missing.empty() || allowMissing ? kExitOk : kExitBadInput;
+  if (!p.quiet) PrintSummary(composed.players, p.plan, copied, missing, p.allowMissing);
+  return missing.empty() || p.allowMissing ? kExitOk : kExitBadInput;
 }
+
+int RunPublish(CommandContext& context, const std::vector<std::string>& args) {
+  ParsedArgs parsed;
+  if (!ParseCommandLine(context, args, parsed)) return kExitUsage;
+  if (parsed.positional.size() != 2) return UsageError(context, "expects PROJECT and OUTDIR");
+  Publication p(parsed);
+  p.parallel.LookUpFonts(parsed);
+  int status = ReadProject(context.plugin, p);
+  if (status == kExitOk) status = CollectRules(context, parsed, p);
+  if (status == kExitOk) status = MakeFolders(context, parsed, p);
+  if (status != kExitOk) return status;
+  p.parallel.Compose([&p] { return ComposePage(p); });
+  if (status = PlanFiles(p); status != kExitOk) return status;
+  p.parallel.Copy(p.plan, p.quiet);
+  ComposedPage composed = p.parallel.Composed();
+  // A plan that gives a file another name has the page composed again.
+  if (GivePublishedNames(p.objects, p.input, p.plan)) composed = ComposePage(p);
+  WriteScript(context.plugin, p.ruleArray, p.plan);
+  return FinishSite(p, composed, p.parallel.Copied());
+}
+
+constexpr OptionSpec kOptions[] = {{"rule", OptionKind::kRepeated, "EXT=FOLDER"},
+                                   {"root-folder", OptionKind::kValue},
+                                   {"shared-folder", OptionKind::kValue},
+                                   kFontAwesomeFolderOption,
+                                   kIconLibraryFolderOption,
+                                   {"page-template", OptionKind::kValue},
+                                   {"allow-missing", OptionKind::kFlag},
+                                   {"quiet", OptionKind::kFlag}};
 
 constexpr const char kPublishUsage[] =
     "usage: lumora publish PROJECT OUTDIR [--rule EXT=FOLDER]... [--root-folder DIR]\n"
@@ -414,16 +454,13 @@ constexpr const char kPublishUsage[] =
     "  --quiet                 print neither progress nor the summary line (problems\n"
     "                          are still reported)\n";
 
-// The usage text with the shared font folder options appended.
-const std::string& PublishUsage() {
-  static const std::string text = std::string(kPublishUsage) + kFontFolderOptionsHelp;
-  return text;
-}
-
-const Command kPublishCommand{"publish",
-                              "write a project's page, stylesheet, player script and media",
-                              PublishUsage().c_str(), RunPublish, 70};
-
 }  // namespace
 
-LUMORA_COMMAND(kPublishCommand);
+extern const Command kPublishCommand{
+    .name = "publish",
+    .summary = "write a project's page, stylesheet, player script and media",
+    .arguments = "PROJECT OUTDIR",
+    .options = kOptions,
+    .help = kPublishUsage,
+    .handler = RunPublish,
+};

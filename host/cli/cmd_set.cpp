@@ -28,12 +28,13 @@ bool IsFontSizeChoice(int size) {
          kFontSizeChoices.end();
 }
 
+constexpr OptionSpec kOptions[] = {{"object", OptionKind::kValue},
+                                   {"breakpoint", OptionKind::kValue}};
+
 int RunSet(CommandContext& context, const std::vector<std::string>& args) {
   ParsedArgs parsed;
   std::string error;
-  if (!ParseOptions(args, {{"object", true}, {"breakpoint", true}}, parsed, error)) {
-    return UsageError(context, error);
-  }
+  if (!ParseCommandLine(context, args, parsed)) return kExitUsage;
   if (parsed.positional.size() < 2) {
     return UsageError(context, "expects a PROJECT file and at least one FIELD=VALUE");
   }
@@ -117,28 +118,31 @@ int RunSet(CommandContext& context, const std::vector<std::string>& args) {
   return kExitOk;
 }
 
-const Command kSetCommand{
-    "set", "edit settings by field name",
-    "usage: lumora set PROJECT FIELD=VALUE... [--object ID] [--breakpoint WIDTH]\n"
-    "\n"
-    "Sets each FIELD (a name from 'lumora show') to VALUE: colours as #RRGGBB,\n"
-    "numbers as whole decimal integers, anything else as text. The settings\n"
-    "are then confirmed as the property sheet's OK confirms them: glassOpacity\n"
-    "is kept within 0..255, glassBlur 0..80, glassSaturation 0..300,\n"
-    "mobileBreakpoint 320..1600 and iconSize 28..72, and the per-breakpoint\n"
-    "values are recorded for the selected breakpoint. An unknown field or a bad\n"
-    "value changes nothing. objectId, displayMode and iconLibrary cannot be set.\n"
-    "An icon (playIcon ... muteIcon) must be a Font Awesome name ('lumora\n"
-    "icons' lists them); a fontSize the Settings page does not offer is kept\n"
-    "with a warning.\n"
-    "\n"
-    "  --object ID          the player object with this element id (default: the first)\n"
-    "  --breakpoint WIDTH   select this breakpoint first, so that fontSize,\n"
-    "                       dockPadding, trackPaddingX, trackPaddingY, iconSize and\n"
-    "                       coverSize are recorded for it (default: the base layout);\n"
-    "                       a width the page has no breakpoint for gives a warning\n",
-    RunSet, 40};
-
 }  // namespace
 
-LUMORA_COMMAND(kSetCommand);
+extern const Command kSetCommand{
+    .name = "set",
+    .summary = "edit settings by field name",
+    .arguments = "PROJECT FIELD=VALUE...",
+    .options = kOptions,
+    .help =
+        "usage: lumora set PROJECT FIELD=VALUE... [--object ID] [--breakpoint WIDTH]\n"
+        "\n"
+        "Sets each FIELD (a name from 'lumora show') to VALUE: colours as #RRGGBB,\n"
+        "numbers as whole decimal integers, anything else as text. The settings\n"
+        "are then confirmed as the property sheet's OK confirms them: glassOpacity\n"
+        "is kept within 0..255, glassBlur 0..80, glassSaturation 0..300,\n"
+        "mobileBreakpoint 320..1600 and iconSize 28..72, and the per-breakpoint\n"
+        "values are recorded for the selected breakpoint. An unknown field or a bad\n"
+        "value changes nothing. objectId, displayMode and iconLibrary cannot be set.\n"
+        "An icon (playIcon ... muteIcon) must be a Font Awesome name ('lumora\n"
+        "icons' lists them); a fontSize the Settings page does not offer is kept\n"
+        "with a warning.\n"
+        "\n"
+        "  --object ID          the player object with this element id (default: the first)\n"
+        "  --breakpoint WIDTH   select this breakpoint first, so that fontSize,\n"
+        "                       dockPadding, trackPaddingX, trackPaddingY, iconSize and\n"
+        "                       coverSize are recorded for it (default: the base layout);\n"
+        "                       a width the page has no breakpoint for gives a warning\n",
+    .handler = RunSet,
+};

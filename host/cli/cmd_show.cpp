@@ -92,10 +92,12 @@ void ShowJson(const std::string& path, const Project& project,
   std::printf("\n  ]\n}\n");
 }
 
+constexpr OptionSpec kOptions[] = {{"json", OptionKind::kFlag}};
+
 int RunShow(CommandContext& context, const std::vector<std::string>& args) {
   ParsedArgs parsed;
   std::string error;
-  if (!ParseOptions(args, {{"json", false}}, parsed, error)) return UsageError(context, error);
+  if (!ParseCommandLine(context, args, parsed)) return kExitUsage;
   if (parsed.positional.size() != 1) return UsageError(context, "expects one PROJECT file");
   const std::string& path = parsed.positional[0];
 
@@ -113,17 +115,20 @@ int RunShow(CommandContext& context, const std::vector<std::string>& args) {
   return kExitOk;
 }
 
-const Command kShowCommand{
-    "show", "show a project's page, settings, playlist and breakpoint entries",
-    "usage: lumora show PROJECT [--json]\n"
-    "\n"
-    "Prints the page (title, breakpoints, publish rules) and, for each player\n"
-    "object, every setting by its field name, the playlist numbered from 1 and\n"
-    "the breakpoint entries.\n"
-    "\n"
-    "  --json   print the same as one JSON document\n",
-    RunShow, 30};
-
 }  // namespace
 
-LUMORA_COMMAND(kShowCommand);
+extern const Command kShowCommand{
+    .name = "show",
+    .summary = "show a project's page, settings, playlist and breakpoint entries",
+    .arguments = "PROJECT",
+    .options = kOptions,
+    .help =
+        "usage: lumora show PROJECT [--json]\n"
+        "\n"
+        "Prints the page (title, breakpoints, publish rules) and, for each player\n"
+        "object, every setting by its field name, the playlist numbered from 1 and\n"
+        "the breakpoint entries.\n"
+        "\n"
+        "  --json   print the same as one JSON document\n",
+    .handler = RunShow,
+};

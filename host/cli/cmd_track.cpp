@@ -16,8 +16,20 @@
 
 namespace {
 
-constexpr OptionSpec kFieldOptions[] = {
-    {"media", true}, {"title", true}, {"artist", true}, {"cover", true}, {"genre", true}};
+// The options of the track fields, in the order of kTrackFieldNames.
+constexpr OptionSpec kFieldOptions[] = {{"media", OptionKind::kValue},
+                                        {"title", OptionKind::kValue},
+                                        {"artist", OptionKind::kValue},
+                                        {"cover", OptionKind::kValue},
+                                        {"genre", OptionKind::kValue}};
+constexpr OptionSpec kAllOption[] = {{"all", OptionKind::kFlag}};
+constexpr OptionSpec kOptions[] = {kFieldOptions[0],
+                                   kFieldOptions[1],
+                                   kFieldOptions[2],
+                                   kFieldOptions[3],
+                                   kFieldOptions[4],
+                                   kAllOption[0],
+                                   {"object", OptionKind::kValue}};
 
 // Reads the track field options into fields; true when any was given.
 // Returns false with a message for a "|" (it would split the entry) or text
@@ -83,13 +95,26 @@ ImportProgress TerminalProgress() {
   };
 }
 
-int RunImport(Plugin const& plugin, const std::string& path, const std::string& element,
-              const std::vector<std::string>& inputs) {
+// What an action is run on: the project, the arguments after the action
+// word and the player object chosen with --object.
+struct TrackArgs {
+  explicit TrackArgs(const ParsedArgs& parsed)
+      : path(parsed.positional[0]),
+        rest(parsed.positional.begin() + 2, parsed.positional.end()),
+        element(parsed.Get("object") ? *parsed.Get("object") : "") {}
+  const std::string& path;
+  std::vector<std::string> rest;
+  std::string element;
+};
+
+int RunImport(CommandContext& context, const ParsedArgs& parsed) {
+  const TrackArgs args(parsed);
+  const std::string& path = args.path;
   std::string error;
   ProjectSession session;
-  if (!session.Open(plugin, path, element, error)) return Fail(kExitBadInput, error);
+  if (!session.Open(context.plugin, path, args.element, error)) return Fail(kExitBadInput, error);
   ImportResult result;
-  bool ok = ImportTracks(inputs, path, TerminalProgress(), result, error);
+  bool ok = ImportTracks(args.rest, path, TerminalProgress(), result, error);
   for (const std::string& warning : result.warnings) {
     std::fprintf(stderr, "lumora: warning: %s\n", warning.c_str());
   }
@@ -114,169 +139,239 @@ int RunImport(Plugin const& plugin, const std::string& path, const std::string& 
   return kExitOk;
 }
 
-int RunTrack(CommandContext& context, const std::vector<std::string>& args) {
-  ParsedArgs parsed;
+int RunList(CommandContext& context, const ParsedArgs& parsed) {
+  const TrackArgs args(parsed);
   std::string error;
-  if (!ParseOptions(args,
-                    {kFieldOptions[0],
-                     kFieldOptions[1],
-                     kFieldOptions[2],
-                     kFieldOptions[3],
-                     kFieldOptions[4],
-                     {"all", false},
-                     {"object", true}},
-                    parsed, error)) {
-    return UsageError(context, error);
-  }
-  const auto& pos = parsed.positional;
-  if (pos.size() < 2) {
-    return UsageError(context, "expects PROJECT and list|add|import|edit|remove|move");
-  }
-  const std::string& path = pos[0];
-  const std::string& action = pos[1];
-  std::vector<std::string> rest(pos.begin() + 2, pos.end());
-
-  TrackFields given;
-  bool any_field = false;
-  bool takes_fields = action == "add" || action == "edit";
-  if (!takes_fields && (parsed.Has("media") || parsed.Has("title") || parsed.Has("artist") ||
-                        parsed.Has("cover") || parsed.Has("genre"))) {
-    return UsageError(context, "track " + action + " takes no track field options");
-  }
-  if (parsed.Has("all") && action != "remove") {
-    return UsageError(context, "--all belongs to track remove");
-  }
-  if (action == "list" || action == "add") {
-    if (!rest.empty()) return UsageError(context, "track " + action + " takes no track number");
-  } else if (action == "import") {
-    if (rest.empty())
-      return UsageError(context, "track import expects files, folders or playlists");
-  } else if (action == "edit") {
-    if (rest.size() != 1) return UsageError(context, "track edit expects one track number");
-  } else if (action == "remove") {
-    if (parsed.Has("all") == !rest.empty()) {
-      return UsageError(context, "track remove expects track numbers or --all");
-    }
-  } else if (action == "move") {
-    if (rest.size() != 2 || (rest[1] != "up" && rest[1] != "down")) {
-      return UsageError(context, "track move expects a track number and up or down");
-    }
-  } else {
-    return UsageError(context, "unknown action '" + action + "'");
-  }
-  if (takes_fields && !ReadFieldOptions(parsed, given, any_field, error)) {
+  ProjectSession session;
+  if (!session.Open(context.plugin, args.path, args.element, error)) {
     return Fail(kExitBadInput, error);
   }
-  if (action == "add" && given.media.IsEmpty()) {
+  PrintTracks(session.object().tracks, 0);
+  return kExitOk;
+}
+
+// A change of the playlist: kExitOk with what it did in message, or the
+// status of a failure it reported.
+using PlaylistChange = int (*)(const ParsedArgs& parsed, const TrackArgs& args,
+                               const TrackFields& given, CStringArray& tracks,
+                               std::string& message);
+
+// The track fields given on the command line, read before the project is
+// opened: kExitOk, or the status of a failure it reported.
+using FieldsReader = int (*)(const CommandContext& context, const ParsedArgs& parsed,
+                             TrackFields& given);
+
+int NoFields(const CommandContext&, const ParsedArgs&, TrackFields&) { return kExitOk; }
+
+int FieldsOfNewTrack(const CommandContext& context, const ParsedArgs& parsed, TrackFields& given) {
+  std::string error;
+  bool any_field = false;
+  if (!ReadFieldOptions(parsed, given, any_field, error)) return Fail(kExitBadInput, error);
+  if (given.media.IsEmpty()) {
     return UsageError(context, "track add needs --media with a file or URL");
   }
-  if (action == "edit" && !any_field) {
+  return kExitOk;
+}
+
+int FieldsToChange(const CommandContext& context, const ParsedArgs& parsed, TrackFields& given) {
+  std::string error;
+  bool any_field = false;
+  if (!ReadFieldOptions(parsed, given, any_field, error)) return Fail(kExitBadInput, error);
+  if (!any_field) {
     return UsageError(context,
                       "track edit needs at least one of --media, --title, --artist, "
                       "--cover, --genre");
   }
+  return kExitOk;
+}
 
-  const std::string* element = parsed.Get("object");
-  if (action == "import") return RunImport(context.plugin, path, element ? *element : "", rest);
+// Reads the fields, opens the session, changes the playlist and saves it.
+template <PlaylistChange change, FieldsReader readFields = NoFields>
+int ChangePlaylist(CommandContext& context, const ParsedArgs& parsed) {
+  const TrackArgs args(parsed);
+  TrackFields given;
+  if (int status = readFields(context, parsed, given); status != kExitOk) return status;
+  std::string error;
   ProjectSession session;
-  if (!session.Open(context.plugin, path, element ? *element : "", error)) {
+  if (!session.Open(context.plugin, args.path, args.element, error)) {
     return Fail(kExitBadInput, error);
   }
   CStringArray& tracks = session.object().tracks;
-  const int count = tracks.GetSize();
-
-  if (action == "list") {
-    PrintTracks(tracks, 0);
-    return kExitOk;
-  }
   std::string message;
-  if (action == "add") {
-    tracks.Add(given.ToLine());
-    WarnMissingFiles(path, given);
-    message = "added track " + std::to_string(tracks.GetSize());
-  } else if (action == "edit") {
-    int index;
-    if (!ParseTrackNumber(rest[0], count, index, error)) return Fail(kExitBadInput, error);
-    TrackFields track = TrackFields::FromLine(tracks[index]);
-    if (parsed.Has("media")) track.media = given.media;
-    if (parsed.Has("title")) track.title = given.title;
-    if (parsed.Has("artist")) track.artist = given.artist;
-    if (parsed.Has("cover")) track.cover = given.cover;
-    if (parsed.Has("genre")) track.genre = given.genre;
-    if (track.media.IsEmpty()) return Fail(kExitBadInput, "a track needs a media file or URL");
-    tracks.SetAt(index, track.ToLine());
-    WarnMissingFiles(path, track);
-    message = "edited track " + rest[0];
-  } else if (action == "remove") {
-    std::vector<int> indexes;
-    if (parsed.Has("all")) {
-      for (int i = 0; i < count; ++i) indexes.push_back(i);
-    }
-    for (const std::string& text : rest) {
-      int index;
-      if (!ParseTrackNumber(text, count, index, error)) return Fail(kExitBadInput, error);
-      indexes.push_back(index);
-    }
-    std::sort(indexes.begin(), indexes.end());
-    indexes.erase(std::unique(indexes.begin(), indexes.end()), indexes.end());
-    for (auto it = indexes.rbegin(); it != indexes.rend(); ++it) tracks.RemoveAt(*it);
-    message =
-        "removed " + std::to_string(indexes.size()) + (indexes.size() == 1 ? " track" : " tracks");
-  } else {  // move
-    int index;
-    if (!ParseTrackNumber(rest[0], count, index, error)) return Fail(kExitBadInput, error);
-    int target = rest[1] == "up" ? index - 1 : index + 1;
-    if (target < 0 || target >= count) {
-      return Fail(kExitBadInput,
-                  "track " + rest[0] + " is already the " + (target < 0 ? "first" : "last"));
-    }
-    CString moved = tracks[index];
-    tracks.SetAt(index, tracks[target]);
-    tracks.SetAt(target, moved);
-    message = "moved track " + rest[0] + " to " + std::to_string(target + 1);
-  }
+  if (int status = change(parsed, args, given, tracks, message); status != kExitOk) return status;
   if (!session.Save(error)) return Fail(kExitBadInput, error);
   std::printf("%s; the playlist has %d %s\n", message.c_str(), tracks.GetSize(),
               tracks.GetSize() == 1 ? "track" : "tracks");
   return kExitOk;
 }
 
-const Command kTrackCommand{
-    "track", "list, add, import and edit the playlist",
-    "usage: lumora track PROJECT list\n"
-    "       lumora track PROJECT add --media M [--title T] [--artist A] [--cover C] [--genre G]\n"
-    "       lumora track PROJECT import PATH...\n"
-    "       lumora track PROJECT edit N [--media M] [--title T] [--artist A] [--cover C]\n"
-    "                                   [--genre G]\n"
-    "       lumora track PROJECT remove N... | --all\n"
-    "       lumora track PROJECT move N up|down\n"
-    "\n"
-    "Tracks are numbered from 1 in play order. M and C are local files or URLs;\n"
-    "a field must not contain '|', which separates the fields of a track. A\n"
-    "relative path is relative to the project file's folder; add and edit store\n"
-    "paths as given and warn about a local file that does not exist.\n"
-    "\n"
-    "import adds a track for each audio file, each audio file found in a folder\n"
-    "and its subfolders (ordered by disc, track number, then file name) and\n"
-    "each entry of an M3U or M3U8 playlist (relative to the playlist's folder;\n"
-    "URLs stay URLs). Title, artist and genre come from the file's tags, the\n"
-    "title else from the playlist's #EXTINF line or the file name; a '|' in a\n"
-    "tag becomes '/'. An embedded picture is written once into the covers\n"
-    "folder beside the project, named by a hash of its bytes; without one, the\n"
-    "track takes cover.jpg, folder.jpg or cover.png from its folder. A tag\n"
-    "longer than 1000 characters is cut there, and a picture over 16 MB is not\n"
-    "used, each with a warning. Files that are not audio, cannot be read or are\n"
-    "no regular files (pipes, devices) are listed and skipped (pictures,\n"
-    "playlists and text files met in a folder quietly); a playlist entry that\n"
-    "names no file is added with a warning. PATHs are named from the current\n"
-    "folder and stored relative to the project's folder (absolute ones stay\n"
-    "absolute). When nothing can be imported, or the project cannot be saved,\n"
-    "nothing is added.\n"
-    "\n"
-    "Every action takes:\n"
-    "  --object ID   the player object with this element id (default: the first)\n",
-    RunTrack, 50};
+int AddTrack(const ParsedArgs&, const TrackArgs& args, const TrackFields& given,
+             CStringArray& tracks, std::string& message) {
+  tracks.Add(given.ToLine());
+  WarnMissingFiles(args.path, given);
+  message = "added track " + std::to_string(tracks.GetSize());
+  return kExitOk;
+}
+
+int EditTrack(const ParsedArgs& parsed, const TrackArgs& args, const TrackFields& given,
+              CStringArray& tracks, std::string& message) {
+  std::string error;
+  int index;
+  if (!ParseTrackNumber(args.rest[0], tracks.GetSize(), index, error)) {
+    return Fail(kExitBadInput, error);
+  }
+  TrackFields track = TrackFields::FromLine(tracks[index]);
+  if (parsed.Has("media")) track.media = given.media;
+  if (parsed.Has("title")) track.title = given.title;
+  if (parsed.Has("artist")) track.artist = given.artist;
+  if (parsed.Has("cover")) track.cover = given.cover;
+  if (parsed.Has("genre")) track.genre = given.genre;
+  if (track.media.IsEmpty()) return Fail(kExitBadInput, "a track needs a media file or URL");
+  tracks.SetAt(index, track.ToLine());
+  WarnMissingFiles(args.path, track);
+  message = "edited track " + args.rest[0];
+  return kExitOk;
+}
+
+int RemoveTracks(const ParsedArgs& parsed, const TrackArgs& args, const TrackFields&,
+                 CStringArray& tracks, std::string& message) {
+  const int count = tracks.GetSize();
+  std::string error;
+  std::vector<int> indexes;
+  if (parsed.Has("all")) {
+    for (int i = 0; i < count; ++i) indexes.push_back(i);
+  }
+  for (const std::string& text : args.rest) {
+    int index;
+    if (!ParseTrackNumber(text, count, index, error)) return Fail(kExitBadInput, error);
+    indexes.push_back(index);
+  }
+  std::sort(indexes.begin(), indexes.end());
+  indexes.erase(std::unique(indexes.begin(), indexes.end()), indexes.end());
+  for (auto it = indexes.rbegin(); it != indexes.rend(); ++it) tracks.RemoveAt(*it);
+  message =
+      "removed " + std::to_string(indexes.size()) + (indexes.size() == 1 ? " track" : " tracks");
+  return kExitOk;
+}
+
+int MoveTrack(const ParsedArgs&, const TrackArgs& args, const TrackFields&, CStringArray& tracks,
+              std::string& message) {
+  const int count = tracks.GetSize();
+  std::string error;
+  int index;
+  if (!ParseTrackNumber(args.rest[0], count, index, error)) return Fail(kExitBadInput, error);
+  int target = args.rest[1] == "up" ? index - 1 : index + 1;
+  if (target < 0 || target >= count) {
+    return Fail(kExitBadInput,
+                "track " + args.rest[0] + " is already the " + (target < 0 ? "first" : "last"));
+  }
+  CString moved = tracks[index];
+  tracks.SetAt(index, tracks[target]);
+  tracks.SetAt(target, moved);
+  message = "moved track " + args.rest[0] + " to " + std::to_string(target + 1);
+  return kExitOk;
+}
+
+bool NoArguments(const ParsedArgs&, std::span<const std::string> rest) { return rest.empty(); }
+bool SomeArguments(const ParsedArgs&, std::span<const std::string> rest) { return !rest.empty(); }
+bool OneArgument(const ParsedArgs&, std::span<const std::string> rest) { return rest.size() == 1; }
+bool NumbersOrAll(const ParsedArgs& parsed, std::span<const std::string> rest) {
+  return parsed.Has("all") != !rest.empty();
+}
+bool NumberAndWay(const ParsedArgs&, std::span<const std::string> rest) {
+  return rest.size() == 2 && (rest[1] == "up" || rest[1] == "down");
+}
+
+// Every action takes --object.
+constexpr CommandAction kActions[] = {
+    {"list", "", {}, NoArguments, "track list takes no track number", RunList},
+    {"add", "--media M [--title T] [--artist A] [--cover C] [--genre G]", kFieldOptions,
+     NoArguments, "track add takes no track number", ChangePlaylist<AddTrack, FieldsOfNewTrack>},
+    {"import",
+     "PATH...",
+     {},
+     SomeArguments,
+     "track import expects files, folders or playlists",
+     RunImport},
+    {"edit", "N [--media M] [--title T] [--artist A] [--cover C] [--genre G]", kFieldOptions,
+     OneArgument, "track edit expects one track number", ChangePlaylist<EditTrack, FieldsToChange>},
+    {"remove", "N... | --all", kAllOption, NumbersOrAll,
+     "track remove expects track numbers or --all", ChangePlaylist<RemoveTracks>},
+    {"move",
+     "N up|down",
+     {},
+     NumberAndWay,
+     "track move expects a track number and up or down",
+     ChangePlaylist<MoveTrack>},
+};
+
+int RunTrack(CommandContext& context, const std::vector<std::string>& args) {
+  ParsedArgs parsed;
+  if (!ParseCommandLine(context, args, parsed)) return kExitUsage;
+  const auto& pos = parsed.positional;
+  if (pos.size() < 2) {
+    return UsageError(context, "expects PROJECT and list|add|import|edit|remove|move");
+  }
+  const std::string& name = pos[1];
+  const CommandAction* action = FindAction(context.command, name);
+  const std::span<const OptionSpec> options =
+      action ? action->options : std::span<const OptionSpec>();
+  for (const OptionSpec& field : kFieldOptions) {
+    if (parsed.Has(field.name) && !TakesOption(options, field.name)) {
+      return UsageError(context, "track " + name + " takes no track field options");
+    }
+  }
+  if (parsed.Has("all") && !TakesOption(options, "all")) {
+    return UsageError(context, "--all belongs to track remove");
+  }
+  if (!action) return UsageError(context, "unknown action '" + name + "'");
+  if (!action->argumentsFit(parsed, std::span(pos).subspan(2))) {
+    return UsageError(context, action->argumentsError);
+  }
+  return action->run(context, parsed);
+}
 
 }  // namespace
 
-LUMORA_COMMAND(kTrackCommand);
+extern const Command kTrackCommand{
+    .name = "track",
+    .summary = "list, add, import and edit the playlist",
+    .arguments = "PROJECT ACTION",
+    .options = kOptions,
+    .actions = kActions,
+    .help =
+        "usage: lumora track PROJECT list\n"
+        "       lumora track PROJECT add --media M [--title T] [--artist A] [--cover C] [--genre "
+        "G]\n"
+        "       lumora track PROJECT import PATH...\n"
+        "       lumora track PROJECT edit N [--media M] [--title T] [--artist A] [--cover C]\n"
+        "                                   [--genre G]\n"
+        "       lumora track PROJECT remove N... | --all\n"
+        "       lumora track PROJECT move N up|down\n"
+        "\n"
+        "Tracks are numbered from 1 in play order. M and C are local files or URLs;\n"
+        "a field must not contain '|', which separates the fields of a track. A\n"
+        "relative path is relative to the project file's folder; add and edit store\n"
+        "paths as given and warn about a local file that does not exist.\n"
+        "\n"
+        "import adds a track for each audio file, each audio file found in a folder\n"
+        "and its subfolders (ordered by disc, track number, then file name) and\n"
+        "each entry of an M3U or M3U8 playlist (relative to the playlist's folder;\n"
+        "URLs stay URLs). Title, artist and genre come from the file's tags, the\n"
+        "title else from the playlist's #EXTINF line or the file name; a '|' in a\n"
+        "tag becomes '/'. An embedded picture is written once into the covers\n"
+        "folder beside the project, named by a hash of its bytes; without one, the\n"
+        "track takes cover.jpg, folder.jpg or cover.png from its folder. A tag\n"
+        "longer than 1000 characters is cut there, and a picture over 16 MB is not\n"
+        "used, each with a warning. Files that are not audio, cannot be read or are\n"
+        "no regular files (pipes, devices) are listed and skipped (pictures,\n"
+        "playlists and text files met in a folder quietly); a playlist entry that\n"
+        "names no file is added with a warning. PATHs are named from the current\n"
+        "folder and stored relative to the project's folder (absolute ones stay\n"
+        "absolute). When nothing can be imported, or the project cannot be saved,\n"
+        "nothing is added.\n"
+        "\n"
+        "Every action takes:\n"
+        "  --object ID   the player object with this element id (default: the first)\n",
+    .handler = RunTrack,
+};

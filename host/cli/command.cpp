@@ -1,33 +1,28 @@
 #include "host/cli/command.h"
 
-#include <algorithm>
 #include <cstdio>
-#include <cstring>
 
-namespace {
-
-std::vector<const Command*>& Registry() {
-  static std::vector<const Command*> commands;
-  return commands;
-}
-
-}  // namespace
-
-CommandRegistration::CommandRegistration(const Command& command) {
-  auto& commands = Registry();
-  auto at =
-      std::upper_bound(commands.begin(), commands.end(), &command,
-                       [](const Command* a, const Command* b) { return a->order < b->order; });
-  commands.insert(at, &command);
-}
-
-const std::vector<const Command*>& Commands() { return Registry(); }
+#include "host/cli/font_folders.h"
 
 const Command* FindCommand(const std::string& name) {
-  for (const Command* command : Registry()) {
+  for (const Command* command : Commands()) {
     if (name == command->name) return command;
   }
   return nullptr;
+}
+
+const CommandAction* FindAction(const Command& command, const std::string& name) {
+  for (const CommandAction& action : command.actions) {
+    if (name == action.name) return &action;
+  }
+  return nullptr;
+}
+
+bool TakesOption(std::span<const OptionSpec> options, const std::string& name) {
+  for (const OptionSpec& option : options) {
+    if (name == option.name) return true;
+  }
+  return false;
 }
 
 void PrintGeneralHelp() {
@@ -49,6 +44,21 @@ void PrintGeneralHelp() {
       "or value), 2 usage error. A command that changes a project locks it\n"
       "through PROJECT.lock beside it and waits up to 5 s for another command\n"
       "to finish with it.\n");
+}
+
+void PrintCommandHelp(const Command& command) {
+  std::fputs(command.help, stdout);
+  if (TakesOption(command.options, kFontAwesomeFolderOption.name)) {
+    std::fputs(kFontFolderOptionsHelp, stdout);
+  }
+}
+
+bool ParseCommandLine(const CommandContext& context, const std::vector<std::string>& args,
+                      ParsedArgs& parsed) {
+  std::string error;
+  if (ParseOptions(args, context.command.options, parsed, error)) return true;
+  UsageError(context, error);
+  return false;
 }
 
 int Fail(int status, const std::string& message) {

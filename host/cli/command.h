@@ -1,16 +1,16 @@
-// The host's subcommands: a table of {name, help, handler}. A command lives
-// in its own file host/cli/cmd_NAME.cpp (the build picks up every such file) and
-// adds itself to the table with one line, LUMORA_COMMAND(kSomeCommand), so
-// commands never touch each other.
-//
-// Listing order: info 10, new 20, show 30, set 40, track 50; later commands
-// take the next free tens (icon 60, page 65, publish 70, preview 80,
-// edit 90, help 100).
+// The host's subcommands as one table (host/cli/command_table.cpp): a row
+// per command with its name, summary, arguments, options with their kinds,
+// actions, help text and handler. A command's row lives beside its handler
+// in host/cli/cmd_NAME.cpp; the table lists the rows in the order of the
+// "lumora --help" listing. The help texts, the man page (written from them),
+// option parsing and anything that completes or suggests names read it.
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
+#include "host/cli/options.h"
 #include "host/plugin/plugin.h"
 
 // Exit statuses of every command.
@@ -23,32 +23,56 @@ struct CommandContext {
   const struct Command& command;
 };
 
+// One action of a command that takes an action word after its first
+// argument ("lumora track PROJECT move N up|down").
+struct CommandAction {
+  const char* name;       // "move"
+  const char* arguments;  // what follows it, as the usage shows it: "N up|down"
+  // The command's options this action takes, besides those every action
+  // takes.
+  std::span<const OptionSpec> options = {};
+  // Whether the arguments after the action word fit; else argumentsError
+  // is the usage error.
+  bool (*argumentsFit)(const ParsedArgs& parsed, std::span<const std::string> arguments);
+  const char* argumentsError;
+  // Runs the action once the command line is checked; returns the exit
+  // status.
+  int (*run)(CommandContext& context, const ParsedArgs& parsed);
+};
+
 struct Command {
   const char* name;
-  const char* summary;  // one line for "lumora --help"
-  const char* usage;    // the full text of "lumora NAME --help"
+  const char* summary;    // one line for "lumora --help"
+  const char* arguments;  // the positional arguments: "PROJECT OUTDIR"
+  std::span<const OptionSpec> options = {};
+  std::span<const CommandAction> actions = {};  // empty for a command without actions
+  // The text of "lumora NAME --help", less the lines of the shared font
+  // folder options, which follow it when the command takes them.
+  const char* help;
   // The arguments after the command name; returns the exit status.
   int (*handler)(CommandContext& context, const std::vector<std::string>& args);
-  // Place in the "lumora --help" listing, lowest first.
-  int order;
   // False for a command that never touches the plug-in (help), so that it
   // works where the plug-in is missing or broken.
   bool needsPlugin = true;
 };
 
-// Every registered command, in listing order.
-const std::vector<const Command*>& Commands();
+// Every command, in listing order.
+std::span<const Command* const> Commands();
 const Command* FindCommand(const std::string& name);
+const CommandAction* FindAction(const Command& command, const std::string& name);
 
-struct CommandRegistration {
-  explicit CommandRegistration(const Command& command);
-};
-
-#define LUMORA_COMMAND(command) \
-  static const CommandRegistration command##Registration { command }
+// Whether the command, or the action, takes the option.
+bool TakesOption(std::span<const OptionSpec> options, const std::string& name);
 
 // The text of "lumora --help": what the program is and every command.
 void PrintGeneralHelp();
+// The text of "lumora NAME --help".
+void PrintCommandHelp(const Command& command);
+
+// Reads args with the command's options; false after reporting the usage
+// error.
+bool ParseCommandLine(const CommandContext& context, const std::vector<std::string>& args,
+                      ParsedArgs& parsed);
 
 // Writes "lumora: message" to standard error and returns status.
 int Fail(int status, const std::string& message);

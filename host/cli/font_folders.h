@@ -9,8 +9,8 @@
 #include "extension/corvane_extension.h"
 #include "host/cli/options.h"
 
-inline constexpr OptionSpec kFontAwesomeFolderOption{"font-awesome-folder", true};
-inline constexpr OptionSpec kIconLibraryFolderOption{"icon-library-folder", true};
+inline constexpr OptionSpec kFontAwesomeFolderOption{"font-awesome-folder", OptionKind::kValue};
+inline constexpr OptionSpec kIconLibraryFolderOption{"icon-library-folder", OptionKind::kValue};
 
 // The usage lines of the two options, for a command's --help text.
 extern const char kFontFolderOptionsHelp[];

@@ -59,7 +59,7 @@ int Run(int argc, char** argv) {
   if (!command) return Fail(kExitUsage, "unknown command '" + args[i] + "' (see 'lumora --help')");
   std::vector<std::string> rest(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
   if (WantsHelp(rest)) {
-    std::fputs(command->usage, stdout);
+    PrintCommandHelp(*command);
     return kExitOk;
   }
   Plugin plugin;

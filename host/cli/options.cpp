@@ -10,7 +10,7 @@ std::vector<std::string> ParsedArgs::All(const std::string& name) const {
   return it == repeated.end() ? std::vector<std::string>() : it->second;
 }
 
-bool ParseOptions(const std::vector<std::string>& args, std::initializer_list<OptionSpec> known,
+bool ParseOptions(const std::vector<std::string>& args, std::span<const OptionSpec> known,
                   ParsedArgs& out, std::string& error) {
   out = ParsedArgs();
   bool options_ended = false;
@@ -44,18 +44,20 @@ bool ParseOptions(const std::vector<std::string>& args, std::initializer_list<Op
       error = "unknown option --" + name;
       return false;
     }
-    if (option->takesValue && !inline_value) {
+    if (option->TakesValue() && !inline_value) {
       if (i + 1 >= args.size()) {
-        error = "option --" + name + " needs a value";
+        error = "option --" + name + " needs " +
+                (option->missingValue ? option->missingValue : "a value");
         return false;
       }
       value = args[++i];
-    } else if (!option->takesValue && inline_value) {
+    } else if (!option->TakesValue() && inline_value) {
       error = "option --" + name + " takes no value";
       return false;
     }
-    if (option->repeats) out.repeated[name].push_back(value);
-    if (out.Has(name) && !option->repeats) {
+    const bool repeats = option->kind == OptionKind::kRepeated;
+    if (repeats) out.repeated[name].push_back(value);
+    if (out.Has(name) && !repeats) {
       error = "option --" + name + " given twice";
       return false;
     }

@@ -2,15 +2,25 @@
 // flags, mixed freely with positional arguments; "--" ends the options.
 #pragma once
 
-#include <initializer_list>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
+enum class OptionKind {
+  kFlag,      // --name
+  kValue,     // --name VALUE or --name=VALUE, at most once
+  kRepeated,  // a value, given any number of times; every value is kept
+};
+
 struct OptionSpec {
   const char* name;  // without the leading "--"
-  bool takesValue;
-  bool repeats = false;  // may be given more than once; every value is kept
+  OptionKind kind;
+  // What the error for a missing value says the option needs; "a value"
+  // when null.
+  const char* missingValue = nullptr;
+
+  bool TakesValue() const { return kind != OptionKind::kFlag; }
 };
 
 struct ParsedArgs {
@@ -28,7 +38,7 @@ struct ParsedArgs {
 
 // Returns false with one line in error for an unknown option, a missing value
 // or an option given twice that does not repeat.
-bool ParseOptions(const std::vector<std::string>& args, std::initializer_list<OptionSpec> known,
+bool ParseOptions(const std::vector<std::string>& args, std::span<const OptionSpec> known,
                   ParsedArgs& out, std::string& error);
 
 // True when the arguments ask for help (--help or -h before any "--").
