@@ -109,7 +109,18 @@ int RunEdit(CommandContext& context, const std::vector<std::string>& args) {
     std::printf("%s unchanged\n", path.c_str());
     return kExitOk;
   }
-  if (!session.Save(error)) return Fail(kExitBadInput, error);
+  if (!session.Save(error)) {
+    // The sheet's result is kept beside the project, so that neither this
+    // change nor the other one is lost.
+    std::string side;
+    std::string reason;
+    if (session.conflict() && session.KeepAside(side, reason)) {
+      error += "; the sheet's changes are kept in " + side;
+    } else if (session.conflict()) {
+      error += "; the sheet's changes could not be kept either: " + reason;
+    }
+    return Fail(kExitBadInput, error);
+  }
   if (std::string warning = UnknownBreakpointWarning(session.project(), breakpoint);
       !warning.empty()) {
     std::fprintf(stderr, "lumora: warning: %s\n", warning.c_str());
@@ -130,6 +141,11 @@ constexpr const char kEditUsage[] =
     "A relative path typed into the sheet is relative to the project file's\n"
     "folder, where the Track dialog's Browse... starts. Needs a display\n"
     "(DISPLAY or WAYLAND_DISPLAY); without one it fails.\n"
+    "\n"
+    "When the project was changed by another command or program while the\n"
+    "sheet was open, OK writes nothing over that change: the sheet's result\n"
+    "goes into a new file beside the project (PROJECT's name with .edited\n"
+    "before its extension), which the message names.\n"
     "\n"
     "  --object ID                the player object with this element id\n"
     "                             (default: the first)\n"

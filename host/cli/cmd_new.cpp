@@ -38,7 +38,17 @@ int RunNew(CommandContext& context, const std::vector<std::string>& args) {
   Project project;
   project.page = DefaultProjectPage();
   project.objects.push_back({kFirstElementId, Plugin::StoreObject(*object)});
-  if (!WriteProjectFile(path, project, error)) return Fail(kExitBadInput, error);
+  // The lock makes every temporary file of an earlier save abandoned.
+  if (std::string lost = lock.Lost(); !lost.empty()) {
+    return Fail(kExitBadInput, "not writing " + path + ": " + lost);
+  }
+  RemoveAbandonedSaves(path);
+  const BeforeReplacing still_locked = [&lock, &path](std::string& why) {
+    const std::string lost = lock.Lost();
+    if (!lost.empty()) why = "not writing " + path + ": " + lost;
+    return lost.empty();
+  };
+  if (!WriteProjectFile(path, project, error, still_locked)) return Fail(kExitBadInput, error);
   std::printf("created %s with player object %s (%d tracks)\n", path.c_str(),
               CString(kFirstElementId).ToUtf8().c_str(), object->tracks.GetSize());
   return kExitOk;

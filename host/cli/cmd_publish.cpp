@@ -19,10 +19,12 @@
 #include "host/cli/options.h"
 #include "host/cli/project_session.h"
 #include "host/publish/element_id.h"
+#include "host/publish/media_stage.h"
 #include "host/publish/page_writer.h"
 #include "host/publish/publish_plan.h"
 #include "host/publish/publish_rules.h"
 #include "host/publish/publish_steps.h"
+#include "host/publish/site_lock.h"
 #include "host/text/text_args.h"
 #include "platform/text_helpers.h"
 
@@ -140,6 +142,15 @@ bool MakeSiteFolder(const std::string& given, std::string& folder, std::string& 
   return true;
 }
 
+// Every folder the publish writes a file into.
+std::vector<fs::path> WrittenFolders(const PublishPlan& plan) {
+  std::vector<fs::path> folders{plan.outFolder};
+  for (const fs::path& folder : plan.outFolders) folders.push_back(plan.outFolder / folder);
+  folders.push_back(plan.rootFolder);
+  for (const fs::path& folder : plan.rootFolders) folders.push_back(plan.rootFolder / folder);
+  return folders;
+}
+
 PlayerAssets AssetsOf(CCorvaneExtension& object, const std::string& id) {
   PlayerAssets player;
   player.id = id;
@@ -170,14 +181,14 @@ bool GivePublishedNames(std::vector<ObjectPtr>& objects, const PublishPlanInput&
 }
 
 void PrintSummary(size_t players, const PublishPlan& plan, const CopyOutcome& copied,
-                  const std::vector<std::string>& missing, bool allowMissing) {
+                  const std::vector<std::string>& missing, bool complete, bool allowMissing) {
   size_t arrived = plan.files.size();
   for (const std::string& line : missing) {
     if (line.rfind("the player script", 0) != 0) --arrived;
   }
   std::string unchanged;
   if (copied.unchanged) unchanged = " (" + std::to_string(copied.unchanged) + " unchanged)";
-  const char* state = missing.empty() ? "" : allowMissing ? " (with warnings)" : " (incomplete)";
+  const char* state = complete ? "" : allowMissing ? " (with warnings)" : " (incomplete)";
   std::printf("published %zu %s and %zu local %s%s to %s%s\n", players,
               players == 1 ? "player" : "players", arrived, arrived == 1 ? "file" : "files",
               unchanged.c_str(), plan.page.string().c_str(), state);
@@ -248,6 +259,7 @@ struct Publication {
   const std::string* templatePath;
   const bool quiet;
   const bool allowMissing;
+  MediaSettings media;
 
   PageTemplate pageTemplate;
   Project project;
@@ -259,6 +271,9 @@ struct Publication {
   PublishPlanInput input;
   std::vector<int> breakpoints;  // widest first, so that the narrower ones win
   PublishPlan plan;
+  MediaOutcome webMedia;
+  // Held until the page is written; clears what killed publishes left.
+  CSiteLocks siteLocks;
   // Last, so that its tasks end before what they use is gone.
   CPublishInParallel parallel;
 };
@@ -365,7 +380,11 @@ int PlanFiles(Publication& p) {
                  "or give --font-awesome-folder): the buttons will have no icons\n");
   }
   if (!planned) return Fail(kExitBadInput, error);
+  if (!PublishWebMedia(p.media, p.input, p.plan, p.webMedia, error)) {
+    return Fail(kExitBadInput, error);
+  }
   if (!PrepareFolders(p.plan, error)) return Fail(kExitBadInput, error);
+  p.siteLocks.Lock(WrittenFolders(p.plan));
   return kExitOk;
 }
 
@@ -375,13 +394,25 @@ int FinishSite(const Publication& p, const ComposedPage& composed, const CopyOut
   for (const std::string& line : missing) {
     std::fprintf(stderr, "lumora: %s%s\n", p.allowMissing ? "warning: " : "", line.c_str());
   }
+  // A source published as it is, for want of a web version, counts as a
+  // file that did not arrive as asked.
+  for (const std::string& line : p.webMedia.undecodable) {
+    std::fprintf(stderr, "lumora: %s%s\n", p.allowMissing ? "warning: " : "", line.c_str());
+  }
+  const bool complete = missing.empty() && p.webMedia.undecodable.empty();
   std::string error;
   if (!WriteFileReplacing(p.plan.stylesheet.string(), composed.stylesheet, error) ||
       !WriteFileReplacing(p.plan.page.string(), composed.page, error)) {
     return Fail(kExitBadInput, error);
   }
-  if (!p.quiet) PrintSummary(composed.players, p.plan, copied, missing, p.allowMissing);
-  return missing.empty() || p.allowMissing ? kExitOk : kExitBadInput;
+  if (!p.quiet) {
+    PrintSummary(composed.players, p.plan, copied, missing, complete, p.allowMissing);
+    if (p.webMedia.made + p.webMedia.fromCache) {
+      std::printf("web versions: %zu made, %zu from the cache\n", p.webMedia.made,
+                  p.webMedia.fromCache);
+    }
+  }
+  return complete || p.allowMissing ? kExitOk : kExitBadInput;
 }
 
 int RunPublish(CommandContext& context, const std::vector<std::string>& args) {
@@ -389,6 +420,9 @@ int RunPublish(CommandContext& context, const std::vector<std::string>& args) {
   if (!ParseCommandLine(context, args, parsed)) return kExitUsage;
   if (parsed.positional.size() != 2) return UsageError(context, "expects PROJECT and OUTDIR");
   Publication p(parsed);
+  std::string error;
+  if (!ReadMediaSettings(parsed, p.media, error)) return UsageError(context, error);
+  p.media.progress = p.quiet ? nullptr : stderr;
   p.parallel.LookUpFonts(parsed);
   int status = ReadProject(context.plugin, p);
   if (status == kExitOk) status = CollectRules(context, parsed, p);
@@ -411,19 +445,30 @@ constexpr OptionSpec kOptions[] = {{"rule", OptionKind::kRepeated, "EXT=FOLDER"}
                                    kIconLibraryFolderOption,
                                    {"page-template", OptionKind::kValue},
                                    {"allow-missing", OptionKind::kFlag},
+                                   {"media-quality", OptionKind::kValue},
+                                   {"loudness", OptionKind::kValue},
+                                   {"cache", OptionKind::kValue},
                                    {"quiet", OptionKind::kFlag}};
 
 constexpr const char kPublishUsage[] =
     "usage: lumora publish PROJECT OUTDIR [--rule EXT=FOLDER]... [--root-folder DIR]\n"
     "                      [--shared-folder PREFIX] [--page-template FILE]\n"
     "                      [--allow-missing] [--font-awesome-folder DIR]\n"
-    "                      [--icon-library-folder DIR] [--quiet]\n"
+    "                      [--icon-library-folder DIR] [--media-quality Q]\n"
+    "                      [--loudness LUFS] [--cache DIR] [--quiet]\n"
     "\n"
     "Writes OUTDIR/index.html and OUTDIR/style.css for the project's page, the\n"
     "player script and a copy of every local media and cover file. Files go into\n"
     "the folder of the publish rule for their extension (the project's rules,\n"
     "then --rule options). A relative file path in the project is relative to\n"
     "the project file's folder.\n"
+    "\n"
+    "By default a lossless track (FLAC, WAV, AIFF, ALAC) or one above 320 kbps is\n"
+    "published as a web version, AAC-LC in an .m4a file of the same name, and\n"
+    "each cover as a JPEG or WebP of at most 512 pixels; lossy tracks at or\n"
+    "below 320 kbps are copied. Web versions are kept in the cache, so an\n"
+    "unchanged project publishes again without encoding anything. A file that\n"
+    "cannot be decoded is named and published as it is.\n"
     "\n"
     "Each local file is copied once, however many tracks use it; two different\n"
     "files of the same name get names of their own (song.mp3, song-2.mp3), and\n"
@@ -454,6 +499,17 @@ constexpr const char kPublishUsage[] =
     "  --quiet                 print neither progress nor the summary line (problems\n"
     "                          are still reported)\n";
 
+// The usage text with the media options before --quiet (the shared font
+// folder options follow it, as the table adds them).
+const std::string& PublishUsage() {
+  static const std::string text = [] {
+    std::string usage = kPublishUsage;
+    usage.insert(usage.find("  --quiet"), kMediaOptionsHelp);
+    return usage;
+  }();
+  return text;
+}
+
 }  // namespace
 
 extern const Command kPublishCommand{
@@ -461,6 +517,6 @@ extern const Command kPublishCommand{
     .summary = "write a project's page, stylesheet, player script and media",
     .arguments = "PROJECT OUTDIR",
     .options = kOptions,
-    .help = kPublishUsage,
+    .help = PublishUsage().c_str(),
     .handler = RunPublish,
 };

@@ -1,9 +1,12 @@
 #include "host/cli/project_session.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 
 #include "extension/settings_fields.h"
 #include "host/project/project_limits.h"
+#include "host/project/test_hook.h"
 #include "host/text/terminal_text.h"
 
 namespace {
@@ -30,7 +33,8 @@ bool ProjectSession::Open(const Plugin& plugin, const std::string& path,
                           const std::string& element_id, std::string& error) {
   path_ = path;
   if (!lock_.Acquire(path, error)) return false;
-  if (!ReadProjectFile(path, project_, error)) return false;
+  if (!ReadProjectFile(path, project_, error, &read_)) return false;
+  TestHook("project-read");
   index_ = project_.objects.size();
   for (std::size_t i = 0; i < project_.objects.size(); ++i) {
     if (element_id.empty() || project_.objects[i].elementId.ToUtf8() == element_id) {
@@ -61,7 +65,29 @@ bool ProjectSession::Save(std::string& error) {
     return false;
   }
   project_.objects[index_].record = Plugin::StoreObject(*object_);
-  return WriteProjectFile(path_, project_, error);
+  // Checked before the temporary files are cleared away, which only the
+  // lock's holder may do, and again just before the file is replaced.
+  const auto unchanged = [this](std::string& why) {
+    std::string reason = lock_.Lost();
+    if (reason.empty()) reason = ProjectFileChange(path_, read_);
+    if (reason.empty()) return true;
+    conflict_ = true;
+    why = "not saving " + path_ + ": " + reason + "; nothing was written over it";
+    return false;
+  };
+  if (!unchanged(error)) return false;
+  RemoveAbandonedSaves(path_);
+  if (!WriteProjectFile(path_, project_, error, unchanged)) return false;
+  // The file written is now the one this session knows.
+  struct stat info;
+  if (stat(path_.c_str(), &info) == 0)
+    read_ = {info.st_dev, info.st_ino, info.st_size, info.st_mtim};
+  return true;
+}
+
+bool ProjectSession::KeepAside(std::string& side, std::string& error) {
+  project_.objects[index_].record = Plugin::StoreObject(*object_);
+  return WriteProjectSideFile(path_, project_, side, error);
 }
 
 bool LoadAllObjects(const Plugin& plugin, const Project& project, std::vector<ObjectPtr>& objects,

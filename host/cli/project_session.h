@@ -25,13 +25,22 @@ class ProjectSession {
   const ProjectObject& entry() const { return project_.objects[index_]; }
 
   // Stores the object's record back into the project and writes the file.
-  // Refuses, leaving the file as it was, an edit beyond the limits.
+  // Refuses, leaving the file as it was, an edit beyond the limits, and one
+  // that would overwrite a change it has not seen: when the project is no
+  // longer the file read, or the lock file no longer the one locked
+  // (conflict() is then true). Removes what killed saves left beside it.
   bool Save(std::string& error);
+  bool conflict() const { return conflict_; }
+  // Writes the project as Save would have into a new file beside it, for a
+  // change that must not be lost when Save refused; side gets its name.
+  bool KeepAside(std::string& side, std::string& error);
 
  private:
   ProjectLock lock_;
   std::string path_;
   Project project_;
+  ProjectFileStamp read_;
+  bool conflict_ = false;
   std::size_t index_ = 0;
   ObjectPtr object_;
   std::size_t other_tracks_ = 0;  // tracks of every object but the loaded one

@@ -12,6 +12,7 @@
 
 #include "host/project/pending_file.h"
 #include "host/project/project_limits.h"
+#include "host/project/test_hook.h"
 #include "platform/archive.h"
 
 namespace {
@@ -247,7 +248,8 @@ std::string ProjectFileTarget(const std::string& path) {
   return ec ? path : target.string();
 }
 
-bool ReadProjectFile(const std::string& path, Project& project, std::string& error) {
+bool ReadProjectFile(const std::string& path, Project& project, std::string& error,
+                     ProjectFileStamp* stamp) {
   // Without O_NONBLOCK, opening a FIFO waits for a writer that never comes.
   int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
@@ -304,21 +306,83 @@ bool ReadProjectFile(const std::string& path, Project& project, std::string& err
     error = path + ": " + error;
     return false;
   }
+  // As it is now, once read: a change while it was read shows as a change.
+  if (stamp && fstat(fd, &info) == 0) {
+    *stamp = {info.st_dev, info.st_ino, info.st_size, info.st_mtim};
+  }
   return true;
 }
 
-bool WriteProjectFile(const std::string& given_path, const Project& project, std::string& error) {
+std::string ProjectFileChange(const std::string& path, const ProjectFileStamp& stamp) {
+  struct stat info;
+  if (stat(path.c_str(), &info) != 0) {
+    if (errno == ENOENT) return "it was removed since this command read it";
+    return "it cannot be looked at any more (" + ErrnoText() + ")";
+  }
+  if (info.st_dev != stamp.device || info.st_ino != stamp.inode || info.st_size != stamp.size ||
+      info.st_mtim.tv_sec != stamp.modified.tv_sec ||
+      info.st_mtim.tv_nsec != stamp.modified.tv_nsec) {
+    return "it changed since this command read it (another command or program wrote it)";
+  }
+  return "";
+}
+
+void RemoveAbandonedSaves(const std::string& path) {
+  RemoveAbandonedPendingFiles(ProjectFileTarget(path), std::string_view(kMagic, sizeof kMagic));
+}
+
+namespace {
+
+// The bytes of a project that may be written, else false with one line.
+bool EncodeForWriting(const std::string& given_path, const Project& project,
+                      std::vector<std::uint8_t>& bytes, std::string& error) {
   if (std::string violation = ProjectLimitViolation(project); !violation.empty()) {
     error = "cannot save " + given_path + ": it would hold " + violation;
     return false;
   }
-  std::vector<std::uint8_t> bytes = EncodeProject(project);
+  bytes = EncodeProject(project);
   if (bytes.size() > kMaxProjectFileSize) {
     error = "cannot save " + given_path + ": it would be " + std::to_string(bytes.size() >> 20) +
             " MB, more than the " + std::to_string(kMaxProjectFileSize >> 20) +
             " MB a project file may hold";
     return false;
   }
+  return true;
+}
+
+}  // namespace
+
+bool WriteProjectSideFile(const std::string& path, const Project& project, std::string& side,
+                          std::string& error) {
+  std::vector<std::uint8_t> bytes;
+  if (!EncodeForWriting(path, project, bytes, error)) return false;
+  // Beside path itself, not where a link leads: relative paths in the
+  // project start from path's folder.
+  const std::filesystem::path given(path);
+  const std::string stem = (given.parent_path() / given.stem()).string();
+  const std::string extension = given.extension().string();
+  std::vector<std::string> names{stem + ".edited" + extension};
+  for (int i = 2; i <= 100; ++i) names.push_back(stem + ".edited-" + std::to_string(i) + extension);
+  PendingFile file;
+  std::string reason;
+  if (!file.Create(names.front(), reason) || !file.Write(bytes.data(), bytes.size(), reason)) {
+    error = "cannot write " + names.front() + ": " + reason;
+    return false;
+  }
+  mode_t mask = umask(0);
+  umask(mask);
+  fchmod(file.fd(), 0666 & ~mask);
+  if (!file.CommitUnderNewName(names, side, reason)) {
+    error = "cannot write " + names.front() + ": " + reason;
+    return false;
+  }
+  return true;
+}
+
+bool WriteProjectFile(const std::string& given_path, const Project& project, std::string& error,
+                      const BeforeReplacing& check) {
+  std::vector<std::uint8_t> bytes;
+  if (!EncodeForWriting(given_path, project, bytes, error)) return false;
   // Through a symbolic link the file it points to is replaced, not the link.
   std::string path = ProjectFileTarget(given_path);
   PendingFile file;
@@ -327,6 +391,7 @@ bool WriteProjectFile(const std::string& given_path, const Project& project, std
     error = "cannot write " + given_path + ": " + reason;
     return false;
   }
+  TestHook("project-written");
   // The temporary file is its owner's only. A replaced project keeps its
   // permissions; a new one gets those of an ordinary document.
   struct stat old_stat;
@@ -339,8 +404,13 @@ bool WriteProjectFile(const std::string& given_path, const Project& project, std
     mode = 0666 & ~mask;
   }
   fchmod(file.fd(), mode);
-  if (!file.Commit(reason)) {
-    error = "cannot write " + given_path + ": " + reason;
+  bool refused = false;
+  const auto ready = [&](std::string& why) {
+    refused = !check(why);
+    return !refused;
+  };
+  if (!file.Commit(reason, check ? BeforeReplacing(ready) : nullptr)) {
+    error = refused ? reason : "cannot write " + given_path + ": " + reason;
     return false;
   }
   return true;

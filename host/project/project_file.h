@@ -28,7 +28,11 @@
 // whatever is saved can be opened again.
 #pragma once
 
+#include <sys/types.h>
+#include <time.h>
+
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -64,12 +68,39 @@ bool DecodeProject(const std::vector<std::uint8_t>& bytes, Project& project, std
 // ("101 breakpoints (at most 100 per page)").
 std::string ProjectLimitViolation(const Project& project);
 
+// Which file a command read, and as it was: a save renames a new file into
+// place, and any other writer changes its size or time.
+struct ProjectFileStamp {
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = -1;
+  timespec modified{};
+};
+
 // Reads a regular file only: a FIFO, a device or a folder is refused without
-// waiting for it.
-bool ReadProjectFile(const std::string& path, Project& project, std::string& error);
+// waiting for it. stamp, when not null, gets the file's stamp.
+bool ReadProjectFile(const std::string& path, Project& project, std::string& error,
+                     ProjectFileStamp* stamp = nullptr);
+// Called once the new file is complete, just before it replaces the old one;
+// false (with one line in error) leaves the old file as it is.
+using BeforeReplacing = std::function<bool(std::string& error)>;
 // Refuses, leaving the file as it was, a project that ReadProjectFile would
 // refuse (over a limit, or larger than the largest file it reads).
-bool WriteProjectFile(const std::string& path, const Project& project, std::string& error);
+bool WriteProjectFile(const std::string& path, const Project& project, std::string& error,
+                      const BeforeReplacing& check = nullptr);
+// Writes project as a new file beside path, never over one: PATH's name with
+// ".edited" before its extension ("p.edited.lum", then "p.edited-2.lum" ...).
+// side gets the name written.
+bool WriteProjectSideFile(const std::string& path, const Project& project, std::string& side,
+                          std::string& error);
+
+// "" when the file at path is still the one stamped, unchanged; else why not
+// ("it changed since ...").
+std::string ProjectFileChange(const std::string& path, const ProjectFileStamp& stamp);
+
+// Removes what saves of path that were killed left beside it (see
+// RemoveAbandonedPendingFiles). Only under the project's lock.
+void RemoveAbandonedSaves(const std::string& path);
 
 // The file that saving path replaces: where a symbolic link leads, else path.
 std::string ProjectFileTarget(const std::string& path);

@@ -69,7 +69,22 @@ bool ProjectLock::Acquire(const std::string& project_path, std::string& error) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1 + random() % 20));
   }
   fd_ = fd;
+  path_ = lock_path;
   return true;
+}
+
+std::string ProjectLock::Lost() const {
+  if (fd_ < 0) return "";
+  struct stat held;
+  struct stat named;
+  if (fstat(fd_, &held) != 0) return "cannot check the lock " + path_ + ": " + ErrnoText();
+  if (lstat(path_.c_str(), &named) != 0 || named.st_dev != held.st_dev ||
+      named.st_ino != held.st_ino) {
+    return "its lock file " + path_ +
+           " was removed or replaced while this command held it, so another command may have "
+           "changed it";
+  }
+  return "";
 }
 
 void ProjectLock::Release() {

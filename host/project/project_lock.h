@@ -8,6 +8,8 @@
 // Every command that changes a project holds the lock from before it reads
 // the file until after it has written it (ProjectSession does this for its
 // users). Readers need no lock: a save renames a complete file into place.
+// A lock file removed or replaced while held no longer keeps other commands
+// out, so a save checks first that it is still the one locked (Lost).
 #pragma once
 
 #include <chrono>
@@ -31,6 +33,12 @@ class ProjectLock {
   bool Acquire(const std::string& project_path, std::string& error);
   void Release();
 
+  // "" while the lock is held through the file at the lock's path (the same
+  // device and inode) or no lock was taken; else why the lock was lost
+  // ("its lock file ... was removed ...", said of the project).
+  std::string Lost() const;
+
  private:
   int fd_ = -1;
+  std::string path_;  // of the lock file
 };

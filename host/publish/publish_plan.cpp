@@ -185,6 +185,7 @@ bool MakePublishPlan(const PublishPlanInput& input, PublishPlan& plan, std::stri
       if (added) {
         files.emplace_back();
         files.back().what = UseOf(i, tracks, player.id);
+        files.back().cover = i >= tracks;
         files.back().source = ResolveSource(text, projectFolder);
         textOf.push_back(text);
       }
@@ -234,6 +235,10 @@ bool MakePublishPlan(const PublishPlanInput& input, PublishPlan& plan, std::stri
     Candidate& candidate = candidates.emplace_back();
     const size_t separator = textOf[t].find_last_of("/\\");
     candidate.name = textOf[t].substr(separator == std::string_view::npos ? 0 : separator + 1);
+    if (input.publishedName) {
+      std::string renamed = input.publishedName(file.source, candidate.name);
+      if (!renamed.empty()) candidate.name = std::move(renamed);
+    }
     candidate.folder = folderFor(candidate.name, false);
     // The name leads the address when no "/" stands before it, and starts
     // it when nothing does.

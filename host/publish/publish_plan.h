@@ -19,6 +19,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@ struct PlannedFile {
   std::string source;       // absolute
   std::string destination;  // absolute, below the plan's base folder; empty when the
                             // reference names no file ("a/..")
+  bool cover = false;       // first used as a cover, not as a track's media
   bool found = false;       // the source could be looked at
   struct stat info {};      // and this is what it was
 };
@@ -53,6 +55,10 @@ struct PublishPlanInput {
   std::filesystem::path rootFolder;  // absolute: the media and covers
   std::string sharedFolder;          // the prefix of media addresses in the page
   std::vector<PlayerAssets> players;
+  // When set, the name a source is published under instead of its own
+  // (its web version's), or empty to keep its own; the rule folder follows
+  // the new name's extension.
+  std::function<std::string(const std::string& source, const std::string& name)> publishedName;
 };
 
 struct PublishPlan {

@@ -1,13 +1,16 @@
 #include "host/publish/publish_steps.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <string_view>
 #include <system_error>
 
+#include "host/project/test_hook.h"
 #include "host/publish/copy_progress.h"
 #include "host/publish/folder_descriptors.h"
 #include "host/publish/folders_below.h"
@@ -19,8 +22,24 @@ namespace {
 
 // The temporary name of a file on its way into place: hidden, unpredictable
 // (mkstemp), and created exclusively, so that nothing planted is reused.
+// The scratch folders have names of the same kind (mkdtemp).
+constexpr char kTemporaryPrefix[] = ".lumora-";
+constexpr size_t kRandomLength = 6;  // XXXXXX
+
 std::string TemporaryBeside(const std::string& destination) {
-  return destination.substr(0, destination.rfind('/') + 1) + ".lumora-XXXXXX";
+  return destination.substr(0, destination.rfind('/') + 1) + kTemporaryPrefix + "XXXXXX";
+}
+
+bool IsTemporaryName(std::string_view name) {
+  const std::string_view prefix = kTemporaryPrefix;
+  if (name.size() != prefix.size() + kRandomLength || name.substr(0, prefix.size()) != prefix) {
+    return false;
+  }
+  for (char c : name.substr(prefix.size())) {
+    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    if (!letter && !(c >= '0' && c <= '9')) return false;
+  }
+  return true;
 }
 
 mode_t FileMode() {
@@ -36,6 +55,7 @@ bool WriteAll(int fd, const char* data, size_t size) {
   while (size > 0) {
     const ssize_t n = write(fd, data, size);
     if (n < 0 && errno == EINTR) continue;
+    if (n == 0) errno = EIO;
     if (n <= 0) return false;
     data += n;
     size -= static_cast<size_t>(n);
@@ -105,51 +125,60 @@ bool Unchanged(const std::string& destination, const FileLocation& where, const 
   return true;
 }
 
-// Writes the source's bytes and time into a new file; false leaves nothing.
-bool Fill(int from, int to, const struct stat& source, const char* path) {
+// Writes the source's bytes and time into a new file; on failure removes it
+// and returns the error number (0 on success).
+int Fill(int from, int to, const struct stat& source, const char* path) {
   const struct timespec times[2] = {source.st_atim, source.st_mtim};
-  bool ok = CopyBytes(from, to, source.st_size) && futimens(to, times) == 0;
-  ok = close(to) == 0 && ok;
-  if (!ok) unlink(path);
-  return ok;
+  int error = 0;
+  if (!CopyBytes(from, to, source.st_size) || futimens(to, times) != 0) error = errno;
+  // A file system that allocates late reports a full disk at close.
+  if (close(to) != 0 && error == 0) error = errno;
+  if (error != 0) unlink(path);
+  return error;
 }
 
-// Copies one file into place; false leaves the destination as it was.
-bool CopyOne(const std::string& sourcePath, const std::string& destination) {
+// Copies one file into place; on failure leaves the destination as it was
+// and returns the error number (0 on success).
+int CopyOne(const std::string& sourcePath, const std::string& destination) {
   // Not blocking: a FIFO or device given as a source is refused, not waited on.
   const int from = open(sourcePath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (from < 0) return false;
+  if (from < 0) return errno;
   struct stat source;
-  bool ok = fstat(from, &source) == 0 && S_ISREG(source.st_mode);
-  if (ok) {
+  int error = 0;
+  if (fstat(from, &source) != 0) {
+    error = errno;
+  } else if (!S_ISREG(source.st_mode)) {
+    error = EINVAL;
+  } else {
     // Exclusive: fails for anything already there, a link included.
     const int to =
         open(destination.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (to >= 0) {
-      ok = Fill(from, to, source, destination.c_str());
+      error = Fill(from, to, source, destination.c_str());
     } else if (errno != EEXIST) {
-      ok = false;
+      error = errno;
     } else {
       // Something is there: a new file beside it, renamed over it.
       std::string temporary = TemporaryBeside(destination);
       const int fd = mkostemp(temporary.data(), O_CLOEXEC);
       if (fd < 0) {
-        ok = false;
+        error = errno;
       } else if (fchmod(fd, FileMode()) != 0) {
+        error = errno;
         close(fd);
         unlink(temporary.c_str());
-        ok = false;
       } else {
-        ok = Fill(from, fd, source, temporary.c_str());
-        if (ok && std::rename(temporary.c_str(), destination.c_str()) != 0) {
+        error = Fill(from, fd, source, temporary.c_str());
+        if (error == 0) TestHook("site-file-written");
+        if (error == 0 && std::rename(temporary.c_str(), destination.c_str()) != 0) {
+          error = errno;
           unlink(temporary.c_str());
-          ok = false;
         }
       }
     }
   }
   close(from);
-  return ok;
+  return error;
 }
 
 }  // namespace
@@ -163,6 +192,7 @@ bool PrepareFolders(const PublishPlan& plan, std::string& error) {
 CopyOutcome CopyPlannedFiles(const PublishPlan& plan, std::FILE* progress) {
   CopyOutcome outcome;
   outcome.results.assign(plan.files.size(), FileResult::kNotTried);
+  outcome.errors.assign(plan.files.size(), 0);
   std::vector<CopyItem> items;
   std::vector<size_t> itemOf;  // of each file that has one
   if (progress) {
@@ -191,8 +221,8 @@ CopyOutcome CopyPlannedFiles(const PublishPlan& plan, std::FILE* progress) {
     if (Unchanged(file.destination, destinations[i], file.info, file.source)) {
       outcome.results[i] = FileResult::kUnchanged;
     } else {
-      outcome.results[i] =
-          CopyOne(file.source, file.destination) ? FileResult::kCopied : FileResult::kFailed;
+      outcome.errors[i] = CopyOne(file.source, file.destination);
+      outcome.results[i] = outcome.errors[i] == 0 ? FileResult::kCopied : FileResult::kFailed;
     }
     if (progress && outcome.results[i] != FileResult::kFailed) shown.Arrived(itemOf[i]);
   });
@@ -217,6 +247,7 @@ bool WriteFileReplacing(const std::string& path, const std::string& bytes, std::
     ok = false;
     saved = errno;
   }
+  if (ok) TestHook("site-file-written");
   if (ok && std::rename(temporary.c_str(), path.c_str()) != 0) {
     ok = false;
     saved = errno;
@@ -240,6 +271,8 @@ std::vector<std::string> FilesNotArrived(const PublishPlan& plan, const CopyOutc
     } else if (outcome.results[i] == FileResult::kFailed ||
                outcome.results[i] == FileResult::kNotTried) {
       reason = "it could not be copied to " + file.destination;
+      // A full disk, above all, must be named.
+      if (outcome.errors[i] != 0) reason += std::string(": ") + std::strerror(outcome.errors[i]);
     }
     if (!reason.empty()) lines.push_back(file.what + " did not arrive: " + reason);
   }
@@ -250,8 +283,32 @@ std::vector<std::string> FilesNotArrived(const PublishPlan& plan, const CopyOutc
   return lines;
 }
 
+size_t RemoveAbandonedTemporaries(const fs::path& folder) {
+  DIR* dir = opendir(folder.c_str());
+  if (dir == nullptr) return 0;
+  size_t removed = 0;
+  while (const dirent* entry = readdir(dir)) {
+    if (!IsTemporaryName(entry->d_name)) continue;
+    struct stat info;
+    if (fstatat(dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 ||
+        info.st_uid != geteuid()) {
+      continue;
+    }
+    std::error_code ignored;
+    if (S_ISREG(info.st_mode)) {
+      if (unlinkat(dirfd(dir), entry->d_name, 0) == 0) ++removed;
+    } else if (S_ISDIR(info.st_mode) && (info.st_mode & 07777) == 0700) {
+      // A scratch folder as mkdtemp makes it; links inside are removed, not
+      // followed.
+      if (fs::remove_all(folder / entry->d_name, ignored) > 0) ++removed;
+    }
+  }
+  closedir(dir);
+  return removed;
+}
+
 CScratchFolder::CScratchFolder(const fs::path& folder) {
-  std::string name = (folder / ".lumora-XXXXXX").string();
+  std::string name = (folder / (std::string(kTemporaryPrefix) + "XXXXXX")).string();
   if (mkdtemp(name.data())) path_ = name;
 }
 

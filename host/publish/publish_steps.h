@@ -29,6 +29,7 @@ struct CopyOutcome {
   std::size_t copied = 0;
   std::size_t unchanged = 0;
   std::vector<FileResult> results;  // one per planned file
+  std::vector<int> errors;          // the error number of each that failed, else 0
 };
 
 // Copies every planned file whose destination is not already the same file:
@@ -47,6 +48,13 @@ bool WriteFileReplacing(const std::string& path, const std::string& bytes, std::
 // destination, and for a player script that is not at its place: "media of
 // track 2 of lumora1 did not arrive: its file /a/b.mp3 does not exist".
 std::vector<std::string> FilesNotArrived(const PublishPlan& plan, const CopyOutcome& outcome);
+
+// Removes from folder what publishes ended by SIGKILL left there: the files
+// and the scratch folders (CScratchFolder) of this user under the names
+// this code gives them, never a link, nor a folder another program made.
+// Only for a caller that knows no other publish is writing there (see
+// host/publish/site_lock.h). Returns how many it removed.
+size_t RemoveAbandonedTemporaries(const std::filesystem::path& folder);
 
 // A private folder for the objects' own writing, made inside folder with an
 // unpredictable name, and removed with everything in it when it goes.

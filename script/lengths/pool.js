@@ -13,6 +13,30 @@ var PROBE_POOL_SIZE = 6;
 // listening, so a slow server delays no one.
 var PROBE_PATIENCE_MS = 8000;
 
+// Reads a track's length from a media element of its own, which is
+// released once it answered.
+function startProbe(track, index, onLength, done) {
+  var probe = document.createElement('audio');
+
+  function cleanUp() {
+    probe.removeEventListener('loadedmetadata', onMetadata);
+    probe.removeEventListener('error', cleanUp);
+    probe.removeAttribute('src');
+    probe.load();  // releases the media player
+    done();
+  }
+  function onMetadata() {
+    onLength(index, probe.duration);
+    cleanUp();
+  }
+
+  probe.preload = 'metadata';
+  probe.addEventListener('loadedmetadata', onMetadata);
+  probe.addEventListener('error', cleanUp);
+  probe.src = track.src;
+  probe.load();
+}
+
 // Reads the lengths of tracks on request, through a pool of a few reads at
 // a time; the latest requests go first, since they name what the visitor
 // looks at. Each length read is handed to onLength(index, seconds).
@@ -47,7 +71,7 @@ export function makeLengthReader(tracks, onLength) {
 
     var url = headerReadableUrl(tracks[index].src);
     if (!url) {
-      startProbe(index, done);
+      startProbe(tracks[index], index, onLength, done);
       return;
     }
     if (!headers) headers = makeHeaderReader();
@@ -56,31 +80,9 @@ export function makeLengthReader(tracks, onLength) {
         onLength(index, seconds);
         done();
       } else {
-        startProbe(index, done);
+        startProbe(tracks[index], index, onLength, done);
       }
     });
-  }
-
-  function startProbe(index, done) {
-    var probe = document.createElement('audio');
-
-    function cleanUp() {
-      probe.removeEventListener('loadedmetadata', onMetadata);
-      probe.removeEventListener('error', cleanUp);
-      probe.removeAttribute('src');
-      probe.load();  // releases the media player
-      done();
-    }
-    function onMetadata() {
-      onLength(index, probe.duration);
-      cleanUp();
-    }
-
-    probe.preload = 'metadata';
-    probe.addEventListener('loadedmetadata', onMetadata);
-    probe.addEventListener('error', cleanUp);
-    probe.src = tracks[index].src;
-    probe.load();
   }
 
   return {
