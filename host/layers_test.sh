@@ -8,7 +8,7 @@ declare -A may=(
   [cli]="plugin library publish project text"
   [plugin]="project text"
   [library]="publish project text"
-  [publish]=""
+  [publish]="project text"
   [project]=""
   [text]=""
 )

@@ -9,9 +9,9 @@
 
 #include "host/cli/command.h"
 #include "host/cli/font_folders.h"
-#include "host/cli/options.h"
 #include "host/cli/project_session.h"
 #include "host/project/project_paths.h"
+#include "host/text/options.h"
 #include "platform/qt_application.h"
 
 namespace {

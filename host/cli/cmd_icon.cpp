@@ -8,9 +8,9 @@
 
 #include "host/cli/command.h"
 #include "host/cli/font_folders.h"
-#include "host/cli/options.h"
 #include "host/plugin/exported_members.h"
 #include "host/plugin/icon_names.h"
+#include "host/text/options.h"
 #include "platform/text_helpers.h"
 
 namespace {

@@ -5,8 +5,8 @@
 
 #include "host/cli/command.h"
 #include "host/cli/font_folders.h"
-#include "host/cli/options.h"
 #include "host/plugin/exported_members.h"
+#include "host/text/options.h"
 #include "host/text/terminal_text.h"
 
 namespace {

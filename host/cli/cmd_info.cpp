@@ -2,7 +2,7 @@
 #include <cstdio>
 
 #include "host/cli/command.h"
-#include "host/cli/options.h"
+#include "host/text/options.h"
 #include "platform/bitmap.h"
 #include "platform/cstring.h"
 

@@ -3,9 +3,9 @@
 #include <filesystem>
 
 #include "host/cli/command.h"
-#include "host/cli/options.h"
 #include "host/project/project_file.h"
 #include "host/project/project_lock.h"
+#include "host/text/options.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 
 #include "extension/settings_fields.h"
 #include "host/cli/command.h"
-#include "host/cli/options.h"
 #include "host/cli/page_text.h"
 #include "host/cli/project_session.h"
 #include "host/project/project_limits.h"
 #include "host/publish/publish_rules.h"
+#include "host/text/options.h"
 #include "host/text/text_args.h"
 
 namespace {

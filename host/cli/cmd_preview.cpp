@@ -9,8 +9,8 @@
 
 #include "extension/settings_fields.h"
 #include "host/cli/command.h"
-#include "host/cli/options.h"
 #include "host/cli/project_session.h"
+#include "host/text/options.h"
 #include "platform/qt_dc.h"
 #include "platform/recording_dc.h"
 

@@ -16,7 +16,6 @@
 
 #include "host/cli/command.h"
 #include "host/cli/font_folders.h"
-#include "host/cli/options.h"
 #include "host/cli/project_session.h"
 #include "host/publish/element_id.h"
 #include "host/publish/media_stage.h"
@@ -25,6 +24,7 @@
 #include "host/publish/publish_rules.h"
 #include "host/publish/publish_steps.h"
 #include "host/publish/site_lock.h"
+#include "host/text/options.h"
 #include "host/text/text_args.h"
 #include "platform/text_helpers.h"
 

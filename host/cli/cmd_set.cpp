@@ -7,9 +7,9 @@
 #include "extension/settings_fields.h"
 #include "extension/settings_limits.h"
 #include "host/cli/command.h"
-#include "host/cli/options.h"
 #include "host/cli/project_session.h"
 #include "host/plugin/icon_names.h"
+#include "host/text/options.h"
 #include "host/text/terminal_text.h"
 #include "host/text/text_args.h"
 

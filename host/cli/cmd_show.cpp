@@ -4,12 +4,12 @@
 
 #include "extension/settings_fields.h"
 #include "host/cli/command.h"
-#include "host/cli/options.h"
 #include "host/cli/page_text.h"
 #include "host/cli/project_session.h"
 #include "host/library/playlist.h"
 #include "host/project/project_file.h"
 #include "host/text/json.h"
+#include "host/text/options.h"
 #include "host/text/terminal_text.h"
 
 namespace {

@@ -6,12 +6,12 @@
 
 #include "extension/settings_fields.h"
 #include "host/cli/command.h"
-#include "host/cli/options.h"
 #include "host/cli/project_session.h"
 #include "host/library/cover_store.h"
 #include "host/library/playlist.h"
 #include "host/library/track_import.h"
 #include "host/project/project_paths.h"
+#include "host/text/options.h"
 #include "host/text/text_args.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "host/cli/options.h"
 #include "host/plugin/plugin.h"
+#include "host/text/options.h"
 
 // Exit statuses of every command.
 constexpr int kExitOk = 0;

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "extension/corvane_extension.h"
-#include "host/cli/options.h"
+#include "host/text/options.h"
 
 inline constexpr OptionSpec kFontAwesomeFolderOption{"font-awesome-folder", OptionKind::kValue};
 inline constexpr OptionSpec kIconLibraryFolderOption{"icon-library-folder", OptionKind::kValue};

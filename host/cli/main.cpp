@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "host/cli/command.h"
-#include "host/cli/options.h"
 #include "host/plugin/plugin.h"
+#include "host/text/options.h"
 
 namespace {
 

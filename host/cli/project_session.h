@@ -6,10 +6,10 @@
 #include <cstddef>
 #include <string>
 
-#include "host/cli/options.h"
 #include "host/plugin/plugin.h"
 #include "host/project/project_file.h"
 #include "host/project/project_lock.h"
+#include "host/text/options.h"
 
 class ProjectSession {
  public:

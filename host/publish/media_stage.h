@@ -11,8 +11,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "host/cli/options.h"
 #include "host/publish/publish_plan.h"
+#include "host/text/options.h"
 
 enum class MediaQuality { kStandard, kFrugal, kOriginal };
 

@@ -1,4 +1,4 @@
-#include "host/cli/options.h"
+#include "host/text/options.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "host/cli/options.h"
+#include "host/text/options.h"
 
 const std::string* ParsedArgs::Get(const std::string& name) const {
   auto it = values.find(name);
