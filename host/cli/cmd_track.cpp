@@ -23,13 +23,12 @@ constexpr OptionSpec kFieldOptions[] = {{"media", OptionKind::kValue},
                                         {"cover", OptionKind::kValue},
                                         {"genre", OptionKind::kValue}};
 constexpr OptionSpec kAllOption[] = {{"all", OptionKind::kFlag}};
-constexpr OptionSpec kOptions[] = {kFieldOptions[0],
-                                   kFieldOptions[1],
-                                   kFieldOptions[2],
-                                   kFieldOptions[3],
-                                   kFieldOptions[4],
-                                   kAllOption[0],
-                                   {"object", OptionKind::kValue}};
+constexpr OptionSpec kImportOptions[] = {{"keep-missing", OptionKind::kFlag},
+                                         {"allow-duplicates", OptionKind::kFlag}};
+constexpr OptionSpec kOptions[] = {
+    kFieldOptions[0],  kFieldOptions[1],  kFieldOptions[2],
+    kFieldOptions[3],  kFieldOptions[4],  kAllOption[0],
+    kImportOptions[0], kImportOptions[1], {"object", OptionKind::kValue}};
 
 // Reads the track field options into fields; true when any was given.
 // Returns false with a message for a "|" (it would split the entry) or text
@@ -113,15 +112,22 @@ int RunImport(CommandContext& context, const ParsedArgs& parsed) {
   std::string error;
   ProjectSession session;
   if (!session.Open(context.plugin, path, args.element, error)) return Fail(kExitBadInput, error);
+  ImportOptions options;
+  options.keepMissing = parsed.Has("keep-missing");
+  options.allowDuplicates = parsed.Has("allow-duplicates");
+  CStringArray& tracks = session.object().tracks;
+  for (int i = 0; i < tracks.GetSize(); ++i) {
+    options.existingMedia.push_back(TrackFields::FromLine(tracks[i]).media.ToUtf8());
+  }
   ImportResult result;
-  bool ok = ImportTracks(args.rest, path, TerminalProgress(), result, error);
+  bool ok = ImportTracks(args.rest, path, TerminalProgress(), result, error, options);
   for (const std::string& warning : result.warnings) {
     std::fprintf(stderr, "lumora: warning: %s\n", warning.c_str());
   }
   if (!ok) return Fail(kExitBadInput, error + "; nothing was added");
-  CStringArray& tracks = session.object().tracks;
   for (const TrackFields& track : result.tracks) tracks.Add(track.ToLine());
-  if (!session.Save(error)) {
+  // Nothing new: the project stays untouched.
+  if (!result.tracks.empty() && !session.Save(error)) {
     RemoveWrittenCovers(result);
     return Fail(kExitBadInput, error + "; nothing was added");
   }
@@ -129,6 +135,7 @@ int RunImport(CommandContext& context, const ParsedArgs& parsed) {
               result.tracks.size() == 1 ? "track" : "tracks");
   if (result.skipped)
     std::printf(", skipped %zu %s", result.skipped, result.skipped == 1 ? "file" : "files");
+  if (result.duplicates) std::printf(", skipped %zu already in the playlist", result.duplicates);
   if (!result.coversWritten.empty()) {
     std::printf(", wrote %zu %s into %s", result.coversWritten.size(),
                 result.coversWritten.size() == 1 ? "cover" : "covers",
@@ -287,12 +294,8 @@ constexpr CommandAction kActions[] = {
     {"list", "", {}, NoArguments, "track list takes no track number", RunList},
     {"add", "--media M [--title T] [--artist A] [--cover C] [--genre G]", kFieldOptions,
      NoArguments, "track add takes no track number", ChangePlaylist<AddTrack, FieldsOfNewTrack>},
-    {"import",
-     "PATH...",
-     {},
-     SomeArguments,
-     "track import expects files, folders or playlists",
-     RunImport},
+    {"import", "PATH... [--keep-missing] [--allow-duplicates]", kImportOptions, SomeArguments,
+     "track import expects files, folders or playlists", RunImport},
     {"edit", "N [--media M] [--title T] [--artist A] [--cover C] [--genre G]", kFieldOptions,
      OneArgument, "track edit expects one track number", ChangePlaylist<EditTrack, FieldsToChange>},
     {"remove", "N... | --all", kAllOption, NumbersOrAll,
@@ -324,6 +327,11 @@ int RunTrack(CommandContext& context, const std::vector<std::string>& args) {
   if (parsed.Has("all") && !TakesOption(options, "all")) {
     return UsageError(context, "--all belongs to track remove");
   }
+  for (const OptionSpec& option : kImportOptions) {
+    if (parsed.Has(option.name) && !TakesOption(options, option.name)) {
+      return UsageError(context, std::string("--") + option.name + " belongs to track import");
+    }
+  }
   if (!action) return UsageError(context, "unknown action '" + name + "'");
   if (!action->argumentsFit(parsed, std::span(pos).subspan(2))) {
     return UsageError(context, action->argumentsError);
@@ -343,7 +351,7 @@ extern const Command kTrackCommand{
         "usage: lumora track PROJECT list\n"
         "       lumora track PROJECT add --media M [--title T] [--artist A] [--cover C] [--genre "
         "G]\n"
-        "       lumora track PROJECT import PATH...\n"
+        "       lumora track PROJECT import PATH... [--keep-missing] [--allow-duplicates]\n"
         "       lumora track PROJECT edit N [--media M] [--title T] [--artist A] [--cover C]\n"
         "                                   [--genre G]\n"
         "       lumora track PROJECT remove N... | --all\n"
@@ -355,21 +363,29 @@ extern const Command kTrackCommand{
         "paths as given and warn about a local file that does not exist.\n"
         "\n"
         "import adds a track for each audio file, each audio file found in a folder\n"
-        "and its subfolders (ordered by disc, track number, then file name) and\n"
-        "each entry of an M3U or M3U8 playlist (relative to the playlist's folder;\n"
-        "URLs stay URLs). Title, artist and genre come from the file's tags, the\n"
-        "title else from the playlist's #EXTINF line or the file name; a '|' in a\n"
-        "tag becomes '/'. An embedded picture is written once into the covers\n"
-        "folder beside the project, named by a hash of its bytes; without one, the\n"
-        "track takes cover.jpg, folder.jpg or cover.png from its folder. A tag\n"
-        "longer than 1000 characters is cut there, and a picture over 16 MB is not\n"
-        "used, each with a warning. Files that are not audio, cannot be read or are\n"
-        "no regular files (pipes, devices) are listed and skipped (pictures,\n"
-        "playlists and text files met in a folder quietly); a playlist entry that\n"
-        "names no file is added with a warning. PATHs are named from the current\n"
-        "folder and stored relative to the project's folder (absolute ones stay\n"
-        "absolute). When nothing can be imported, or the project cannot be saved,\n"
-        "nothing is added.\n"
+        "and its subfolders and each entry of an M3U or M3U8 playlist (relative to\n"
+        "the playlist's folder; URLs stay URLs). A folder's files are ordered by\n"
+        "album, disc, track number, then file name, so albums sharing a folder stay\n"
+        "together; names compare by the collation of LC_ALL, LC_COLLATE or LANG\n"
+        "(English's without one), numbers in them as numbers. Title, artist and\n"
+        "genre come from the file's tags, the title else from the playlist's\n"
+        "#EXTINF line or the file name; several artists are joined with \", \", and\n"
+        "of several genres the first is the track's; a '|' in a tag becomes '/'.\n"
+        "An embedded picture is written once into the covers folder beside the\n"
+        "project, named by a hash of its bytes; a track without one takes the\n"
+        "picture of another track of its album (same album tag, same folder), else\n"
+        "cover.jpg, folder.jpg or cover.png from its folder. A tag longer than 1000\n"
+        "characters is cut there, and a picture over 16 MB is not used, each with a\n"
+        "warning. Files that are not audio, cannot be read or are no regular files\n"
+        "(pipes, devices) are listed and skipped (pictures, playlists and text files\n"
+        "met in a folder quietly), and so is a playlist entry that names no file. A\n"
+        "file the playlist already has, however its path is written (another path\n"
+        "or a link to the same file), is not added again; the summary counts them.\n"
+        "PATHs are named from the current folder and stored relative to the\n"
+        "project's folder (absolute ones stay absolute). When nothing can be\n"
+        "imported, or the project cannot be saved, nothing is added.\n"
+        "  --keep-missing       add playlist entries that name no file, with a warning\n"
+        "  --allow-duplicates   add files the playlist already has\n"
         "\n"
         "Every action takes:\n"
         "  --object ID   the player object with this element id (default: the first)\n",
