@@ -21,22 +21,22 @@ function markUnplayable(row, on) {
     row.removeAttribute('title');
 }
 
-// The tracks the filter lets through, with their indices.
+// The tracks the filter lets through, with their indices. Built once per
+// filter for every track, so no more than the index is kept.
 function filteredTracks(tracks, mood) {
   var shown = [];
-  tracks.forEach(function(track, index) {
-    if (mood === 'all' || track.mood === mood) shown.push({track: track, index: index});
-  });
+  for (var index = 0; index < tracks.length; index++)
+    if (mood === 'all' || tracks[index].mood === mood) shown.push(index);
   return shown;
 }
 
 // The row of a visible track; its last child is the time cell.
-function buildRow(entry, position, player) {
-  var track = entry.track;
+function buildRow(index, position, player) {
+  var track = player.tracks[index];
   var row = document.createElement('button');
   row.type = 'button';
-  row.className = entry.index === player.currentIndex() ? 'queue-row is-active' : 'queue-row';
-  if (player.isUnplayable(entry.index)) markUnplayable(row, true);
+  row.className = index === player.currentIndex() ? 'queue-row is-active' : 'queue-row';
+  if (player.isUnplayable(index)) markUnplayable(row, true);
 
   // A cover loads once its row has come into view (the row's image has
   // no source until then: even the placeholder costs every row a while).
@@ -134,8 +134,8 @@ export function makeQueueRows(list, player, firstSliceShown) {
         list.insertBefore(lastBlock, retirer.first());
       }
       var row = rows[position] = buildRow(visible[position], position, player);
-      indexOf.set(row, visible[position].index);
-      rowOf.set(visible[position].index, row);
+      indexOf.set(row, visible[position]);
+      rowOf.set(visible[position], row);
       lastBlock.appendChild(row);
       position++;
       if (firstSlice ? position >= QUEUE_FIRST_ROWS :
@@ -171,7 +171,7 @@ export function makeQueueRows(list, player, firstSliceShown) {
       return rows;
     },
     trackAt: function(position) {
-      return visible[position].index;
+      return visible[position];
     },
     rowOf: function(index) {
       return rowOf.get(index);

@@ -232,10 +232,10 @@ async function measureLoad(browser, url, isPlayer) {
     await page.waitForFunction(() => window.bench.firstRender > 0, null, {timeout: 120000});
     await waitForQuiet(page, isPlayer);
   });
-  Object.assign(result, await page.evaluate(() => ({
-                  frameStart: window.bench.frameStart,
-                  firstRender: window.bench.firstRender
-                })));
+  Object.assign(
+      result,
+      await page.evaluate(
+          () => ({frameStart: window.bench.frameStart, firstRender: window.bench.firstRender})));
   result.startupTask = longest(startup);
   const fetched = requests();
   result.bytes = fetched.reduce((s, r) => s + r.bytes, 0);
