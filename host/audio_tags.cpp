@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <vector>
 
 #include "host/project_limits.h"
 
@@ -40,6 +41,21 @@ std::string Trimmed(const TagLib::String& text) {
   size_t first = s.find_first_not_of(space);
   if (first == std::string::npos) return {};
   return s.substr(first, s.find_last_not_of(space) - first + 1);
+}
+
+// The values of one key, trimmed, the empty ones left out. Read from the
+// property map because a tag's own artist() and genre() join several values
+// with a space ("Simon Garfunkel"); the map keeps them apart in every
+// format, and gives ID3's genre numbers ("(17)Pop") as names.
+std::vector<std::string> Values(const TagLib::PropertyMap& properties, const char* key) {
+  std::vector<std::string> values;
+  auto it = properties.find(key);
+  if (it == properties.end()) return values;
+  for (const TagLib::String& value : it->second) {
+    std::string text = Trimmed(value);
+    if (!text.empty()) values.push_back(std::move(text));
+  }
+  return values;
 }
 
 // "2/3" and "2" both give 2; anything else 0.
@@ -158,13 +174,21 @@ AudioReadResult ReadAudioTags(const std::string& path, AudioTags& tags) {
   if (ref.isNull()) return failed;
   TagLib::AudioProperties* properties = ref.audioProperties();
   if (!properties || properties->sampleRate() <= 0) return AudioReadResult::kUnreadable;
+  TagLib::PropertyMap map = ref.file()->properties();
+  for (const std::string& artist : Values(map, "ARTIST")) {
+    tags.artist += (tags.artist.empty() ? "" : ", ") + artist;
+  }
+  std::vector<std::string> genres = Values(map, "GENRE");
+  if (!genres.empty()) tags.genre = genres.front();
   if (TagLib::Tag* tag = ref.tag()) {
     tags.title = Trimmed(tag->title());
-    tags.artist = Trimmed(tag->artist());
-    tags.genre = Trimmed(tag->genre());
+    tags.album = Trimmed(tag->album());
     tags.track = tag->track() < 100000 ? static_cast<int>(tag->track()) : 0;
+    // The map is the first tag's alone; an MP3's ID3v1 tag may still have
+    // what its ID3v2 tag lacks.
+    if (tags.artist.empty()) tags.artist = Trimmed(tag->artist());
+    if (tags.genre.empty()) tags.genre = Trimmed(tag->genre());
   }
-  TagLib::PropertyMap map = ref.file()->properties();
   tags.disc = LeadingNumber(map, "DISCNUMBER");
   ReadPicture(ref.file(), tags);
   return AudioReadResult::kOk;

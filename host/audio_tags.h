@@ -7,8 +7,10 @@
 #include <string>
 
 struct AudioTags {
-  // UTF-8, trimmed; empty when the file has no such tag.
-  std::string title, artist, genre;
+  // UTF-8, trimmed; empty when the file has no such tag. A tag may hold
+  // several values: the artists are joined with ", ", and the genre is the
+  // first one, which the page shows as the track's mood.
+  std::string title, artist, album, genre;
   int disc = 0;   // 0 when the file does not say
   int track = 0;  // 0 when the file does not say
   // The embedded picture (the front cover when the file marks one, else the

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "extension/glass_contrast.h"
 #include "host/command.h"
 #include "host/element_id.h"
 #include "host/font_folders.h"
@@ -281,6 +282,12 @@ int RunPublish(CommandContext& context, const std::vector<std::string>& args) {
   }
   std::vector<ObjectPtr> objects;
   if (!LoadAllObjects(context.plugin, project, objects, error)) return Fail(kExitBadInput, error);
+  for (size_t k = 0; k < objects.size(); ++k) {
+    for (const std::string& warning : GlassContrastWarnings(GlassColoursOf(*objects[k]))) {
+      std::fprintf(stderr, "lumora: warning: %s: %s\n",
+                   project.objects[k].elementId.ToUtf8().c_str(), warning.c_str());
+    }
+  }
 
   std::vector<std::string> rules;
   for (const CString& rule : project.page.publishRules) rules.push_back(rule.ToUtf8());

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <set>
 
+#include "extension/glass_contrast.h"
 #include "extension/settings_fields.h"
 #include "extension/settings_limits.h"
 #include "host/command.h"
@@ -95,6 +96,15 @@ int RunSet(CommandContext& context, const std::vector<std::string>& args) {
   if (std::string warning = UnknownBreakpointWarning(session.project(), breakpoint);
       !warning.empty()) {
     std::fprintf(stderr, "lumora: warning: %s\n", warning.c_str());
+  }
+  // Only a command that chose one of the colours hears about them.
+  const char* const kContrastFields[] = {"glassColor", "glassOpacity", "textColor", "mutedColor",
+                                         "accentColor"};
+  if (std::any_of(std::begin(kContrastFields), std::end(kContrastFields),
+                  [&](const char* name) { return seen.count(name) > 0; })) {
+    for (const std::string& warning : GlassContrastWarnings(GlassColoursOf(object))) {
+      std::fprintf(stderr, "lumora: warning: %s\n", warning.c_str());
+    }
   }
   if (seen.count("fontSize") && !IsFontSizeChoice(object.fontSize)) {
     std::string sizes;

@@ -84,19 +84,23 @@ ImportProgress TerminalProgress() {
 }
 
 int RunImport(Plugin const& plugin, const std::string& path, const std::string& element,
-              const std::vector<std::string>& inputs) {
+              const std::vector<std::string>& inputs, ImportOptions options) {
   std::string error;
   ProjectSession session;
   if (!session.Open(plugin, path, element, error)) return Fail(kExitBadInput, error);
+  CStringArray& tracks = session.object().tracks;
+  for (int i = 0; i < tracks.GetSize(); ++i) {
+    options.existingMedia.push_back(TrackFields::FromLine(tracks[i]).media.ToUtf8());
+  }
   ImportResult result;
-  bool ok = ImportTracks(inputs, path, TerminalProgress(), result, error);
+  bool ok = ImportTracks(inputs, path, TerminalProgress(), result, error, options);
   for (const std::string& warning : result.warnings) {
     std::fprintf(stderr, "lumora: warning: %s\n", warning.c_str());
   }
   if (!ok) return Fail(kExitBadInput, error + "; nothing was added");
-  CStringArray& tracks = session.object().tracks;
   for (const TrackFields& track : result.tracks) tracks.Add(track.ToLine());
-  if (!session.Save(error)) {
+  // Nothing new: the project stays untouched.
+  if (!result.tracks.empty() && !session.Save(error)) {
     RemoveWrittenCovers(result);
     return Fail(kExitBadInput, error + "; nothing was added");
   }
@@ -104,6 +108,7 @@ int RunImport(Plugin const& plugin, const std::string& path, const std::string& 
               result.tracks.size() == 1 ? "track" : "tracks");
   if (result.skipped)
     std::printf(", skipped %zu %s", result.skipped, result.skipped == 1 ? "file" : "files");
+  if (result.duplicates) std::printf(", skipped %zu already in the playlist", result.duplicates);
   if (!result.coversWritten.empty()) {
     std::printf(", wrote %zu %s into %s", result.coversWritten.size(),
                 result.coversWritten.size() == 1 ? "cover" : "covers",
@@ -124,6 +129,8 @@ int RunTrack(CommandContext& context, const std::vector<std::string>& args) {
                      kFieldOptions[3],
                      kFieldOptions[4],
                      {"all", false},
+                     {"keep-missing", false},
+                     {"allow-duplicates", false},
                      {"object", true}},
                     parsed, error)) {
     return UsageError(context, error);
@@ -145,6 +152,11 @@ int RunTrack(CommandContext& context, const std::vector<std::string>& args) {
   }
   if (parsed.Has("all") && action != "remove") {
     return UsageError(context, "--all belongs to track remove");
+  }
+  for (const char* option : {"keep-missing", "allow-duplicates"}) {
+    if (parsed.Has(option) && action != "import") {
+      return UsageError(context, std::string("--") + option + " belongs to track import");
+    }
   }
   if (action == "list" || action == "add") {
     if (!rest.empty()) return UsageError(context, "track " + action + " takes no track number");
@@ -177,7 +189,12 @@ int RunTrack(CommandContext& context, const std::vector<std::string>& args) {
   }
 
   const std::string* element = parsed.Get("object");
-  if (action == "import") return RunImport(context.plugin, path, element ? *element : "", rest);
+  if (action == "import") {
+    ImportOptions options;
+    options.keepMissing = parsed.Has("keep-missing");
+    options.allowDuplicates = parsed.Has("allow-duplicates");
+    return RunImport(context.plugin, path, element ? *element : "", rest, std::move(options));
+  }
   ProjectSession session;
   if (!session.Open(context.plugin, path, element ? *element : "", error)) {
     return Fail(kExitBadInput, error);
@@ -245,7 +262,7 @@ const Command kTrackCommand{
     "track", "list, add, import and edit the playlist",
     "usage: lumora track PROJECT list\n"
     "       lumora track PROJECT add --media M [--title T] [--artist A] [--cover C] [--genre G]\n"
-    "       lumora track PROJECT import PATH...\n"
+    "       lumora track PROJECT import PATH... [--keep-missing] [--allow-duplicates]\n"
     "       lumora track PROJECT edit N [--media M] [--title T] [--artist A] [--cover C]\n"
     "                                   [--genre G]\n"
     "       lumora track PROJECT remove N... | --all\n"
@@ -257,21 +274,29 @@ const Command kTrackCommand{
     "paths as given and warn about a local file that does not exist.\n"
     "\n"
     "import adds a track for each audio file, each audio file found in a folder\n"
-    "and its subfolders (ordered by disc, track number, then file name) and\n"
-    "each entry of an M3U or M3U8 playlist (relative to the playlist's folder;\n"
-    "URLs stay URLs). Title, artist and genre come from the file's tags, the\n"
-    "title else from the playlist's #EXTINF line or the file name; a '|' in a\n"
-    "tag becomes '/'. An embedded picture is written once into the covers\n"
-    "folder beside the project, named by a hash of its bytes; without one, the\n"
-    "track takes cover.jpg, folder.jpg or cover.png from its folder. A tag\n"
-    "longer than 1000 characters is cut there, and a picture over 16 MB is not\n"
-    "used, each with a warning. Files that are not audio, cannot be read or are\n"
-    "no regular files (pipes, devices) are listed and skipped (pictures,\n"
-    "playlists and text files met in a folder quietly); a playlist entry that\n"
-    "names no file is added with a warning. PATHs are named from the current\n"
-    "folder and stored relative to the project's folder (absolute ones stay\n"
-    "absolute). When nothing can be imported, or the project cannot be saved,\n"
-    "nothing is added.\n"
+    "and its subfolders and each entry of an M3U or M3U8 playlist (relative to\n"
+    "the playlist's folder; URLs stay URLs). A folder's files are ordered by\n"
+    "album, disc, track number, then file name, so albums sharing a folder stay\n"
+    "together; names compare by the collation of LC_ALL, LC_COLLATE or LANG\n"
+    "(English's without one), numbers in them as numbers. Title, artist and\n"
+    "genre come from the file's tags, the title else from the playlist's\n"
+    "#EXTINF line or the file name; several artists are joined with \", \", and\n"
+    "of several genres the first is the track's; a '|' in a tag becomes '/'.\n"
+    "An embedded picture is written once into the covers folder beside the\n"
+    "project, named by a hash of its bytes; a track without one takes the\n"
+    "picture of another track of its album (same album tag, same folder), else\n"
+    "cover.jpg, folder.jpg or cover.png from its folder. A tag longer than 1000\n"
+    "characters is cut there, and a picture over 16 MB is not used, each with a\n"
+    "warning. Files that are not audio, cannot be read or are no regular files\n"
+    "(pipes, devices) are listed and skipped (pictures, playlists and text files\n"
+    "met in a folder quietly), and so is a playlist entry that names no file. A\n"
+    "file the playlist already has, however its path is written (another path\n"
+    "or a link to the same file), is not added again; the summary counts them.\n"
+    "PATHs are named from the current folder and stored relative to the\n"
+    "project's folder (absolute ones stay absolute). When nothing can be\n"
+    "imported, or the project cannot be saved, nothing is added.\n"
+    "  --keep-missing       add playlist entries that name no file, with a warning\n"
+    "  --allow-duplicates   add files the playlist already has\n"
     "\n"
     "Every action takes:\n"
     "  --object ID   the player object with this element id (default: the first)\n",

@@ -202,6 +202,16 @@ set)
     unchanged_by 2 set p.lum fontSize=12 --breakpoint "$width"
     has err "--breakpoint expects a width from 1 to 10000 pixels, not '$width'"
   done
+  # Colours that would not read on the glass are kept, with a warning that
+  # names both and the ratio; a glass thinner than the floor reads as the
+  # floor, and a command that sets no colour repeats nothing.
+  run 0 set p.lum glassOpacity=10
+  [ ! -s err ] || fail "the default colours gave a warning: $(cat err)"
+  run 0 set p.lum mutedColor=#707070
+  has out "mutedColor = #707070"
+  has err "lumora: warning: mutedColor #707070 reads 2.87:1 on the glass #282A37 (glassColor #161826), below 4.5:1"
+  run 0 set p.lum glassBlur=3
+  [ ! -s err ] || fail "a setting of no colour warned again: $(cat err)"
   ;;
 page)
   "$lumora" new p.lum >/dev/null

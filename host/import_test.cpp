@@ -1,39 +1,101 @@
 // The pieces of track import that need no audio file: name order, cover
 // names, playlist lines and where a project's paths lead. The import of real
-// tagged files is checked end to end in import_e2e_test.sh.
+// tagged files is checked end to end in import_e2e_test.sh and
+// import_library_e2e_test.sh.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "host/cover_store.h"
 #include "host/m3u_reader.h"
+#include "host/name_order.h"
 #include "host/project_paths.h"
 #include "host/track_import.h"
 #include "platform/test_folder.h"
 
 namespace fs = std::filesystem;
 
-TEST(NaturalLess, NumbersInNamesCompareAsNumbers) {
+TEST(NameOrder, NamesCompareByTheLocalesCollationAndNumbersAsNumbers) {
   struct Case {
+    const char* locale;
     const char* before;
     const char* after;
   } cases[] = {
-      {"2 Second.ogg", "10 Tenth.ogg"},
-      {"track9.flac", "track10.flac"},
-      {"a.ogg", "B.ogg"},
-      {"01 x.ogg", "2 x.ogg"},
-      {"Intro", "Intro 2"},
-      {"disc1/10.ogg", "disc2/1.ogg"},
+      {"en_US.UTF-8", "2 Second.ogg", "10 Tenth.ogg"},
+      {"en_US.UTF-8", "Track 2", "Track 10"},
+      {"en_US.UTF-8", "track9.flac", "track10.flac"},
+      {"en_US.UTF-8", "01 x.ogg", "2 x.ogg"},
+      {"en_US.UTF-8", "a.ogg", "B.ogg"},
+      {"en_US.UTF-8", "Intro", "Intro 2"},
+      {"en_US.UTF-8", "disc1/10.ogg", "disc2/1.ogg"},
+      {"en_US.UTF-8", "Ágnes Várdai", "The Quiet Rooms"},
+      {"en_US.UTF-8", "Éclats", "Fables"},
+      {"en_US.UTF-8", "Äpple", "Zebra"},
+      // Swedish letters of their own come after "Z".
+      {"sv_SE.UTF-8", "Zebra", "Äpple"},
+      {"sv_SE", "Ágnes", "Bo"},
+      {"de_DE.UTF-8@euro", "Öl", "Zebra"},
+      // No locale, or one collation does not know, reads as English does,
+      // not by code points.
+      {"C", "Ágnes Várdai", "The Quiet Rooms"},
+      {"POSIX", "Track 2", "Track 10"},
+      {"", "Äpple", "Zebra"},
+      {"xx_YY.UTF-8", "Éclats", "Fables"},
   };
   for (const Case& c : cases) {
-    EXPECT_TRUE(NaturalLess(c.before, c.after)) << c.before << " < " << c.after;
-    EXPECT_FALSE(NaturalLess(c.after, c.before)) << c.after << " < " << c.before;
+    NameOrder order(c.locale);
+    EXPECT_TRUE(order.Less(c.before, c.after)) << c.locale << ": " << c.before << " < " << c.after;
+    EXPECT_FALSE(order.Less(c.after, c.before)) << c.locale << ": " << c.after << " < " << c.before;
   }
-  EXPECT_FALSE(NaturalLess("same.ogg", "same.ogg"));
-  // Names equal but for case still get one fixed order.
-  EXPECT_NE(NaturalLess("a.ogg", "A.ogg"), NaturalLess("A.ogg", "a.ogg"));
+  NameOrder order("en_US.UTF-8");
+  EXPECT_FALSE(order.Less("same.ogg", "same.ogg"));
+  // Names the collation holds equal still get one fixed order.
+  EXPECT_NE(order.Less("a.ogg", "A.ogg"), order.Less("A.ogg", "a.ogg"));
+  EXPECT_NE(order.Less("01 x.ogg", "1 x.ogg"), order.Less("1 x.ogg", "01 x.ogg"));
+}
+
+TEST(NameOrder, TheUsersLocaleIsTheOneTheCollationOfTheCLibraryTakes) {
+  struct Case {
+    const char* all;
+    const char* collate;
+    const char* lang;
+    const char* want;
+  } cases[] = {
+      {"sv_SE.UTF-8", "de_DE.UTF-8", "en_GB.UTF-8", "sv_SE.UTF-8"},
+      {"", "de_DE.UTF-8", "en_GB.UTF-8", "de_DE.UTF-8"},
+      {nullptr, nullptr, "en_GB.UTF-8", "en_GB.UTF-8"},
+      {nullptr, nullptr, nullptr, ""},
+  };
+  const char* names[] = {"LC_ALL", "LC_COLLATE", "LANG"};
+  std::string saved[3];
+  bool had[3];
+  for (int i = 0; i < 3; ++i) {
+    const char* value = std::getenv(names[i]);
+    had[i] = value != nullptr;
+    if (value) saved[i] = value;
+  }
+  for (const Case& c : cases) {
+    const char* values[] = {c.all, c.collate, c.lang};
+    for (int i = 0; i < 3; ++i) {
+      if (values[i]) {
+        setenv(names[i], values[i], 1);
+      } else {
+        unsetenv(names[i]);
+      }
+    }
+    EXPECT_EQ(UserCollationLocale(), c.want);
+  }
+  for (int i = 0; i < 3; ++i) {
+    if (had[i]) {
+      setenv(names[i], saved[i].c_str(), 1);
+    } else {
+      unsetenv(names[i]);
+    }
+  }
 }
 
 TEST(CoverFileName, NamedByBytesWithTheImagesExtension) {

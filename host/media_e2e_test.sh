@@ -127,6 +127,16 @@ covers)
   (($(stat -c %s site/images/big.*) < 100000)) || fail "the 3000x3000 cover is 100 KB or more"
   run 0 publish p.lumora orig --media-quality original
   cmp -s big.png orig/images/big.png || fail "original must copy covers as they are"
+  # A cover that is no picture Qt is told to read (text, an SVG) is copied
+  # as it is, and asks no image plug-in but the WebP writer: some of the
+  # others, loaded on a worker thread, corrupted the heap at exit.
+  echo "not a picture" >odd.png
+  new_project
+  "$lumora" track p.lumora add --media a.flac --cover odd.png >/dev/null
+  QT_DEBUG_PLUGINS=1 "$lumora" publish p.lumora plain >out 2>err || fail "publish with odd.png failed"
+  cmp -s odd.png plain/images/odd.png || fail "a cover that is no picture must be copied as it is"
+  loaded=$(grep -o 'imageformats/[a-z0-9]*\.so" loaded' err | grep -v libqwebp)
+  [ -z "$loaded" ] || fail "publishing loaded image plug-ins it did not need: $loaded"
   ;;
 cache)
   noise a.flac 3 0.3

@@ -14,6 +14,9 @@ constexpr const char* kPlaceholderCoverTag =
     "<img id=\"cover\" alt=\"Cover\" "
     "src=\"data:image/gif;base64,R0lGODlhAQABAIAAAAAAAP///yH5BAEAAAAALAAAAAABAAEAAAIBRAA7\" />";
 
+// The default page's own look. It stands in that page alone: a page of the
+// user's own keeps its look, and the published stylesheet styles the player
+// alone.
 constexpr const char* kPageCss =
     "html { background: #05060d; color: #e8e8f4; }\n"
     "body { margin: 0; min-height: 100vh; font-family: system-ui, sans-serif; line-height: 1.5; }\n"
@@ -108,7 +111,7 @@ std::string BreakpointBlock(int width, const std::string& rules) {
 }
 
 std::string BuildStylesheet(const std::vector<PublishedPlayer>& players) {
-  std::string css = kPageCss;
+  std::string css;
   for (const PublishedPlayer& player : players) {
     css += Lf(player.css);
     for (const std::string& block : player.breakpointCss) css += Lf(block);
@@ -128,8 +131,9 @@ std::string BuildIndexHtml(const std::string& title, const std::string& styleshe
       EscapeHtml(title) +
       "</title>\n"
       // No icon file: without this line every visit logs a failed request.
-      "<link rel=\"icon\" href=\"data:,\">\n" +
-      HeadLines(stylesheetHref, players);
+      "<link rel=\"icon\" href=\"data:,\">\n"
+      "<style>\n" +
+      std::string(kPageCss) + "</style>\n" + HeadLines(stylesheetHref, players);
   html +=
       "</head>\n"
       "<body>\n"

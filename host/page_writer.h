@@ -21,12 +21,14 @@ struct PublishedPlayer {
 // widest first.
 std::string BreakpointBlock(int width, const std::string& rules);
 
-// The stylesheet of the page: its own few rules, then each player's.
+// The players' stylesheet: each player's rules and breakpoint blocks, and
+// nothing of any page's own.
 std::string BuildStylesheet(const std::vector<PublishedPlayer>& players);
 
-// A complete HTML5 document: doctype, UTF-8, viewport, title, the stylesheet
-// link, every player's head scripts (a script file loaded once), a short body
-// of the page's own, then each player's markup.
+// A complete HTML5 document: doctype, UTF-8, viewport, title, the page's own
+// few rules in a style element, the stylesheet link, every player's head
+// scripts (a script file loaded once), a short body of the page's own, then
+// each player's markup.
 std::string BuildIndexHtml(const std::string& title, const std::string& stylesheetHref,
                            const std::vector<PublishedPlayer>& players);
 

@@ -211,9 +211,15 @@ disk)
   craft p.lmp tracks 'big.mp3|Big|||'
   "$lumora" new small.lmp >/dev/null
   "$lumora" track small.lmp remove --all >/dev/null
-  # Each row: the project, the bytes already taken on a disk of 128 KB, and
-  # how the line that names the full disk starts.
+  # The player script (written first) fits on a disk that then has a page
+  # left, which the page cannot fit into, whatever size the script has.
+  "$lumora" publish small.lmp measured --quiet || fail "cannot publish small.lmp"
+  script_pages=$((($(stat -c %s measured/js/lumora.min.js) + 4095) / 4096))
+  # Each row: the project, the bytes already taken on a disk of 128 KB
+  # (script: all but the script's pages and one more), and how the line
+  # that names the full disk starts.
   while IFS='|' read -r project taken said; do
+    [ "$taken" = script ] && taken=$((131072 - (script_pages + 1) * 4096))
     unshare -rm bash -c '
       mkdir -p site && mount -t tmpfs -o size=128k tmpfs site || exit 99
       head -c "$2" /dev/zero >site/filler
@@ -224,7 +230,7 @@ disk)
       fail "publish $project on a full disk did not name it: $(cat err)"
   done <<'ROWS'
 p.lmp|0|lumora: media of track 1 of lumora1 did not arrive: it could not be copied to
-small.lmp|90000|lumora: cannot write
+small.lmp|script|lumora: cannot write
 ROWS
   ;;
 *)

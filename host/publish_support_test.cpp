@@ -83,6 +83,14 @@ TEST(PageWriter, WholePageAroundOnePlayer) {
             "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
             "<title>Songs &amp; &lt;more&gt;</title>\n"
             "<link rel=\"icon\" href=\"data:,\">\n"
+            "<style>\n"
+            "html { background: #05060d; color: #e8e8f4; }\n"
+            "body { margin: 0; min-height: 100vh; font-family: system-ui, sans-serif; "
+            "line-height: 1.5; }\n"
+            ".page { max-width: 46rem; margin: 0 auto; padding: 3rem 1.5rem 22rem; }\n"
+            ".page h1 { font-size: 2rem; margin: 0 0 .75rem; }\n"
+            ".page p { color: #a8adc3; margin: 0 0 1rem; }\n"
+            "</style>\n"
             "<link rel=\"stylesheet\" href=\"style.css\">\n"
             "<script type=\"text/javascript\" src=\"js/lumora.min.js\"></script>\n"
             "<script>go('#p1');</script>\n"
@@ -101,10 +109,10 @@ TEST(PageWriter, WholePageAroundOnePlayer) {
             "<div id=\"p2\"></div>\n"
             "</body>\n"
             "</html>\n");
-  const std::string css = BuildStylesheet({player});
-  EXPECT_NE(css.find("#p1 {\n  --a: 1;\n}\n@media (max-width: 480px) {\n#p1\n{\n}\n}\n"),
-            std::string::npos);
-  EXPECT_EQ(css.find('\r'), std::string::npos);
+  // The default page's own rules stay in it: a template page that shares
+  // the stylesheet keeps its own look.
+  EXPECT_EQ(BuildStylesheet({player}),
+            "#p1 {\n  --a: 1;\n}\n@media (max-width: 480px) {\n#p1\n{\n}\n}\n");
 }
 
 TEST(PageWriter, TemplateGetsTheHeadAndEachPlayerInItsPlace) {

@@ -13,6 +13,7 @@
 #include "host/audio_tags.h"
 #include "host/cover_store.h"
 #include "host/m3u_reader.h"
+#include "host/name_order.h"
 #include "host/project_limits.h"
 #include "host/project_paths.h"
 #include "host/text_args.h"
@@ -80,6 +81,26 @@ ReadOutcome ReadWholeFile(const fs::path& path, std::string& bytes) {
   return outcome;
 }
 
+// One file however its path is written: the device and inode of a file that
+// exists, so another path or a link to it is the same; else its absolute
+// path made normal.
+std::string FileIdentity(const fs::path& path) {
+  struct stat info;
+  if (stat(path.c_str(), &info) == 0) {
+    return "inode " + std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino);
+  }
+  std::error_code ec;
+  return "path " + fs::absolute(path, ec).lexically_normal().string();
+}
+
+// An album is its tag in one folder.
+using Album = std::pair<fs::path, std::string>;
+
+Album AlbumOf(const Candidate& c) {
+  std::error_code ec;
+  return {fs::absolute(c.path.parent_path(), ec).lexically_normal(), c.tags.album};
+}
+
 // The text after the last "/" and before the query, without its extension.
 std::string UrlStem(const std::string& url) {
   std::string path = url.substr(0, url.find_first_of("?#"));
@@ -91,8 +112,11 @@ std::string UrlStem(const std::string& url) {
 
 class Importer {
  public:
-  Importer(const std::string& projectPath, ImportResult& result)
-      : projectPath_(projectPath), result_(result), covers_(ProjectFolder(projectPath)) {}
+  Importer(const std::string& projectPath, const ImportOptions& options, ImportResult& result)
+      : projectPath_(projectPath),
+        options_(options),
+        result_(result),
+        covers_(ProjectFolder(projectPath)) {}
 
   bool Collect(const std::string& input, std::string& error);
   void ReadTags(const ImportProgress& progress);
@@ -108,15 +132,23 @@ class Importer {
     ++result_.skipped;
   }
   std::string Clean(std::string text, const char* what, const std::string& source);
+  bool IsRepeat(const fs::path& path);
+  void FindAlbumPictures();
   bool CoverFor(const Candidate& c, std::string& cover, std::string& error);
   std::string FolderCover(const fs::path& folder);
 
   const std::string& projectPath_;
+  const ImportOptions& options_;
   ImportResult& result_;
+  NameOrder order_;
   std::vector<Candidate> candidates_;
   // Ranges of candidates_ that one folder's files fill, sorted after reading.
   std::vector<std::pair<size_t, size_t>> folderRanges_;
   std::map<fs::path, std::string> folderCovers_;
+  // Each album's picture: the first one met.
+  std::map<Album, const Candidate*> albumPictures_;
+  // The identities of the playlist's files and of those added so far.
+  std::set<std::string> inPlaylist_;
   CoverStore covers_;
 };
 
@@ -171,8 +203,8 @@ void Importer::Walk(const fs::path& folder) {
     candidates_.push_back(std::move(c));
   }
   if (candidates_.size() - begin > 1) folderRanges_.push_back({begin, candidates_.size()});
-  std::sort(folders.begin(), folders.end(), [](const fs::path& a, const fs::path& b) {
-    return NaturalLess(a.filename().string(), b.filename().string());
+  std::sort(folders.begin(), folders.end(), [this](const fs::path& a, const fs::path& b) {
+    return order_.Less(a.filename().string(), b.filename().string());
   });
   for (const fs::path& sub : folders) Walk(sub);
 }
@@ -214,21 +246,25 @@ void Importer::ReadTags(const ImportProgress& progress) {
     c.read = ReadAudioTags(c.path.string(), c.tags);
     if (progress) progress(++done, total);
   }
-  // Disc, then track number, then name; a file that gives no number comes
-  // after those that do.
+  // Album, then disc, then track number, then name; a file that gives no
+  // album or no number comes after those that do, so several albums in one
+  // folder each stay together.
   auto key = [](const Candidate& c) {
     return std::pair{c.tags.disc ? c.tags.disc : 1, c.tags.track ? c.tags.track : 1 << 30};
   };
+  auto before = [&](const Candidate& a, const Candidate& b) {
+    const std::string &albumA = a.tags.album, &albumB = b.tags.album;
+    if (albumA.empty() != albumB.empty()) return albumB.empty();
+    if (albumA != albumB) return order_.Less(albumA, albumB);
+    if (key(a) != key(b)) return key(a) < key(b);
+    // Stems first, so "Intro.ogg" comes before "Intro 2.ogg".
+    std::string sa = a.path.stem().string(), sb = b.path.stem().string();
+    if (sa != sb) return order_.Less(sa, sb);
+    return order_.Less(a.path.filename().string(), b.path.filename().string());
+  };
   for (auto [begin, end] : folderRanges_) {
     std::stable_sort(candidates_.begin() + static_cast<std::ptrdiff_t>(begin),
-                     candidates_.begin() + static_cast<std::ptrdiff_t>(end),
-                     [&](const Candidate& a, const Candidate& b) {
-                       if (key(a) != key(b)) return key(a) < key(b);
-                       // Stems first, so "Intro.ogg" comes before "Intro 2.ogg".
-                       std::string sa = a.path.stem().string(), sb = b.path.stem().string();
-                       if (sa != sb) return NaturalLess(sa, sb);
-                       return NaturalLess(a.path.filename().string(), b.path.filename().string());
-                     });
+                     candidates_.begin() + static_cast<std::ptrdiff_t>(end), before);
   }
 }
 
@@ -282,9 +318,27 @@ std::string Importer::FolderCover(const fs::path& folder) {
   return stored;
 }
 
+bool Importer::IsRepeat(const fs::path& path) {
+  return !options_.allowDuplicates && !inPlaylist_.insert(FileIdentity(path)).second;
+}
+
+// Players show an album's art on every track of it, also on those that do
+// not carry it themselves.
+void Importer::FindAlbumPictures() {
+  for (const Candidate& c : candidates_) {
+    if (!c.tags.album.empty() && !c.tags.picture.empty()) albumPictures_.emplace(AlbumOf(c), &c);
+  }
+}
+
 bool Importer::CoverFor(const Candidate& c, std::string& cover, std::string& error) {
   cover.clear();
-  if (!c.tags.picture.empty() && !covers_.Store(c.tags.picture, c.tags.pictureMime, cover, error)) {
+  const Candidate* source = &c;
+  if (c.tags.picture.empty() && !c.tags.album.empty()) {
+    auto album = albumPictures_.find(AlbumOf(c));
+    if (album != albumPictures_.end()) source = album->second;
+  }
+  if (!source->tags.picture.empty() &&
+      !covers_.Store(source->tags.picture, source->tags.pictureMime, cover, error)) {
     return false;
   }
   if (cover.empty()) cover = FolderCover(c.path.parent_path());
@@ -292,6 +346,12 @@ bool Importer::CoverFor(const Candidate& c, std::string& cover, std::string& err
 }
 
 bool Importer::Build(std::string& error) {
+  for (const std::string& media : options_.existingMedia) {
+    if (!media.empty() && !IsUrlUtf8(media)) {
+      inPlaylist_.insert(FileIdentity(ResolveProjectPath(projectPath_, media)));
+    }
+  }
+  FindAlbumPictures();
   for (const Candidate& c : candidates_) {
     TrackFields track;
     std::string source = c.url.empty() ? c.path.generic_string() : c.url;
@@ -327,6 +387,14 @@ bool Importer::Build(std::string& error) {
       Skip(c.path, "a path with '|' cannot be kept in a track");
       continue;
     }
+    if (c.missing && !options_.keepMissing) {
+      Skip(c.path, "no such file (--keep-missing adds it)");
+      continue;
+    }
+    if (IsRepeat(c.path)) {
+      ++result_.duplicates;
+      continue;
+    }
     if (c.missing) Warn(source + " does not exist; added as the playlist names it");
     std::string title = !c.tags.title.empty()  ? c.tags.title
                         : !c.listTitle.empty() ? c.listTitle
@@ -354,16 +422,17 @@ bool Importer::Build(std::string& error) {
 }  // namespace
 
 bool ImportTracks(const std::vector<std::string>& inputs, const std::string& projectPath,
-                  const ImportProgress& progress, ImportResult& result, std::string& error) {
+                  const ImportProgress& progress, ImportResult& result, std::string& error,
+                  const ImportOptions& options) {
   result = ImportResult();
-  Importer importer(projectPath, result);
+  Importer importer(projectPath, options, result);
   for (const std::string& input : inputs) {
     if (!importer.Collect(input, error)) return false;
   }
   importer.ReadTags(progress);
   if (!importer.Build(error)) return false;
   result.coversWritten = importer.covers().written();
-  if (result.tracks.empty()) {
+  if (result.tracks.empty() && !result.duplicates) {
     error = result.skipped ? "no track to import: every file was skipped"
                            : "no audio files found to import";
     return false;
@@ -374,32 +443,4 @@ bool ImportTracks(const std::vector<std::string>& inputs, const std::string& pro
 void RemoveWrittenCovers(const ImportResult& result) {
   std::error_code ec;
   for (const fs::path& file : result.coversWritten) fs::remove(file, ec);
-}
-
-bool NaturalLess(std::string_view a, std::string_view b) {
-  auto digit = [](char c) { return c >= '0' && c <= '9'; };
-  size_t i = 0, j = 0;
-  while (i < a.size() && j < b.size()) {
-    if (digit(a[i]) && digit(b[j])) {
-      size_t si = i, sj = j;
-      while (si < a.size() && a[si] == '0') ++si;
-      while (sj < b.size() && b[sj] == '0') ++sj;
-      size_t ei = si, ej = sj;
-      while (ei < a.size() && digit(a[ei])) ++ei;
-      while (ej < b.size() && digit(b[ej])) ++ej;
-      if (ei - si != ej - sj) return ei - si < ej - sj;
-      int order = a.substr(si, ei - si).compare(b.substr(sj, ej - sj));
-      if (order != 0) return order < 0;
-      i = ei;
-      j = ej;
-      continue;
-    }
-    int ca = std::tolower(static_cast<unsigned char>(a[i]));
-    int cb = std::tolower(static_cast<unsigned char>(b[j]));
-    if (ca != cb) return ca < cb;
-    ++i;
-    ++j;
-  }
-  if (a.size() - i != b.size() - j) return a.size() - i < b.size() - j;
-  return a < b;  // names that differ only in case or leading zeros: a fixed order
 }

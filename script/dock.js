@@ -39,7 +39,7 @@ export function makeDock(byId, audio, on, actions) {
   });
   var seekBar = makeSeekBar(
       {seek: byId('seek'), elapsed: byId('currentTime'), total: byId('duration')}, audio, on);
-  wireVolume(byId('volume'), byId('volumeIcon'), audio, on);
+  var toggleMute = wireVolume(byId('volume'), byId('volumeIcon'), audio, on);
   on(cover, 'error', function() {
     if (!cover.getAttribute('src') || cover.src === PLACEHOLDER_COVER) return;
     actions.coverFailed();
@@ -50,6 +50,11 @@ export function makeDock(byId, audio, on, actions) {
     showPosition: seekBar.showPosition,
     showLength: seekBar.showLength,
     seekTo: seekBar.seekTo,
+    toggleMute: toggleMute,
+    showModes: function(shuffle, loop) {
+      if (shuffleBtn) setMode(shuffleBtn, shuffle);
+      if (loopBtn) setMode(loopBtn, loop);
+    },
     showTrack: function(track) {
       if (cover) showCover(cover, track, coverAlt);
       setText(songTitle, track.title);

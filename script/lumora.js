@@ -12,19 +12,26 @@
  * and the visualiser show it and hand it the visitor's actions, and the
  * media (media.js) carries out its answers on the audio element.
  */
+import {makeAnnouncer} from './announcer.js';
 import {makeDock} from './dock.js';
 import {afterFirstPaint} from './dom.js';
+import {wireKeys} from './keys.js';
 import {makeListeners} from './listeners.js';
 import {makeMedia} from './media.js';
 import {makeMediaSession} from './media_session.js';
+import {keepRoom} from './page_room.js';
 import {makePlayback} from './playback.js';
+import {makePagePlayers} from './players_on_page.js';
 import {makeQueue} from './queue.js';
+import {makeRemembered} from './remembered.js';
 import {NO_TRACKS_TEXT, readTracks} from './tracks.js';
 import {makeVisualiser} from './visualiser.js';
 
 // The player running in each root: a second start there takes the first
 // down, so that no handler runs twice.
 var players = new WeakMap();
+// The players of the page, of which one plays at a time.
+var pagePlayers = makePagePlayers();
 
 function findRoot(selector) {
   try {
@@ -108,6 +115,50 @@ function makeParts(player, byId) {
         on: player.on
       });
   player.media = makeMedia(player);
+  wireKeys(player.root, player.on, {
+    togglePlay: actions.togglePlay,
+    toggleMute: player.dock.toggleMute,
+    next: actions.next,
+    previous: actions.previous,
+    seekBy: function(seconds) {
+      player.dock.seekTo((player.audio.currentTime || 0) + seconds);
+    },
+    closeDrawer: player.queue.closeDrawer
+  });
+}
+
+// Puts back the choices kept from the last visit: volume and mute,
+// shuffle and loop, and the track and position, shown paused.
+function restore(player, saved) {
+  if (saved.muted) player.audio.muted = true;
+  if (saved.shuffle) player.playback.toggleShuffle();
+  if (saved.loop) player.playback.toggleLoop();
+  player.dock.showModes(!!saved.shuffle, !!saved.loop);
+  player.media.apply(player.playback.start(saved.track));
+  if (saved.position > 0) player.media.resumeAt(saved.position);
+}
+
+// Keeps the visitor's choices whenever one of them changes.
+function keepChoices(player, remembered, byId) {
+  var audio = player.audio;
+  remembered.keep(
+      player.on,
+      [
+        {element: audio, types: ['volumechange', 'play', 'pause', 'seeked']},
+        {element: byId('shuffleBtn'), types: ['click']},
+        {element: byId('loopBtn'), types: ['click']}
+      ],
+      function() {
+        var modes = player.playback.modes();
+        return {
+          volume: audio.volume,
+          muted: audio.muted,
+          shuffle: modes.shuffle,
+          loop: modes.loop,
+          track: player.playback.current(),
+          position: player.media.position()
+        };
+      });
 }
 
 function startPlayer(selector) {
@@ -122,6 +173,10 @@ function startPlayer(selector) {
 
   var listeners = makeListeners();
   var tracks = readTracks(root);
+  var remembered = makeRemembered(root, tracks);
+  var saved = remembered.restored();
+  var volume = byId('volume');
+  if (saved && saved.volume !== undefined && volume) volume.value = String(saved.volume);
   var player = {
     root: root,
     audio: audio,
@@ -131,6 +186,19 @@ function startPlayer(selector) {
   };
   makeParts(player, byId);
   player.visualiser.build();
+  var announcer = makeAnnouncer(root);
+  var giveRoom = keepRoom(root, listeners.on);
+  var member = {
+    pause: function() {
+      player.media.pause();
+    }
+  };
+  var leavePage = pagePlayers.join(member);
+  listeners.on(audio, 'play', function() {
+    pagePlayers.othersThan(member).forEach(function(other) {
+      other.pause();
+    });
+  });
 
   var handle = {
     // Takes the player down: its listeners go and its media stops.
@@ -138,6 +206,9 @@ function startPlayer(selector) {
       if (players.get(root) !== handle) return;
       players.delete(root);
       listeners.removeAll();
+      leavePage();
+      giveRoom();
+      announcer.remove();
       player.media.stop();
       player.visualiser.stop();
       player.queue.stop();
@@ -147,7 +218,12 @@ function startPlayer(selector) {
   players.set(root, handle);
 
   if (tracks.length) {
-    player.media.apply(player.playback.start());
+    if (saved)
+      restore(player, saved);
+    else
+      player.media.apply(player.playback.start());
+    player.media.announceChanges(announcer.say);
+    keepChoices(player, remembered, byId);
     player.queue.render();
     afterFirstPaint(player.media.release);
   } else {

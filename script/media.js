@@ -27,6 +27,7 @@ function load(m, effect) {
   var player = m.player;
   var audio = player.audio;
   var track = player.tracks[effect.index];
+  m.resumeAt = null;  // a position restored belongs to the track first shown
   if (resolveUrl(track.src) !== audio.src) {
     m.loadSerial++;
     if (!m.held) {
@@ -41,6 +42,7 @@ function load(m, effect) {
   player.queue.markActive(effect.previous, effect.index);
   player.session.claimIfUnowned();
   player.session.updateMetadata();
+  if (m.announce) m.announce(track);
   if (effect.play) play(m);
 }
 
@@ -123,7 +125,9 @@ export function makeMedia(player) {
     held: true,
     failedLoad: -1,
     loadSerial: 0,
-    stopped: false
+    stopped: false,
+    resumeAt: null,  // where the current track is to start once its media is known
+    announce: null   // tells a change of track, once start-up is over
   };
   listen(m);
   return {
@@ -138,6 +142,20 @@ export function makeMedia(player) {
     },
     release: function() {
       release(m);
+    },
+    // The current track is to start at seconds once its length is known;
+    // the dock shows it there meanwhile.
+    resumeAt: function(seconds) {
+      m.resumeAt = seconds;
+      player.dock.showPosition(seconds);
+    },
+    // Where the current track stands, or is to start.
+    position: function() {
+      return m.resumeAt !== null ? m.resumeAt : player.audio.currentTime || 0;
+    },
+    // From now on each change of track is told through announce(track).
+    announceChanges: function(announce) {
+      m.announce = announce;
     },
     // The player is taken down: the media stops and stays stopped.
     stop: function() {
@@ -169,6 +187,12 @@ function listen(m) {
     trackFailed(m);
   });
   on(audio, 'loadedmetadata', function() {
+    if (m.resumeAt !== null) {
+      var length = audio.duration;
+      if (!(m.resumeAt < length)) m.resumeAt = 0;  // the file is shorter now
+      audio.currentTime = m.resumeAt;
+      m.resumeAt = null;
+    }
     player.dock.showLength(audio.duration);
     player.queue.updateDuration(player.playback.current(), audio.duration);
     session.updatePosition();

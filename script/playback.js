@@ -102,9 +102,12 @@ export function makePlayback(count, random) {
     isUnplayable: function(index) {
       return state.unplayable.has(index);
     },
-    // The first track, shown without playing.
-    start: function() {
-      return load(state, 0, false);
+    // The first track (or the one at index), shown without playing.
+    start: function(index) {
+      return load(state, Number.isInteger(index) && index > 0 && index < count ? index : 0, false);
+    },
+    modes: function() {
+      return {shuffle: state.shuffle, loop: state.loop};
     },
     togglePlay: function(paused) {
       state.skipping = null;

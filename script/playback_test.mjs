@@ -30,8 +30,11 @@ function settle(playback, effect, dead = new Set()) {
 }
 
 describe('playback order', () => {
-  it('starts on the first track without playing', () => {
+  it('starts on the first track, or a remembered one, without playing', () => {
     assert.deepEqual(makePlayback(3).start(), {type: 'load', index: 0, previous: 0, play: false});
+    assert.deepEqual(makePlayback(3).start(2), {type: 'load', index: 2, previous: 0, play: false});
+    for (const index of [3, -1, 1.5, undefined])
+      assert.equal(makePlayback(3).start(index).index, 0, String(index));
   });
 
   it('wraps around with next and previous', () => {

@@ -16,19 +16,34 @@ function setDrawerHidden(drawer, hidden) {
     drawer.removeAttribute('aria-hidden');
 }
 
-// The toggle shows and hides the drawer; opened() runs when it is shown.
-// Returns whether there is a drawer that may hide the list.
+// The toggle shows and hides the drawer; opened(byKeyboard) runs when it
+// is shown. Returns the drawer's controls, or null when there is no drawer
+// that may hide the list.
 function wireDrawer(drawer, toggle, on, opened) {
-  if (!toggle || !drawer) return false;
+  if (!toggle || !drawer) return null;
   setDrawerHidden(drawer, drawer.classList.contains('is-hidden'));
-  on(toggle, 'click', function() {
-    var hidden = drawer.classList.toggle('is-hidden');
+  function show(hidden) {
+    drawer.classList.toggle('is-hidden', hidden);
     setDrawerHidden(drawer, hidden);
     toggle.textContent = toggle.getAttribute(hidden ? 'data-show' : 'data-hide') || '';
     toggle.setAttribute('aria-expanded', hidden ? 'false' : 'true');
-    if (!hidden) opened();
+  }
+  on(toggle, 'click', function(event) {
+    var hidden = !drawer.classList.contains('is-hidden');
+    show(hidden);
+    // A press of Enter or Space clicks without a pointer (detail 0).
+    if (!hidden) opened(event.detail === 0);
   });
-  return true;
+  return {
+    isOpen: function() {
+      return !drawer.classList.contains('is-hidden');
+    },
+    // Shuts the drawer and hands the focus back to its toggle.
+    close: function() {
+      show(true);
+      toggle.focus();
+    }
+  };
 }
 
 // A click on a chip hands its mood to choose(mood).
@@ -66,6 +81,15 @@ function wireList(list, on, rows, player, checkSoon) {
     showCover(image, {cover: ''}, '');
   }, true);
   on(list, 'scroll', checkSoon, {passive: true});
+  // The arrows move between the rows, as in any list box.
+  on(list, 'keydown', function(event) {
+    var step = {ArrowDown: 1, ArrowUp: -1}[event.key];
+    var row = event.target.closest ? event.target.closest('.queue-row') : null;
+    if (!step || !row || event.altKey || event.ctrlKey || event.metaKey) return;
+    var next = rows.rows()[Number(row.getAttribute('aria-posinset')) - 1 + step];
+    event.preventDefault();
+    if (next) next.focus();
+  });
 }
 
 // The queue of one player. elements holds its list, drawer, toggle and
@@ -79,6 +103,9 @@ export function makeQueue(elements, player) {
   var times = null;
   var watch = null;
   if (list) {
+    // The list box is named by the drawer's title.
+    var title = elements.drawer && elements.drawer.querySelector('.queue-title');
+    list.setAttribute('aria-label', (title && title.textContent.trim()) || 'Playlist');
     rows = makeQueueRows(list, player, function() {
       watch.checkSoon();
     });
@@ -87,11 +114,15 @@ export function makeQueue(elements, player) {
     wireList(list, player.on, rows, player, watch.checkSoon);
   }
   var opened = watch ? watch.opened : function() {};
-  var hasDrawer = wireDrawer(elements.drawer, elements.toggle, player.on, function() {
+  var drawer = wireDrawer(elements.drawer, elements.toggle, player.on, function(byKeyboard) {
     opened();
     if (watch) watch.checkSoon();
+    if (byKeyboard && rows) {
+      var row = rows.rowOf(player.currentIndex()) || rows.rows()[0];
+      if (row) row.focus();
+    }
   });
-  if (!hasDrawer) opened();  // no drawer: the list is always in view
+  if (!drawer) opened();  // no drawer: the list is always in view
 
   function render() {
     if (rows) rows.render(activeMood);
@@ -105,10 +136,16 @@ export function makeQueue(elements, player) {
     render: render,
     // The current track changed from previous to current.
     markActive: function(previous, current) {
-      var old = rows && rows.rowOf(previous);
-      if (old) old.classList.remove('is-active');
-      var row = rows && rows.rowOf(current);
-      if (row) row.classList.add('is-active');
+      if (!rows) return;
+      rows.markActive(previous, false);
+      rows.markActive(current, true);
+    },
+    // Shuts an open drawer, handing the focus to its toggle; false when
+    // there was none open.
+    closeDrawer: function() {
+      if (!drawer || !drawer.isOpen()) return false;
+      drawer.close();
+      return true;
     },
     markUnplayable: function(index, on) {
       if (rows) rows.markUnplayable(index, on);

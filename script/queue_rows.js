@@ -2,7 +2,7 @@
 // when a track or a length changes, and retired a slice at a time when the
 // filter changes.
 import {makeDiv, setIsolatedTexts} from './dom.js';
-import {NO_TRACKS_TEXT, SEPARATOR, showCover} from './tracks.js';
+import {NO_TRACKS_TEXT, SEPARATOR, showCover, UNKNOWN_LENGTH} from './tracks.js';
 
 // The queue is built in slices of about this many milliseconds, so that no
 // task holds the page for long; the first slice fills the drawer's view.
@@ -30,30 +30,54 @@ function filteredTracks(tracks, mood) {
   return shown;
 }
 
-// The row of a visible track; its last child is the time cell.
-function buildRow(index, position, player) {
+function numberText(position) {
+  return String(position + 1).padStart(2, '0');
+}
+
+// What a screen reader says of a row, once: its number, title, artist,
+// mood and length, each where there is one.
+function rowLabel(position, track) {
+  var parts = [numberText(position), track.title, track.artist, track.moodLabel];
+  if (track.duration !== UNKNOWN_LENGTH) parts.push(track.duration);
+  return parts.filter(Boolean).join(', ');
+}
+
+// The row of a visible track; its last child is the time cell. The list is
+// a list box of its rows, each told its place and the list's size, since
+// the rows that are not rendered cannot be counted.
+function buildRow(index, position, count, player) {
   var track = player.tracks[index];
   var row = document.createElement('button');
   row.type = 'button';
-  row.className = index === player.currentIndex() ? 'queue-row is-active' : 'queue-row';
+  var active = index === player.currentIndex();
+  row.className = active ? 'queue-row is-active' : 'queue-row';
+  row.setAttribute('role', 'option');
+  row.setAttribute('aria-selected', active ? 'true' : 'false');
+  row.setAttribute('aria-posinset', String(position + 1));
+  row.setAttribute('aria-setsize', String(count));
+  row.setAttribute('aria-label', rowLabel(position, track));
   if (player.isUnplayable(index)) markUnplayable(row, true);
 
   // A cover loads once its row has come into view (the row's image has
   // no source until then: even the placeholder costs every row a while).
+  // The row's label names the track, so the cover says nothing.
   var image = document.createElement('img');
-  if (track.coverSeen)
-    showCover(image, track, track.title + ' cover');
-  else
-    image.alt = track.title + ' cover';
+  image.alt = '';
+  if (track.coverSeen) showCover(image, track, '');
   var text = makeDiv('');
   text.appendChild(makeDiv('queue-song', track.title));
   var artist = makeDiv('queue-artist');
   setIsolatedTexts(artist, [track.artist, track.moodLabel], SEPARATOR);
   text.appendChild(artist);
 
-  row.appendChild(makeDiv('queue-num', String(position + 1).padStart(2, '0')));
+  // Spaces between the cells keep their words apart in the text the row
+  // shows to tools that compare it with the label.
+  text.insertBefore(document.createTextNode(' '), text.lastChild);
+  row.appendChild(makeDiv('queue-num', numberText(position)));
+  row.appendChild(document.createTextNode(' '));
   row.appendChild(image);
   row.appendChild(text);
+  row.appendChild(document.createTextNode(' '));
   row.appendChild(makeDiv('queue-time', track.duration));
   return row;
 }
@@ -133,7 +157,7 @@ export function makeQueueRows(list, player, firstSliceShown) {
         lastBlock = makeBlock(Math.min(QUEUE_BLOCK_ROWS, visible.length - position));
         list.insertBefore(lastBlock, retirer.first());
       }
-      var row = rows[position] = buildRow(visible[position], position, player);
+      var row = rows[position] = buildRow(visible[position], position, visible.length, player);
       indexOf.set(row, visible[position]);
       rowOf.set(visible[position], row);
       lastBlock.appendChild(row);
@@ -161,7 +185,11 @@ export function makeQueueRows(list, player, firstSliceShown) {
       rows = [];
       rowOf.clear();
       visible = filteredTracks(player.tracks, mood);
-      if (visible.length) return buildRows(true);
+      if (visible.length) {
+        list.setAttribute('role', 'listbox');
+        return buildRows(true);
+      }
+      list.removeAttribute('role');
       list.removeAttribute('aria-busy');
       list.insertBefore(
           makeDiv('queue-empty', list.getAttribute('data-empty') || NO_TRACKS_TEXT),
@@ -183,6 +211,21 @@ export function makeQueueRows(list, player, firstSliceShown) {
     markUnplayable: function(index, on) {
       var row = rowOf.get(index);
       if (row) markUnplayable(row, on);
+    },
+    markActive: function(index, on) {
+      var row = rowOf.get(index);
+      if (!row) return;
+      row.classList.toggle('is-active', on);
+      row.setAttribute('aria-selected', on ? 'true' : 'false');
+    },
+    // The track's length text changed: its row's time cell and label.
+    showLength: function(index) {
+      var row = rowOf.get(index);
+      if (!row) return;
+      var track = player.tracks[index];
+      row.lastChild.textContent = track.duration;
+      row.setAttribute(
+          'aria-label', rowLabel(Number(row.getAttribute('aria-posinset')) - 1, track));
     },
     stop: function() {
       window.clearTimeout(buildTimer);

@@ -48,10 +48,7 @@ export function makeTimes(tracks, rows) {
 
   function writePending() {
     flush = 0;
-    pending.forEach(function(index) {
-      var row = rows.rowOf(index);
-      if (row) row.lastChild.textContent = tracks[index].duration;
-    });
+    pending.forEach(rows.showLength);
     pending.clear();
   }
 
@@ -61,6 +58,7 @@ export function makeTimes(tracks, rows) {
       var track = tracks[index];
       if (stopped || !track || typeof seconds !== 'number' || !isFinite(seconds) || !(seconds > 0))
         return;
+      track.lengthRead = true;  // a length from the markup is still read once
       var text = formatTime(seconds);
       if (text === track.duration) return;
       track.duration = text;
@@ -92,9 +90,7 @@ export function makeViewWatch(list, tracks, rows, onLength) {
       var track = tracks[index];
       if (track.coverSeen) return;
       track.coverSeen = true;
-      var image = rows.rowOf(index).querySelector('img');
-      image.removeAttribute('alt');  // as a row built afresh writes it: source first
-      showCover(image, track, track.title + ' cover');
+      showCover(rows.rowOf(index).querySelector('img'), track, '');
     });
     if (!lengthReader) lengthReader = makeLengthReader(tracks, onLength);
     lengthReader.request(indices);

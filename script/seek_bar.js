@@ -1,8 +1,10 @@
 // The seek bar and the elapsed and total time texts of the dock.
 import {formatTime, setText} from './dom.js';
+import {SEEK_STEP_SECONDS} from './shortcuts.js';
 
-// Keyboard steps of the seek bar: seconds per arrow, share per page key.
-var SEEK_ARROW_SECONDS = 5;
+// Keyboard steps of the seek bar: seconds per arrow (as J and L), share
+// per page key.
+var SEEK_ARROW_SECONDS = SEEK_STEP_SECONDS;
 var SEEK_PAGE_SHARE = 0.1;
 
 function seekText(position, length) {

@@ -129,6 +129,7 @@ document.getElementById('list').addEventListener('click', (event) => {
 }
 
 // Installed before any page script: the first frame that shows the page's
+<<<<<<< HEAD
 // content (the player with its first title, or the parsed list), at its
 // start (the animation frame's time) and at its end (the first task after
 // it, once its style, layout and paint are done), and the times of the
@@ -136,6 +137,12 @@ document.getElementById('list').addEventListener('click', (event) => {
 // that ends goes on to the next, which starts again).
 function installMarkers(playerId) {
   window.bench = {frameStart: 0, firstRender: 0, clickAt: 0, playingAt: 0};
+=======
+// content (the player with its first title, or the parsed list), and the
+// times of the last click and of the last start of playback.
+export function installMarkers(playerId) {
+  window.bench = {firstRender: 0, clickAt: 0, playingAt: 0};
+>>>>>>> main
   const ready = () => {
     if (document.readyState === 'loading') return false;
     const title = document.querySelector(`#${playerId} #songTitle`);
@@ -206,7 +213,7 @@ const longest = (tasks) => tasks.reduce((m, t) => Math.max(m, t.duration), 0);
 
 // A click by the mouse alone: a locator's click runs scripts of its own in
 // the page, which would count as the page's tasks.
-async function clickCentre(page, locator) {
+export async function clickCentre(page, locator) {
   const box = await locator.boundingBox();
   return () => page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
 }

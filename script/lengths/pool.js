@@ -1,7 +1,5 @@
 // The pool the player reads its tracks' lengths through: from the file's
 // header where it may be fetched, else from a media element of its own.
-import {UNKNOWN_LENGTH} from '../tracks.js';
-
 import {headerReadableUrl, makeHeaderReader} from './reader.js';
 
 // Chromium keeps at most 1,000 media players per page and fetches six files
@@ -89,7 +87,7 @@ export function makeLengthReader(tracks, onLength) {
     // Asks for the lengths of the tracks given, in that order.
     request: function(indices) {
       var fresh = indices.filter(function(index) {
-        return !asked.has(index) && tracks[index].duration === UNKNOWN_LENGTH;
+        return !asked.has(index) && !tracks[index].lengthRead;
       });
       fresh.forEach(function(index) {
         asked.add(index);

@@ -141,9 +141,9 @@ describe('keyboard', () => {
     await player.seekTo(20);
     await player.element('seek').focus();
     const steps = [
-      {key: 'ArrowRight', at: 25, text: '0:25 of 1:05'},
-      {key: 'ArrowUp', at: 30, text: '0:30 of 1:05'},
-      {key: 'ArrowLeft', at: 25, text: '0:25 of 1:05'},
+      {key: 'ArrowRight', at: 30, text: '0:30 of 1:05'},
+      {key: 'ArrowUp', at: 40, text: '0:40 of 1:05'},
+      {key: 'ArrowLeft', at: 30, text: '0:30 of 1:05'},
       {key: 'ArrowDown', at: 20, text: '0:20 of 1:05'},
       {key: 'PageUp', at: 26.5, text: '0:26 of 1:05'},
       {key: 'PageDown', at: 20, text: '0:20 of 1:05'},
@@ -170,17 +170,25 @@ describe('keyboard', () => {
     }
   });
 
-  it('says the volume as a percentage', async (t) => {
+  it('steps the volume by 5 % a key and 10 % a page, and says it as a percentage', async (t) => {
     const {page, player} = await openPlayer(t);
     const text = () => player.element('volume').getAttribute('aria-valuetext');
     assert.equal(await text(), '80%');
     await player.element('volume').focus();
-    await page.keyboard.press('ArrowLeft');
-    await page.keyboard.press('ArrowLeft');
-    assert.equal(await text(), '78%');
-    await page.keyboard.press('Home');
-    assert.equal(await text(), '0%');
+    const steps = [
+      ['ArrowLeft', '75%'], ['ArrowDown', '70%'], ['PageDown', '60%'], ['ArrowRight', '65%'],
+      ['ArrowUp', '70%'], ['PageUp', '80%'], ['PageUp', '90%'], ['PageUp', '100%'],
+      ['ArrowUp', '100%'], ['Home', '0%']
+    ];
+    for (const [key, want] of steps) {
+      await page.keyboard.press(key);
+      assert.equal(await text(), want, key);
+    }
+    assert.equal((await player.state()).volume, 0);
     assert.equal(await player.element('volumeIcon').getAttribute('aria-label'), 'Unmute');
+    await page.keyboard.press('End');
+    assert.equal(await text(), '100%');
+    assert.equal(await player.element('volumeIcon').getAttribute('aria-label'), 'Mute');
   });
 
   const motions = [

@@ -271,24 +271,24 @@ describe('start-up', () => {
     const player = new PlayerPage(page, kPlayerId);
     await player.open(server.url);
     const cdp = await page.context().newCDPSession(page);
-    // The names of the buttons a screen reader finds in the queue list.
+    // The names of the rows a screen reader finds in the queue list.
     const rowsHeard = async () => {
       const {result} = await cdp.send(
           'Runtime.evaluate', {expression: `document.querySelector('#${kPlayerId} #queueList')`});
       const {nodes} =
-          await cdp.send('Accessibility.queryAXTree', {objectId: result.objectId, role: 'button'});
+          await cdp.send('Accessibility.queryAXTree', {objectId: result.objectId, role: 'option'});
       return nodes.map((n) => n.name?.value || '');
     };
     assert.deepEqual(await rowsHeard(), [], 'the hidden drawer is in the accessibility tree');
     await player.openQueue();
     await page.waitForTimeout(500);  // the drawer's transition
-    assert.match((await rowsHeard())[0] || '', /^01 Tick 1 Metronome/);
+    assert.match((await rowsHeard())[0] || '', /^01, Tick 1, Metronome/);
     // Every row exists, so that the browser finds a title far down the
     // queue, and the row found is then heard as well.
     const found = await page.evaluate(() => window.find('Tick 1007'));
     assert.equal(found, true, 'the browser cannot find a title far down the queue');
     await page.waitForTimeout(200);
-    assert.ok((await rowsHeard()).some((name) => /^1007 Tick 1007 /.test(name)));
+    assert.ok((await rowsHeard()).some((name) => /^1007, Tick 1007, /.test(name)));
     await player.waitUntil((root) => {
       const list = root.querySelector('#queueList');
       list.scrollTop = list.scrollHeight;
