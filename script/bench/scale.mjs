@@ -129,20 +129,13 @@ document.getElementById('list').addEventListener('click', (event) => {
 }
 
 // Installed before any page script: the first frame that shows the page's
-<<<<<<< HEAD
 // content (the player with its first title, or the parsed list), at its
 // start (the animation frame's time) and at its end (the first task after
 // it, once its style, layout and paint are done), and the times of the
 // last click and of the first start of playback after it (a short track
 // that ends goes on to the next, which starts again).
-function installMarkers(playerId) {
-  window.bench = {frameStart: 0, firstRender: 0, clickAt: 0, playingAt: 0};
-=======
-// content (the player with its first title, or the parsed list), and the
-// times of the last click and of the last start of playback.
 export function installMarkers(playerId) {
-  window.bench = {firstRender: 0, clickAt: 0, playingAt: 0};
->>>>>>> main
+  window.bench = {frameStart: 0, firstRender: 0, clickAt: 0, playingAt: 0};
   const ready = () => {
     if (document.readyState === 'loading') return false;
     const title = document.querySelector(`#${playerId} #songTitle`);
