@@ -200,7 +200,8 @@ describe('keyboard', () => {
        async (t) => {
          const {page, player} = await openPlayer(t, {reducedMotion: m.reducedMotion});
          const built = await page.evaluate(
-             (id) => [...document.querySelectorAll(`#${id} .bar`)].map((b) => b.style.height),
+             (id) => [...document.querySelectorAll(`#${id} .bar`)].map(
+                 (b) => b.style.height + b.style.transform),
              kPlayerId);
          await player.click('playBtn');
          await player.waitForPlaying();
@@ -211,7 +212,8 @@ describe('keyboard', () => {
                             .getAnimations({subtree: true})
                             .filter((a) => a.playState === 'running')
                             .map((a) => a.animationName),
-               bars: [...document.querySelectorAll(`#${id} .bar`)].map((b) => b.style.height),
+               bars: [...document.querySelectorAll(`#${id} .bar`)].map(
+                   (b) => b.style.height + b.style.transform),
              }),
              kPlayerId);
          if (m.moving) {
