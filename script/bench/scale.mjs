@@ -105,13 +105,18 @@ function buildSite(count) {
 
 // The floor: what any player of this playlist must at least cost.
 function writeFloorPage(dir, count) {
-  const items = Array.from(
-      {length: count},
-      (_, i) => `<li data-src="media/${trackName(i)}.wav">Track ${i + 1} · Bench Ensemble</li>`);
+  const sources = Array.from({length: count}, (_, i) => `media/${trackName(i)}.wav`);
+  writeBarePage(path.join(dir, 'floor.html'), sources, (i) => `Track ${i + 1} · Bench Ensemble`);
+}
+
+// A page of one <audio> and a list of the tracks: a click on a row plays it.
+// The other benchmarks compare the player with it.
+export function writeBarePage(file, sources, titleOf) {
+  const items = sources.map((src, i) => `<li data-src="${src}">${titleOf(i)}</li>`);
   writeFileSync(
-      path.join(dir, 'floor.html'),
+      file,
       `<!DOCTYPE html><html><head><meta charset="utf-8"><title>floor</title></head><body>
-<audio id="audio" controls preload="metadata" src="media/${trackName(0)}.wav"></audio>
+<audio id="audio" controls preload="metadata" src="${sources[0]}"></audio>
 <ul id="list">
 ${items.join('\n')}
 </ul>
