@@ -16,7 +16,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "host/track_import.h"
+#include "host/library/track_import.h"
 
 namespace fs = std::filesystem;
 

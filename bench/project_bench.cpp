@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "host/project_file.h"
+#include "host/project/project_file.h"
 
 namespace {
 

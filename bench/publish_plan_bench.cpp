@@ -10,7 +10,7 @@
 #include <string>
 #include <system_error>
 
-#include "host/publish_plan.h"
+#include "host/publish/publish_plan.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 byte as the host writes them, including what `lumora` itself refuses to
 write (too many breakpoints, objects, tracks or breakpoint entries, hostile
 rules and track lines). It mirrors the byte format documented in
-host/project_file.h and the record layout of extension/record.cpp.
+host/project/project_file.h and the record layout of extension/record.cpp.
 
   e2e_project.py FILE rules RULE...      replace the page's publish rules
   e2e_project.py FILE tracks LINE...     replace the first object's tracks

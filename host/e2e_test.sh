@@ -2,7 +2,7 @@
 # End-to-end tests of the lumora command on real project files.
 #   e2e_test.sh GROUP LUMORA FAKE_PLUGIN
 # GROUP is one of: help info plugin new show set page track damaged lock
-# limits special.
+# relock strays limits special.
 # Every check compares what lumora prints, its exit status and, for a command
 # that must fail, that the project file is byte for byte unchanged.
 set -uo pipefail
@@ -202,6 +202,16 @@ set)
     unchanged_by 2 set p.lum fontSize=12 --breakpoint "$width"
     has err "--breakpoint expects a width from 1 to 10000 pixels, not '$width'"
   done
+  # Colours that would not read on the glass are kept, with a warning that
+  # names both and the ratio; a glass thinner than the floor reads as the
+  # floor, and a command that sets no colour repeats nothing.
+  run 0 set p.lum glassOpacity=10
+  [ ! -s err ] || fail "the default colours gave a warning: $(cat err)"
+  run 0 set p.lum mutedColor=#707070
+  has out "mutedColor = #707070"
+  has err "lumora: warning: mutedColor #707070 reads 2.87:1 on the glass #282A37 (glassColor #161826), below 4.5:1"
+  run 0 set p.lum glassBlur=3
+  [ ! -s err ] || fail "a setting of no colour warned again: $(cat err)"
   ;;
 page)
   "$lumora" new p.lum >/dev/null
@@ -404,6 +414,99 @@ time.sleep(60)' p.lum.lock &
   ln -s p.lum link.lum
   run 0 track link.lum add --media via-link.mp3
   [ -e link.lum.lock ] && fail "the lock was taken beside the link, not its file"
+  ;;
+relock)
+  : >a.mp3
+  # paused ARGS...: starts lumora ARGS, stopped (through its test hook) once
+  # it has read the project it will save.
+  paused() {
+    LUMORA_TEST_HOOK=stop:project-read "$lumora" "$@" >paused.out 2>paused.err &
+    paused_pid=$!
+    for _ in $(seq 1 200); do
+      grep -q '^State:.*T' "/proc/$paused_pid/status" 2>/dev/null && return
+      sleep 0.05
+    done
+    fail "lumora $* did not stop after reading the project"
+  }
+  # A command that read the project saves only over the file it read, and
+  # only while the lock file is the one it locked; else it writes nothing
+  # and the other change stays. Each row: what happens meanwhile, and what
+  # the paused command then says (empty: it saves).
+  while IFS='|' read -r meanwhile said; do
+    rm -f p.lum p.lum.lock
+    "$lumora" new p.lum >/dev/null
+    paused set p.lum glassBlur=7
+    eval "$meanwhile"
+    kill -CONT "$paused_pid"
+    wait "$paused_pid"
+    status=$?
+    "$lumora" show p.lum >shown 2>&1
+    if [ -z "$said" ]; then
+      [ "$status" -eq 0 ] || fail "after '$meanwhile' set failed: $(cat paused.err)"
+      grep -q '^ *glassBlur  *7$' shown || fail "after '$meanwhile' set did not save: $(cat shown)"
+      continue
+    fi
+    [ "$status" -eq 1 ] || fail "after '$meanwhile' set exited $status, expected 1"
+    has paused.err "lumora: not saving p.lum: $said; nothing was written over it"
+    [ "$(wc -l <paused.err)" -eq 1 ] || fail "expected one line on stderr: $(cat paused.err)"
+    grep -q '^ *glassBlur  *7$' shown && fail "after '$meanwhile' set wrote over the other change"
+  done <<'ROWS'
+"$lumora" show p.lum >/dev/null|
+rm p.lum.lock && "$lumora" track p.lum add --media a.mp3 --title Meanwhile >/dev/null|its lock file p.lum.lock was removed or replaced while this command held it, so another command may have changed it
+mv p.lum.lock old.lock && cp old.lock p.lum.lock|its lock file p.lum.lock was removed or replaced while this command held it, so another command may have changed it
+"$lumora" new other.lum >/dev/null && cp other.lum p.lum|it changed since this command read it (another command or program wrote it)
+touch -d '2001-01-01' p.lum|it changed since this command read it (another command or program wrote it)
+rm p.lum|it was removed since this command read it
+ROWS
+  # The change made meanwhile is the one kept.
+  rm -f p.lum p.lum.lock
+  "$lumora" new p.lum >/dev/null
+  paused track p.lum remove --all
+  rm p.lum.lock
+  run 0 track p.lum add --media a.mp3 --title Meanwhile
+  kill -CONT "$paused_pid"
+  wait "$paused_pid"
+  run 0 track p.lum list
+  has out "6. Meanwhile"
+  [ -e p.lum ] || fail "a refused save removed the project"
+  ;;
+strays)
+  # A save ended by SIGKILL (through the test hook, once its temporary file
+  # is complete) leaves that file; the next save removes it, so killed saves
+  # leave one at most.
+  "$lumora" new p.lum >/dev/null
+  for blur in 1 2 3; do
+    # The inner shell reports the kill, to nowhere.
+    bash -c 'LUMORA_TEST_HOOK=kill:project-written "$0" set p.lum glassBlur=$1; :' \
+      "$lumora" "$blur" >/dev/null 2>&1
+  done
+  killed=(p.lum.tmp-??????)
+  [ "${#killed[@]}" -eq 1 ] && [ -e "${killed[0]}" ] ||
+    fail "three killed saves left ${killed[*]}, expected one temporary file"
+  # Planted: two more that a killed save could have left, and names, kinds
+  # and contents that are not provably a save's, which stay.
+  head -c 5 p.lum >p.lum.tmp-Part01  # killed after its first bytes
+  : >p.lum.tmp-Empty0                # killed before any
+  echo "my notes" >p.lum.tmp-Notes1
+  for name in p.lum.tmp-abc p.lum.tmp-abcdefg p.lum.tmp-ab.def p.lum.tmp-ab_def q.lum.tmp-Other1     p.lumtmp-abcdef; do
+    cp p.lum "$name"
+  done
+  cp p.lum keep.lum
+  ln -s keep.lum p.lum.tmp-Link01
+  mkdir p.lum.tmp-Fold01
+  kept=(p.lum.tmp-Notes1 p.lum.tmp-abc p.lum.tmp-abcdefg p.lum.tmp-ab.def p.lum.tmp-ab_def
+    q.lum.tmp-Other1 p.lumtmp-abcdef p.lum.tmp-Link01 p.lum.tmp-Fold01 keep.lum)
+  if [ "$(id -u)" -eq 0 ] && id nobody >/dev/null 2>&1; then
+    cp p.lum p.lum.tmp-Nobody && chown nobody p.lum.tmp-Nobody
+    kept+=(p.lum.tmp-Nobody)
+  fi
+  run 0 set p.lum glassBlur=9
+  for name in "${killed[@]}" p.lum.tmp-Part01 p.lum.tmp-Empty0; do
+    [ -e "$name" ] && fail "the next save left $name"
+  done
+  for name in "${kept[@]}"; do
+    [ -e "$name" ] || [ -L "$name" ] || fail "the save removed $name, which is not its own"
+  done
   ;;
 limits)
   : >a.mp3  # a local file, so that adding it warns of nothing

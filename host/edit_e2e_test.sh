@@ -14,8 +14,9 @@ source "$here/xvfb_lib.sh"
 
 # edit STATUS STEP...: runs edit_cmd (lumora edit p.lum unless the caller
 # sets it) and plays the steps: "@TITLE"
-# waits for that window and focuses it, "=TEXT" types TEXT, anything else is
-# an xdotool key name. Then waits for lumora and checks its status.
+# waits for that window and focuses it, "=TEXT" types TEXT, "!COMMAND" runs
+# a shell command while the sheet is open, anything else is an xdotool key
+# name. Then waits for lumora and checks its status.
 edit() {
   local want=$1
   shift
@@ -27,6 +28,7 @@ edit() {
     case $step in
       @*) focus "${step#@}" ;;
       =*) xdotool type --delay 20 "${step#=}" ;;
+      !*) eval "${step#!}" ;;
       *) xdotool key "$step" ;;
     esac
     sleep 0.2
@@ -100,6 +102,29 @@ edit 0 alt+a @Track Tab Return @Open =picked.mp3 Return @Track shift+Tab Return 
 "$lumora" track sub/p.lum list >list
 has list "   media  $work/sub/picked.mp3"
 edit_cmd=("$lumora" edit p.lum)
+
+# A lock file removed while the sheet is open lets another command change
+# the project at once; OK then writes nothing over that change and keeps
+# the sheet's result beside the project, so that neither is lost.
+"$lumora" track p.lum add --media kept.mp3 --title Kept >/dev/null
+rm -f p.edited.lum
+edit 1 '!rm p.lum.lock' \
+  '!"$lumora" track p.lum add --media meanwhile.mp3 --title Meanwhile >meanwhile.out 2>&1' \
+  @Lumora alt+m ctrl+Return
+has meanwhile.out "added track"
+has err "lumora: not saving p.lum: its lock file p.lum.lock was removed or replaced"
+has err "; the sheet's changes are kept in p.edited.lum"
+[ "$(wc -l <err)" -eq 1 ] || fail "expected one line on stderr, got: $(cat err)"
+"$lumora" track p.lum list >list
+has list "2. Meanwhile"
+[ "$("$lumora" track p.edited.lum list)" = "(no tracks)" ] ||
+  fail "the kept sheet's result is not the emptied playlist"
+# A second refusal keeps its result under a name of its own.
+edit 1 '!touch -d 2001-01-01 p.lum' @Lumora alt+m ctrl+Return
+has err "lumora: not saving p.lum: it changed since this command read it"
+has err "the sheet's changes are kept in p.edited-2.lum"
+has list "2. Meanwhile"
+cmp -s list <("$lumora" track p.lum list) || fail "a refused save changed p.lum"
 
 # Without a display: one line, status 1, the file untouched.
 cp p.lum before

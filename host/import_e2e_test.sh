@@ -13,7 +13,8 @@ tone() { sox -q -n -r 8000 -c 1 "$1" synth 0.2 sine "${2:-440}"; }
 
 # The tree: an album with embedded art (tracks out of name order, over two
 # discs), a folder with cover.jpg, an untagged file, a damaged one, a text
-# file and a playlist with a relative entry, a missing one and a URL.
+# file and a playlist with a relative entry, a missing one (skipped) and a
+# URL.
 mkdir -p music/album music/loose music/other lists project
 printf '\xFF\xD8\xFF\xE0 album art' >art.jpg
 printf '\xFF\xD8\xFF\xE0 folder art' >music/loose/Cover.JPG
@@ -38,11 +39,11 @@ printf '#EXTM3U\n#EXTINF:1,Listed Title\nlisted.ogg\n#EXTINF:2,Gone\ngone.ogg\n#
 "$lumora" new project/p.lumora >/dev/null
 "$lumora" track project/p.lumora remove --all >/dev/null
 run 0 track project/p.lumora import music lists/mix.m3u8
-has out "imported 8 tracks, skipped 2 files, wrote 1 cover into project/covers; the playlist has 8 tracks"
+has out "imported 7 tracks, skipped 3 files, wrote 1 cover into project/covers; the playlist has 7 tracks"
 has err "warning: skipped music/other/damaged.ogg: cannot be read as audio ("
 has err "warning: skipped music/other/notes.dat: not an audio file"
 has err "warning: music/album/a.flac: '|' in the genre replaced with '/' (\"Rock/Pop\")"
-has err "warning: lists/gone.ogg does not exist; added as the playlist names it"
+has err "warning: skipped lists/gone.ogg: no such file (--keep-missing adds it)"
 [ "$(ls project/covers | wc -l)" -eq 1 ] || fail "expected one cover file: $(ls project/covers)"
 cover=$(ls project/covers)
 cmp -s art.jpg "project/covers/$cover" || fail "the cover file is not the embedded picture"
@@ -63,7 +64,6 @@ want = [
     ("../music/loose/tagged.ogg", "Loose One", "Solo", "Chill", "../music/loose/Cover.JPG"),
     ("../music/loose/untagged tone.ogg", "untagged tone", "", "", "../music/loose/Cover.JPG"),
     ("../lists/listed.ogg", "Listed Title", "", "", ""),
-    ("../lists/gone.ogg", "Gone", "", "", ""),
     ("https://radio.example/live.mp3", "Radio", "", "", ""),
 ]
 for g, w in zip(got, want):
@@ -72,10 +72,14 @@ for g, w in zip(got, want):
 sys.exit(0 if got == want else 1)
 PY
 
-# A second import of the same album adds its tracks again but no new cover.
+# A second import of the same file, by another path, adds nothing; asked to,
+# it adds the track again but no new cover.
 cp project/p.lumora before.lumora
 run 0 track project/p.lumora import "$work/music/album/c.flac"
-has out "imported 1 track; the playlist has 9 tracks"
+has out "imported 0 tracks, skipped 1 already in the playlist; the playlist has 7 tracks"
+cmp -s before.lumora project/p.lumora || fail "an import of nothing new changed the project"
+run 0 track project/p.lumora import "$work/music/album/c.flac" --allow-duplicates
+has out "imported 1 track; the playlist has 8 tracks"
 "$lumora" track project/p.lumora list >out
 has out "media  $work/music/album/c.flac"
 
@@ -101,6 +105,9 @@ run 1 track project/p.lumora import music --object nobody
 has err "no player object with element id 'nobody'"
 run 2 track project/p.lumora import
 run 2 track project/p.lumora import music --title X
+run 2 track project/p.lumora add --media x.ogg --allow-duplicates
+has err "--allow-duplicates belongs to track import"
+run 2 track project/p.lumora list --keep-missing
 
 # track add keeps the path as given and warns when no such file is there,
 # looking from the project's folder, not the current one.

@@ -59,6 +59,14 @@ before=$(snapshot)
 "$lumora" publish p.lumora out --rule 'ogg=Audio\Lossy' --allow-missing --quiet 2>/dev/null
 [ "$before" = "$(snapshot)" ] || fail "second publish differs"
 
+# A text colour that would not read on the glass is published, with a
+# warning that names both colours and the ratio.
+"$lumora" set p.lumora accentColor=#303040 >/dev/null 2>&1
+"$lumora" publish p.lumora out3 --allow-missing >/dev/null 2>stderr3.txt || fail "publish with a dark accent"
+grep -qxF 'lumora: warning: lumora1: accentColor #303040 reads 1.09:1 on the glass #282A37 (glassColor #161826), below 4.5:1' stderr3.txt ||
+  fail "no contrast warning: $(cat stderr3.txt)"
+"$lumora" set p.lumora accentColor=#7DD3FC >/dev/null
+
 # Usage errors and bad input.
 set +e
 "$lumora" publish p.lumora >/dev/null 2>&1; [ $? -eq 2 ] || fail "missing OUTDIR must be a usage error"

@@ -2,7 +2,8 @@
 # End to end: `lumora publish` on crafted projects and sites, as a shared or
 # hostile project would make them.
 #   publish_hostile_e2e_test.sh GROUP LUMORA
-# GROUP is one of: rules links names failures.
+# GROUP is one of: rules links names failures strays disk (disk exits 77,
+# skipped, where no small file system can be mounted).
 set -uo pipefail
 group=$1
 lumora=$2
@@ -144,6 +145,93 @@ failures)
   mkdir -p site/index.html
   run 1 publish p.lmp site --quiet
   [ -z "$(leftovers)" ] || fail "a failed publish left $(leftovers)"
+  ;;
+strays)
+  echo tone >a.mp3
+  craft p.lmp tracks 'a.mp3|A|||'
+  run 0 publish p.lmp site --quiet
+  temporaries() { find site -name '.lumora-*' | sort; }
+  # A publish ended by SIGKILL (through the test hook) while it replaces a
+  # file leaves its temporary file in the site.
+  bash -c 'LUMORA_TEST_HOOK=kill:site-file-written "$0" publish p.lmp site --quiet; :' \
+    "$lumora" >/dev/null 2>&1
+  killed=$(temporaries)
+  [ -n "$killed" ] || fail "the killed publish left no temporary file"
+  # Planted: what other killed publishes leave (a file in a rule folder, a
+  # scratch folder), and names, kinds and owners that are not provably a
+  # publish's, which stay.
+  echo part >site/media/.lumora-Media1
+  mkdir -m 700 site/.lumora-Scr123 && mkdir site/.lumora-Scr123/js
+  echo script >site/.lumora-Scr123/js/lumora.min.js
+  echo keep >keep.txt
+  for name in .lumora-abc .lumora-Abc1234 .lumora-ab.def lumora-Abc123 .lumora-Abc123.mp3; do
+    echo mine >"site/$name"
+  done
+  ln -s ../keep.txt site/.lumora-Link01
+  mkdir -m 755 site/.lumora-Mine12
+  kept=(.lumora-abc .lumora-Abc1234 .lumora-ab.def lumora-Abc123 .lumora-Abc123.mp3
+    .lumora-Link01 .lumora-Mine12)
+  if [ "$(id -u)" -eq 0 ] && id nobody >/dev/null 2>&1; then
+    echo theirs >site/.lumora-Nobod1 && chown nobody site/.lumora-Nobod1
+    kept+=(.lumora-Nobod1)
+  fi
+  # While another publish into the site is running (stopped with its own
+  # temporary file in place), nothing is provably abandoned: nothing goes.
+  LUMORA_TEST_HOOK=stop:site-file-written "$lumora" publish p.lmp site --quiet >/dev/null 2>&1 &
+  paused=$!
+  for _ in $(seq 1 200); do
+    grep -q '^State:.*T' "/proc/$paused/status" 2>/dev/null && break
+    sleep 0.05
+  done
+  grep -q '^State:.*T' "/proc/$paused/status" 2>/dev/null || fail "the publish did not stop"
+  before=$(temporaries)
+  run 0 publish p.lmp site --quiet
+  [ "$(temporaries)" = "$before" ] || fail "a publish beside a running one removed: $(
+    comm -23 <(echo "$before") <(temporaries))"
+  kill -CONT "$paused"
+  wait "$paused" || fail "the publish that was stopped failed after going on"
+  # Alone, the next publish removes what is abandoned, and nothing else.
+  run 0 publish p.lmp site --quiet
+  for name in $killed site/media/.lumora-Media1 site/.lumora-Scr123; do
+    [ -e "$name" ] && fail "the next publish left $name"
+  done
+  for name in "${kept[@]}"; do
+    [ -e "site/$name" ] || [ -L "site/$name" ] || fail "the publish removed $name, not its own"
+  done
+  has keep.txt keep
+  ;;
+disk)
+  # A full disk is named. A small file system of its own (tmpfs in a mount
+  # namespace) holds the site.
+  if ! unshare -rm sh -c 'mkdir -p probe && mount -t tmpfs -o size=64k tmpfs probe' 2>/dev/null; then
+    echo "skipped: cannot mount a small file system here (unshare -rm; mount -t tmpfs)"
+    exit 77
+  fi
+  head -c 300000 /dev/urandom >big.mp3
+  craft p.lmp tracks 'big.mp3|Big|||'
+  "$lumora" new small.lmp >/dev/null
+  "$lumora" track small.lmp remove --all >/dev/null
+  # The player script (written first) fits on a disk that then has a page
+  # left, which the page cannot fit into, whatever size the script has.
+  "$lumora" publish small.lmp measured --quiet || fail "cannot publish small.lmp"
+  script_pages=$((($(stat -c %s measured/js/lumora.min.js) + 4095) / 4096))
+  # Each row: the project, the bytes already taken on a disk of 128 KB
+  # (script: all but the script's pages and one more), and how the line
+  # that names the full disk starts.
+  while IFS='|' read -r project taken said; do
+    [ "$taken" = script ] && taken=$((131072 - (script_pages + 1) * 4096))
+    unshare -rm bash -c '
+      mkdir -p site && mount -t tmpfs -o size=128k tmpfs site || exit 99
+      head -c "$2" /dev/zero >site/filler
+      exec "$0" publish "$1" site --quiet' "$lumora" "$project" "$taken" >out 2>err
+    status=$?
+    [ "$status" -eq 1 ] || fail "publish $project on a full disk exited $status: $(cat err)"
+    grep -F -- "$said" err | grep -qF ": No space left on device" ||
+      fail "publish $project on a full disk did not name it: $(cat err)"
+  done <<'ROWS'
+p.lmp|0|lumora: media of track 1 of lumora1 did not arrive: it could not be copied to
+small.lmp|script|lumora: cannot write
+ROWS
   ;;
 *)
   echo "publish_hostile_e2e_test.sh: unknown group $group" >&2

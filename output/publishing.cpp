@@ -25,12 +25,18 @@ int WriteResourceFile(const char16_t* name, const char16_t* type, const CString&
   // host keep their case on a file system that tells cases apart.
   CString fileName(name);
   path += fileName.MakeLower();
-  std::ofstream file(DiskPath(path), std::ios::binary | std::ios::trunc);
+  const std::string diskPath = DiskPath(path);
+  std::ofstream file(diskPath, std::ios::binary | std::ios::trunc);
   if (!file) return 0;
   file.write(reinterpret_cast<const char*>(bytes.data()),
              static_cast<std::streamsize>(bytes.size()));
-  file.flush();
-  return file ? 1 : 0;
+  file.close();
+  if (file) return 1;
+  // A script cut short (a full disk) must not pass for the player: without
+  // it the host sees that the script did not arrive.
+  std::error_code ignored;
+  std::filesystem::remove(diskPath, ignored);
+  return 0;
 }
 
 int CCorvaneExtension::CopyFiles(const char16_t* folder, const char16_t*) {

@@ -1,5 +1,10 @@
 #include "output/publishing.h"
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -239,6 +244,26 @@ TEST_F(PublishFolder, WriteResourceFileNamesInLowerCaseAndReportsFailure) {
   EXPECT_EQ(Slurp(root_ / "Keep Case" / "lumora.min.js"), ScriptBytes());
   EXPECT_EQ(WriteResourceFile(u"LUMORA.MIN.JS", u"JS", folder + u"missing/"), 0);
   EXPECT_EQ(WriteResourceFile(u"NO.SUCH", u"JS", folder + u"missing/"), 1);
+}
+
+// A script that runs out of room is not left behind cut short: the host
+// would otherwise publish it over a whole one. The size limit stands in for a
+// full disk; it fails the write as ENOSPC would.
+TEST_F(PublishFolder, WriteResourceFileLeavesNoPartScriptWhenTheWriteFails) {
+  const CString folder = Folder("full");
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{1024, 1024};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    _exit(WriteResourceFile(u"LUMORA.MIN.JS", u"JS", folder) == 0 ? 0 : 3);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_FALSE(fs::exists(root_ / "full" / "lumora.min.js"));
 }
 
 }  // namespace

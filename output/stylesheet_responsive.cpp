@@ -40,15 +40,24 @@ constexpr const char16_t* kSmallLines[] = {
     u"  #$ID$ .play-btn { width: calc(var(--icon-size) + 12px); height: calc(var(--icon-size) + "
     u"12px); }",
     u"  #$ID$ .queue-head { grid-template-columns: minmax(0, 1fr); gap: .65rem; padding: .8rem; }",
-    u"  #$ID$ .mood-chips { justify-content: flex-start; max-height: 76px; overflow-y: auto; }",
-    u"  #$ID$ .queue-drawer { max-height: min(34vh, 260px); }",
-    u"  #$ID$ .queue-list { max-height: calc(min(34vh, 260px) - 112px); padding: .4rem; }",
+    // The chips keep one row that scrolls sideways, and the list takes
+    // whatever height the drawer has left below the head.
+    u"  #$ID$ .mood-chips { justify-content: flex-start; flex-wrap: nowrap; overflow-x: auto; "
+    u"scrollbar-width: thin; }",
+    u"  #$ID$ .chip { flex: none; }",
+    // The drawer is tall here: a shorter shadow keeps it off the page's top.
+    u"  #$ID$ .queue-drawer { display: flex; flex-direction: column; max-height: min(56vh, "
+    u"460px); box-shadow: 0 12px 32px rgba(0,0,0,.35); }",
+    u"  #$ID$ .queue-list { flex: 1 1 auto; min-height: 0; max-height: none; padding: .4rem; }",
     u"  #$ID$ .queue-row { grid-template-columns: 44px minmax(0, 1fr) auto; gap: .55rem; "
     u"padding: .45rem; }",
     u"  #$ID$ .queue-num { display: none; }",
     u"  #$ID$ .queue-row img { width: 44px; height: 44px; border-radius: 11px; }",
     u"  #$ID$ .queue-song { font-size: .9rem; }",
     u"  #$ID$ .queue-artist { font-size: .76rem; }",
+    // Everything a finger taps is at least 44 by 44 pixels.
+    u"  #$ID$ .icon-btn, #$ID$ .chip, #$ID$ .queue-toggle { min-width: 44px; min-height: 44px; }",
+    u"  #$ID$ input[type=\"range\"] { height: 44px; }",
     u"}",
 };
 

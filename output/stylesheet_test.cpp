@@ -55,8 +55,8 @@ TEST_P(StylesheetSettings, ChangeOnlyTheirOwnLines) {
 const std::string kMedia820 = "@media (max-width: 820px) {";
 const std::string kMedia560 = "@media (max-width: 560px) {";
 const std::string kMedia360 = "@media (max-width: 360px) {";
-const std::string kGlass = "  --glass: rgba(22,24,38,0.68);";
-const std::string kStrong = "  --glass-strong: rgba(22,24,38,0.84);";
+const std::string kGlass = "  --glass: rgba(22,24,38,0.92);";
+const std::string kStrong = "  --glass-strong: rgba(22,24,38,0.92);";
 const std::string kIcon = "  --icon-size: 42px;";
 const std::string kSmallRoot =
     "  #$ID$ { left: 8px; right: 8px; bottom: calc(8px + env(safe-area-inset-bottom, 0px)); "
@@ -82,18 +82,18 @@ INSTANTIATE_TEST_SUITE_P(
                     [](auto& p) { p.glassOpacity = 250; },
                     {{kGlass, "  --glass: rgba(22,24,38,0.98);"},
                      {kStrong, "  --glass-strong: rgba(22,24,38,1.00);"}}},
-        SettingCase{"OpacityZero",
-                    [](auto& p) { p.glassOpacity = 0; },
-                    {{kGlass, "  --glass: rgba(22,24,38,0.00);"},
-                     {kStrong, "  --glass-strong: rgba(22,24,38,0.16);"}}},
-        SettingCase{"OpacityAboveRangeIsNotClamped",
-                    [](auto& p) { p.glassOpacity = 300; },
-                    {{kGlass, "  --glass: rgba(22,24,38,1.18);"},
+        SettingCase{"OpacityAboveTheFloor",
+                    [](auto& p) { p.glassOpacity = 240; },
+                    {{kGlass, "  --glass: rgba(22,24,38,0.94);"},
                      {kStrong, "  --glass-strong: rgba(22,24,38,1.00);"}}},
-        SettingCase{"OpacityBelowRangeIsNotClamped",
-                    [](auto& p) { p.glassOpacity = -10; },
-                    {{kGlass, "  --glass: rgba(22,24,38,-0.04);"},
-                     {kStrong, "  --glass-strong: rgba(22,24,38,0.12);"}}},
+        // Under the texts the glass is never thinner than the floor, so
+        // the defaults and anything thinner give the same glass.
+        SettingCase{"OpacityZeroRisesToTheFloor", [](auto& p) { p.glassOpacity = 0; }, {}},
+        SettingCase{"OpacityBelowRangeRisesToTheFloor", [](auto& p) { p.glassOpacity = -10; }, {}},
+        SettingCase{"OpacityAboveRangeIsOpaque",
+                    [](auto& p) { p.glassOpacity = 300; },
+                    {{kGlass, "  --glass: rgba(22,24,38,1.00);"},
+                     {kStrong, "  --glass-strong: rgba(22,24,38,1.00);"}}},
         SettingCase{"BlurAndSaturationClampHigh",
                     [](auto& p) {
                       p.glassBlur = 100;
@@ -132,8 +132,8 @@ INSTANTIATE_TEST_SUITE_P(
                     {{"  --text: #F8F8FF;", "  --text: #030201;"},
                      {"  --muted: #A8ADC3;", "  --muted: #C0B0A0;"},
                      {"  --accent: #7DD3FC;", "  --accent: #010000;"},
-                     {kGlass, "  --glass: rgba(255,255,255,0.68);"},
-                     {kStrong, "  --glass-strong: rgba(255,255,255,0.84);"}}},
+                     {kGlass, "  --glass: rgba(255,255,255,0.92);"},
+                     {kStrong, "  --glass-strong: rgba(255,255,255,0.92);"}}},
         SettingCase{"EmptyFontName",
                     [](auto& p) { p.fontName = u""; },
                     {{kFont, "  font-family: \"\", sans-serif;"}}},

@@ -10,14 +10,10 @@ var SESSION_SEEK_SECONDS = 10;  // when the system names no step
 // the one state the players of a page share.
 var sessionOwner = null;
 
-// The session operations of one player. player names what they act on and
-// with: root, audio, currentTrack() (undefined without tracks), and play,
-// pause, previous, next and seekTo(seconds).
-export function makeMediaSession(player) {
-  var root = player.root;
+// The session's actions, each passed on to the player.
+function actionsOf(player) {
   var audio = player.audio;
-  var session = navigator.mediaSession || null;
-  var sessionActions = {
+  return {
     play: function() {
       player.play();
     },
@@ -40,17 +36,32 @@ export function makeMediaSession(player) {
       player.seekTo(audio.currentTime + (details.seekOffset || SESSION_SEEK_SECONDS));
     }
   };
+}
+
+// Sets every action's handler to handlers[action], or to none.
+function setHandlers(session, actions, handlers) {
+  Object.keys(actions).forEach(function(action) {
+    try {
+      session.setActionHandler(action, handlers ? handlers[action] : null);
+    } catch (err) {
+      // an action this browser does not know
+    }
+  });
+}
+
+// The session operations of one player. player names what they act on and
+// with: root, audio, currentTrack() (undefined without tracks), and play,
+// pause, previous, next and seekTo(seconds).
+export function makeMediaSession(player) {
+  var root = player.root;
+  var audio = player.audio;
+  var session = navigator.mediaSession || null;
+  var sessionActions = actionsOf(player);
 
   function claim() {
     if (!session) return;
     sessionOwner = root;
-    Object.keys(sessionActions).forEach(function(action) {
-      try {
-        session.setActionHandler(action, sessionActions[action]);
-      } catch (err) {
-        // an action this browser does not know
-      }
-    });
+    setHandlers(session, sessionActions, sessionActions);
     updateMetadata();
     updatePosition();
   }
@@ -102,6 +113,14 @@ export function makeMediaSession(player) {
       if (!owns()) claim();
     },
     updateMetadata: updateMetadata,
-    updatePosition: updatePosition
+    updatePosition: updatePosition,
+    // The player is taken down: the session's actions no longer reach it.
+    release: function() {
+      if (!owns()) return;
+      sessionOwner = null;
+      setHandlers(session, sessionActions, null);
+      session.metadata = null;
+      session.playbackState = 'none';
+    }
   };
 }

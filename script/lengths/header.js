@@ -1,6 +1,7 @@
 import {ascii, fetchRange} from './bytes.js';
 import {flacLength} from './flac.js';
 import {id3Size, mp3Length} from './mp3.js';
+import {mp4Length} from './mp4.js';
 import {oggLength} from './ogg.js';
 import {wavLength} from './wav.js';
 
@@ -26,6 +27,7 @@ export async function headerLength(url) {
     case 'OggS':
       return oggLength(url, head);
   }
+  if (ascii(head.bytes, 4, 4) === 'ftyp') return mp4Length(head.bytes);
   // FLAC and MP3 may follow an ID3v2 tag, often large with a cover image:
   // the bytes after it are then read on their own.
   var bytes = head.bytes;

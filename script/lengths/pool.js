@@ -1,7 +1,5 @@
 // The pool the player reads its tracks' lengths through: from the file's
 // header where it may be fetched, else from a media element of its own.
-import {UNKNOWN_LENGTH} from '../tracks.js';
-
 import {headerReadableUrl, makeHeaderReader} from './reader.js';
 
 // Chromium keeps at most 1,000 media players per page and fetches six files
@@ -12,6 +10,30 @@ var PROBE_POOL_SIZE = 6;
 // after this long gives up its pool slot to the next track but keeps
 // listening, so a slow server delays no one.
 var PROBE_PATIENCE_MS = 8000;
+
+// Reads a track's length from a media element of its own, which is
+// released once it answered.
+function startProbe(track, index, onLength, done) {
+  var probe = document.createElement('audio');
+
+  function cleanUp() {
+    probe.removeEventListener('loadedmetadata', onMetadata);
+    probe.removeEventListener('error', cleanUp);
+    probe.removeAttribute('src');
+    probe.load();  // releases the media player
+    done();
+  }
+  function onMetadata() {
+    onLength(index, probe.duration);
+    cleanUp();
+  }
+
+  probe.preload = 'metadata';
+  probe.addEventListener('loadedmetadata', onMetadata);
+  probe.addEventListener('error', cleanUp);
+  probe.src = track.src;
+  probe.load();
+}
 
 // Reads the lengths of tracks on request, through a pool of a few reads at
 // a time; the latest requests go first, since they name what the visitor
@@ -47,7 +69,7 @@ export function makeLengthReader(tracks, onLength) {
 
     var url = headerReadableUrl(tracks[index].src);
     if (!url) {
-      startProbe(index, done);
+      startProbe(tracks[index], index, onLength, done);
       return;
     }
     if (!headers) headers = makeHeaderReader();
@@ -56,38 +78,16 @@ export function makeLengthReader(tracks, onLength) {
         onLength(index, seconds);
         done();
       } else {
-        startProbe(index, done);
+        startProbe(tracks[index], index, onLength, done);
       }
     });
-  }
-
-  function startProbe(index, done) {
-    var probe = document.createElement('audio');
-
-    function cleanUp() {
-      probe.removeEventListener('loadedmetadata', onMetadata);
-      probe.removeEventListener('error', cleanUp);
-      probe.removeAttribute('src');
-      probe.load();  // releases the media player
-      done();
-    }
-    function onMetadata() {
-      onLength(index, probe.duration);
-      cleanUp();
-    }
-
-    probe.preload = 'metadata';
-    probe.addEventListener('loadedmetadata', onMetadata);
-    probe.addEventListener('error', cleanUp);
-    probe.src = tracks[index].src;
-    probe.load();
   }
 
   return {
     // Asks for the lengths of the tracks given, in that order.
     request: function(indices) {
       var fresh = indices.filter(function(index) {
-        return !asked.has(index) && tracks[index].duration === UNKNOWN_LENGTH;
+        return !asked.has(index) && !tracks[index].lengthRead;
       });
       fresh.forEach(function(index) {
         asked.add(index);

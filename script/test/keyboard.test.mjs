@@ -5,20 +5,8 @@
 import assert from 'node:assert/strict';
 import {describe, it} from 'node:test';
 
-import {PlayerPage} from './player_page.mjs';
+import {focused, PlayerPage} from './player_page.mjs';
 import {kPlayerId, useSampleSite} from './sample_site.mjs';
-
-// What has the focus: the id of a control, or the class of a chip or row
-// with its text.
-function focused(page) {
-  return page.evaluate(() => {
-    const e = document.activeElement;
-    if (!e || e === document.body) return 'body';
-    if (e.id) return e.id;
-    const song = e.querySelector('.queue-song');
-    return `${e.className.split(' ')[0]}:${song ? song.textContent : e.textContent}`;
-  });
-}
 
 async function tabStops(page, count) {
   const stops = [];
@@ -141,9 +129,9 @@ describe('keyboard', () => {
     await player.seekTo(20);
     await player.element('seek').focus();
     const steps = [
-      {key: 'ArrowRight', at: 25, text: '0:25 of 1:05'},
-      {key: 'ArrowUp', at: 30, text: '0:30 of 1:05'},
-      {key: 'ArrowLeft', at: 25, text: '0:25 of 1:05'},
+      {key: 'ArrowRight', at: 30, text: '0:30 of 1:05'},
+      {key: 'ArrowUp', at: 40, text: '0:40 of 1:05'},
+      {key: 'ArrowLeft', at: 30, text: '0:30 of 1:05'},
       {key: 'ArrowDown', at: 20, text: '0:20 of 1:05'},
       {key: 'PageUp', at: 26.5, text: '0:26 of 1:05'},
       {key: 'PageDown', at: 20, text: '0:20 of 1:05'},
@@ -170,17 +158,25 @@ describe('keyboard', () => {
     }
   });
 
-  it('says the volume as a percentage', async (t) => {
+  it('steps the volume by 5 % a key and 10 % a page, and says it as a percentage', async (t) => {
     const {page, player} = await openPlayer(t);
     const text = () => player.element('volume').getAttribute('aria-valuetext');
     assert.equal(await text(), '80%');
     await player.element('volume').focus();
-    await page.keyboard.press('ArrowLeft');
-    await page.keyboard.press('ArrowLeft');
-    assert.equal(await text(), '78%');
-    await page.keyboard.press('Home');
-    assert.equal(await text(), '0%');
+    const steps = [
+      ['ArrowLeft', '75%'], ['ArrowDown', '70%'], ['PageDown', '60%'], ['ArrowRight', '65%'],
+      ['ArrowUp', '70%'], ['PageUp', '80%'], ['PageUp', '90%'], ['PageUp', '100%'],
+      ['ArrowUp', '100%'], ['Home', '0%']
+    ];
+    for (const [key, want] of steps) {
+      await page.keyboard.press(key);
+      assert.equal(await text(), want, key);
+    }
+    assert.equal((await player.state()).volume, 0);
     assert.equal(await player.element('volumeIcon').getAttribute('aria-label'), 'Unmute');
+    await page.keyboard.press('End');
+    assert.equal(await text(), '100%');
+    assert.equal(await player.element('volumeIcon').getAttribute('aria-label'), 'Mute');
   });
 
   const motions = [
@@ -192,7 +188,8 @@ describe('keyboard', () => {
        async (t) => {
          const {page, player} = await openPlayer(t, {reducedMotion: m.reducedMotion});
          const built = await page.evaluate(
-             (id) => [...document.querySelectorAll(`#${id} .bar`)].map((b) => b.style.height),
+             (id) => [...document.querySelectorAll(`#${id} .bar`)].map(
+                 (b) => b.style.height + b.style.transform),
              kPlayerId);
          await player.click('playBtn');
          await player.waitForPlaying();
@@ -203,7 +200,8 @@ describe('keyboard', () => {
                             .getAnimations({subtree: true})
                             .filter((a) => a.playState === 'running')
                             .map((a) => a.animationName),
-               bars: [...document.querySelectorAll(`#${id} .bar`)].map((b) => b.style.height),
+               bars: [...document.querySelectorAll(`#${id} .bar`)].map(
+                   (b) => b.style.height + b.style.transform),
              }),
              kPlayerId);
          if (m.moving) {

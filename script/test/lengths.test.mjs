@@ -344,4 +344,30 @@ describe('track lengths', () => {
                                 .join() === expected.join(),
         {id: kPlayerId, expected}, {timeout: 5000});
   });
+  // A length the markup gives is a guess until the file is read: the read
+  // one replaces a differing one.
+  it('replaces a length written in the markup by the one read', async (t) => {
+    const server = await startServer(dir);
+    t.after(() => server.close());
+    const context = await browser.newContext();
+    t.after(() => context.close());
+    await context.route(server.url, async (route) => {
+      const response = await route.fetch();
+      const body =
+          (await response.text())
+              .replaceAll('class="track-row-data"', 'class="track-row-data" data-duration="9:59"');
+      await route.fulfill({response, body});
+    });
+    const page = await context.newPage();
+    const player = new PlayerPage(page, kPlayerId);
+    await player.open(server.url);
+    await player.openQueue();
+    const want = kHeaderTracks.slice(0, 3).map((track) => track.time);
+    await page.waitForFunction(
+        ({id, want}) => [...document.querySelectorAll(`#${id} .queue-time`)]
+                            .slice(0, want.length)
+                            .map((e) => e.textContent)
+                            .join() === want.join(),
+        {id: kPlayerId, want}, {timeout: 15000});
+  });
 });

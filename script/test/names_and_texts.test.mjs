@@ -82,7 +82,8 @@ describe('names and texts a browser could misread', () => {
     const project = makeProject(tracks);
     execFileSync(lumoraBinary(), ['page', project, '--rule', 'wav=']);
     const dir = tempDir('spaced-site');
-    execFileSync(lumoraBinary(), ['publish', project, dir, '--quiet']);
+    execFileSync(
+        lumoraBinary(), ['publish', project, dir, '--quiet', '--media-quality', 'original']);
     const markup = readFileSync(path.join(dir, 'index.html'), 'utf8');
     const data = [...markup.matchAll(/data-url="([^"]*)"[^>]*data-cover="([^"]*)"/g)].map(
         (m) => [m[1], m[2]]);

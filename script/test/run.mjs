@@ -1,6 +1,7 @@
-// Runs the browser tests under node's test runner. Exits 77 (a skip for
-// CTest) when no chromium is installed, and fails with a clear message when
-// the npm packages are missing.
+// Runs the browser tests under node's test runner: the files named on the
+// command line, or all of them. Exits 77 (a skip for CTest) when no
+// chromium is installed, and fails with a clear message when the npm
+// packages are missing.
 import {spawnSync} from 'node:child_process';
 import {existsSync, readdirSync} from 'node:fs';
 import path from 'node:path';
@@ -25,7 +26,9 @@ if (!existsSync(path.join(repoRoot, 'node_modules', 'playwright-core'))) {
   process.exit(1);
 }
 
-const files =
+const named = process.argv.slice(2);
+const files = named.length ?
+    named.map((f) => path.resolve(f)) :
     readdirSync(here).filter((f) => f.endsWith('.test.mjs')).sort().map((f) => path.join(here, f));
 const result =
     spawnSync(process.execPath, ['--test', '--test-concurrency=2', ...files], {stdio: 'inherit'});

@@ -106,8 +106,9 @@ describe('media session', () => {
     await first.click('playBtn');
     await first.waitForPlaying();
     assert.equal((await session(page)).title, 'Dawn');
+    // One plays at a time: the other paused as this one started.
+    assert.equal((await second.state()).paused, true, 'the other player plays on');
     await act(page, 'pause');
     await first.waitUntil((root, audio) => audio.paused);
-    assert.equal((await second.state()).paused, false, 'the other player was paused');
   });
 });

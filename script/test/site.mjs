@@ -57,9 +57,11 @@ export function makeProject(tracks, settings = {}) {
 // Publishes a page of one player into outDir; returns outDir. The tests run
 // against the published script, which must be the build's bundle byte for
 // byte: anything else (a stale plug-in, a changed copy) is refused here
-// rather than tested.
-export function publishPage(outDir, tracks, settings) {
-  lumora('publish', makeProject(tracks, settings), outDir, '--quiet');
+// rather than tested. The tracks are published as they are unless
+// mediaOptions ask for web versions.
+export function publishPage(
+    outDir, tracks, settings, mediaOptions = ['--media-quality', 'original']) {
+  lumora('publish', makeProject(tracks, settings), outDir, '--quiet', ...mediaOptions);
   const published = readFileSync(path.join(outDir, 'js', 'lumora.min.js'));
   if (!published.equals(builtScript())) {
     throw new Error(

@@ -178,6 +178,45 @@ describe('start-up', () => {
     await page.close();
   });
 
+  it('takes the first player down when one starts again in its element', async () => {
+    const page = await browser.newPage();
+    const player = new PlayerPage(page, kPlayerId);
+    await player.open(site.url('main'));
+    await page.evaluate((id) => {
+      window.again = window.lumora(`#${id}`);
+      window.plays = 0;
+      document.querySelector(`#${id} #audio`).addEventListener('play', () => window.plays++);
+    }, kPlayerId);
+    // One handler per control: one press is one step, one flip, one play.
+    // (Each of two players would flip its own mode once, but the drawer
+    // and the mute of the one element twice.)
+    await player.click('nextBtn');
+    await player.waitForTitle('Dusk');
+    await player.waitForPlaying();
+    await player.click('shuffleBtn');
+    await player.click('queueToggle');
+    await player.click('volumeIcon');
+    await page.waitForTimeout(300);
+    let s = await player.state();
+    assert.deepEqual(
+        [await player.element('queueToggle').getAttribute('aria-expanded'), s.muted],
+        ['true', true]);
+    assert.deepEqual(
+        [s.title, s.rows.length, await page.evaluate(() => window.plays)], ['Dusk', 5, 1]);
+    assert.equal(await player.element('shuffleBtn').getAttribute('aria-pressed'), 'true');
+    assert.equal(await page.locator(`#${kPlayerId} .bar`).count(), 64);
+
+    // Taken down, the player stops and answers no control.
+    await page.evaluate(() => window.again.destroy());
+    await player.waitUntil((root, audio) => audio.paused && !root.classList.contains('is-playing'));
+    await player.click('nextBtn');
+    await player.click('playBtn');
+    await page.waitForTimeout(300);
+    s = await player.state();
+    assert.deepEqual([s.title, s.paused, s.playing], ['Dusk', true, false]);
+    await page.close();
+  });
+
   it('lets later tracks learn their lengths while earlier ones never answer', async (t) => {
     // Six stalled answers fill every probe slot; a stalled probe gives up
     // its slot after a while, so the tracks behind them still get lengths.
@@ -232,24 +271,24 @@ describe('start-up', () => {
     const player = new PlayerPage(page, kPlayerId);
     await player.open(server.url);
     const cdp = await page.context().newCDPSession(page);
-    // The names of the buttons a screen reader finds in the queue list.
+    // The names of the rows a screen reader finds in the queue list.
     const rowsHeard = async () => {
       const {result} = await cdp.send(
           'Runtime.evaluate', {expression: `document.querySelector('#${kPlayerId} #queueList')`});
       const {nodes} =
-          await cdp.send('Accessibility.queryAXTree', {objectId: result.objectId, role: 'button'});
+          await cdp.send('Accessibility.queryAXTree', {objectId: result.objectId, role: 'option'});
       return nodes.map((n) => n.name?.value || '');
     };
     assert.deepEqual(await rowsHeard(), [], 'the hidden drawer is in the accessibility tree');
     await player.openQueue();
     await page.waitForTimeout(500);  // the drawer's transition
-    assert.match((await rowsHeard())[0] || '', /^01 Tick 1 Metronome/);
+    assert.match((await rowsHeard())[0] || '', /^01, Tick 1, Metronome/);
     // Every row exists, so that the browser finds a title far down the
     // queue, and the row found is then heard as well.
     const found = await page.evaluate(() => window.find('Tick 1007'));
     assert.equal(found, true, 'the browser cannot find a title far down the queue');
     await page.waitForTimeout(200);
-    assert.ok((await rowsHeard()).some((name) => /^1007 Tick 1007 /.test(name)));
+    assert.ok((await rowsHeard()).some((name) => /^1007, Tick 1007, /.test(name)));
     await player.waitUntil((root) => {
       const list = root.querySelector('#queueList');
       list.scrollTop = list.scrollHeight;

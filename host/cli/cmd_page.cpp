@@ -1,0 +1,139 @@
+// lumora page: the page a project keeps for its players: title, breakpoints
+// and publish rules.
+#include <algorithm>
+#include <cstdio>
+
+#include "extension/settings_fields.h"
+#include "host/cli/command.h"
+#include "host/cli/page_text.h"
+#include "host/cli/project_session.h"
+#include "host/project/project_limits.h"
+#include "host/publish/publish_rules.h"
+#include "host/text/options.h"
+#include "host/text/text_args.h"
+
+namespace {
+
+// "W,W,..." into widths, widest first; an empty text clears them.
+bool ParseBreakpoints(const std::string& text, std::vector<int>& widths, std::string& error) {
+  widths.clear();
+  if (text.empty()) return true;
+  size_t start = 0;
+  while (true) {
+    size_t comma = text.find(',', start);
+    std::string item = text.substr(start, comma == std::string::npos ? comma : comma - start);
+    int width = 0;
+    if (!ParseWholeInt(CString::FromUtf8(item), width) || width < 1 ||
+        width > kMaxBreakpointWidth) {
+      error = "--breakpoints expects widths from 1 to " + std::to_string(kMaxBreakpointWidth) +
+              " pixels separated by commas, not '" + item + "'";
+      return false;
+    }
+    if (std::find(widths.begin(), widths.end(), width) != widths.end()) {
+      error = "--breakpoints names " + item + " twice";
+      return false;
+    }
+    widths.push_back(width);
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  std::sort(widths.rbegin(), widths.rend());
+  return true;
+}
+
+// Removes the rules for an extension (without regard to case, as the object
+// reads them); false when there is none.
+bool RemoveRule(std::vector<std::string>& rules, std::string extension) {
+  if (!extension.empty() && extension[0] == '.') extension.erase(0, 1);
+  const std::string key = AsciiLower(extension);
+  auto gone = std::remove_if(rules.begin(), rules.end(), [&](const std::string& rule) {
+    return AsciiLower(rule.substr(0, rule.find('|'))) == key;
+  });
+  if (gone == rules.end()) return false;
+  rules.erase(gone, rules.end());
+  return true;
+}
+
+constexpr OptionSpec kOptions[] = {{"title", OptionKind::kValue},
+                                   {"breakpoints", OptionKind::kValue},
+                                   {"rule", OptionKind::kRepeated},
+                                   {"remove-rule", OptionKind::kRepeated}};
+
+int RunPage(CommandContext& context, const std::vector<std::string>& args) {
+  ParsedArgs parsed;
+  std::string error;
+  if (!ParseCommandLine(context, args, parsed)) return kExitUsage;
+  if (parsed.positional.size() != 1) return UsageError(context, "expects one PROJECT file");
+  const std::string& path = parsed.positional[0];
+
+  CString title;
+  if (const std::string* text = parsed.Get("title")) {
+    if (!TextFromArgument(*text, title)) return Fail(kExitBadInput, "--title is not valid UTF-8");
+    if (std::any_of(text->begin(), text->end(),
+                    [](unsigned char c) { return c < 0x20 || c == 0x7F; })) {
+      return Fail(kExitBadInput, "--title must be one line without control characters");
+    }
+  }
+  std::vector<int> breakpoints;
+  if (const std::string* text = parsed.Get("breakpoints")) {
+    if (!ParseBreakpoints(*text, breakpoints, error)) return Fail(kExitBadInput, error);
+  }
+  const std::vector<std::string> added = parsed.All("rule");
+  const std::vector<std::string> removed = parsed.All("remove-rule");
+  for (const std::string& extension : removed) {
+    for (const std::string& rule : added) {
+      std::string ext = extension[0] == '.' ? extension.substr(1) : extension;
+      if (AsciiLower(rule.substr(0, rule.find('='))) == AsciiLower(ext)) {
+        return UsageError(context, "--rule and --remove-rule both name " + ext);
+      }
+    }
+  }
+
+  ProjectSession session;
+  if (!session.Open(context.plugin, path, "", error)) return Fail(kExitBadInput, error);
+  ProjectPage& page = session.project().page;
+  const bool changes = !parsed.values.empty();
+  if (parsed.Has("title")) page.title = title;
+  if (parsed.Has("breakpoints")) page.breakpoints = breakpoints;
+  std::vector<std::string> rules;
+  for (const CString& rule : page.publishRules) rules.push_back(rule.ToUtf8());
+  for (const std::string& extension : removed) {
+    if (!RemoveRule(rules, extension)) {
+      return Fail(kExitBadInput, path + " has no publish rule for " + extension);
+    }
+  }
+  for (const std::string& option : added) {
+    if (!AddPublishRule(rules, option, error)) return Fail(kExitBadInput, error);
+  }
+  page.publishRules.RemoveAll();
+  for (const std::string& rule : rules) page.publishRules.Add(CString::FromUtf8(rule));
+
+  if (changes && !session.Save(error)) return Fail(kExitBadInput, error);
+  PrintPage(page);
+  return kExitOk;
+}
+
+}  // namespace
+
+extern const Command kPageCommand{
+    .name = "page",
+    .summary = "show or edit the page: title, breakpoints and publish rules",
+    .arguments = "PROJECT",
+    .options = kOptions,
+    .help =
+        "usage: lumora page PROJECT [--title T] [--breakpoints W,W,...]\n"
+        "                           [--rule EXT=FOLDER]... [--remove-rule EXT]...\n"
+        "\n"
+        "Edits what the project keeps for its page, then prints it; without options\n"
+        "it only prints it. The breakpoints are the widths in pixels (1 to 10000)\n"
+        "at which the page changes its layout; each gets its own breakpoint rules\n"
+        "when publishing. A publish rule puts the files with an extension into a\n"
+        "folder of the published site (relative to it, '/' or '\\' separating);\n"
+        "files without a rule go to its top. A bad value changes nothing.\n"
+        "\n"
+        "  --title T              the page's title\n"
+        "  --breakpoints W,W,...  replace the breakpoints ('' for none)\n"
+        "  --rule EXT=FOLDER      add a rule, replacing any rule for EXT (repeatable)\n"
+        "  --remove-rule EXT      remove the rule for EXT (repeatable)\n",
+    .handler = RunPage,
+};

@@ -1,0 +1,529 @@
+// lumora publish: what a site builder does at publish time. It hands the
+// objects their folders and rules, collects the breakpoint rules, markup,
+// stylesheet and head scripts, lets each object copy its files and writes the
+// page around them. The objects copy silently; this command checks what
+// arrived and says what did not.
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <future>
+#include <iterator>
+#include <set>
+#include <string_view>
+#include <system_error>
+
+#include "extension/glass_contrast.h"
+#include "host/cli/command.h"
+#include "host/cli/font_folders.h"
+#include "host/cli/project_session.h"
+#include "host/publish/element_id.h"
+#include "host/publish/media_stage.h"
+#include "host/publish/page_writer.h"
+#include "host/publish/publish_plan.h"
+#include "host/publish/publish_rules.h"
+#include "host/publish/publish_steps.h"
+#include "host/publish/site_lock.h"
+#include "host/text/options.h"
+#include "host/text/text_args.h"
+#include "platform/text_helpers.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The selector of the base layout, as `lumora set` records it.
+constexpr int kBaseLayout = -1;
+
+// A folder as the object joins it: ending with a separator.
+std::string AsFolder(std::string path) {
+  if (path.empty() || path.back() != '/') path += '/';
+  return path;
+}
+
+// A page template is a page of the user's site: a regular file of text.
+constexpr std::uintmax_t kMaxTemplateSize = 16u << 20;
+
+bool ReadPageTemplate(const std::string& path, PageTemplate& parsed, std::string& error) {
+  std::error_code ec;
+  // Checked before opening: a FIFO would block the command.
+  if (!fs::is_regular_file(path, ec)) {
+    error = "page template " + path + (fs::exists(path, ec) ? " is not a file" : " does not exist");
+    return false;
+  }
+  if (fs::file_size(path, ec) > kMaxTemplateSize) {
+    error = "page template " + path + " is larger than 16 MB";
+    return false;
+  }
+  std::ifstream file(path, std::ios::binary);
+  std::string text;
+  text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  if (!file && !file.eof()) {
+    error = "cannot read page template " + path;
+    return false;
+  }
+  // Refused now, before anything is written.
+  if (!ParsePageTemplate(std::move(text), parsed, error)) {
+    error = "page template " + path + " " + error;
+    return false;
+  }
+  return true;
+}
+
+// The page fragments of one object, its references already published.
+PublishedPlayer ComposePlayer(CCorvaneExtension& object, const std::string& id,
+                              const std::vector<int>& breakpoints) {
+  PublishedPlayer player;
+  player.id = id;
+  for (int width : breakpoints) {
+    object.LoadBreakpointData(width, 0);
+    player.breakpointCss.push_back(BreakpointBlock(
+        width, ReplaceIdPlaceholder(object.GetBreakPointCSS(0, 0, width, 0).ToUtf8(), id)));
+  }
+  // The markup and the main stylesheet belong to the base layout.
+  object.LoadBreakpointData(kBaseLayout, 0);
+  player.html = ReplaceIdPlaceholder(object.GetHtml(u"").ToUtf8(), id);
+  player.css = ReplaceIdPlaceholder(object.GetCSS().ToUtf8(), id);
+  player.head = ReplaceIdPlaceholder(object.GetHeaderHtml().ToUtf8(), id);
+  object.GetDocumentReadyScript();  // empty: the start-up call is in the head
+  return player;
+}
+
+// The player script is the plug-in's own file, the same for every object:
+// a new object, whose sample tracks are all addresses, writes it and nothing
+// else. It writes into a private folder, from which the script is moved into
+// place, so that the object never writes through what it finds in the site.
+// A script that does not arrive is reported with the files that did not.
+void WriteScript(const Plugin& plugin, CStringArray& rules, const PublishPlan& plan) {
+  CScratchFolder scratch(plan.outFolder);
+  ObjectPtr object = plugin.NewObject();
+  if (!scratch.Made() || !object) return;
+  const CString folder = CString::FromUtf8(AsFolder(scratch.path().string()));
+  object->SetPublishFolders(rules);
+  object->SetRootFolder(folder);
+  object->CopyFiles(folder, u"");
+  const fs::path written = scratch.path() / plan.script.lexically_relative(plan.outFolder);
+  std::error_code ec;
+  if (fs::is_regular_file(written, ec)) std::rename(written.c_str(), plan.script.c_str());
+}
+
+bool CheckElementIds(const Project& project, std::string& error) {
+  std::set<std::string> ids;
+  for (const ProjectObject& entry : project.objects) {
+    const std::string id = entry.elementId.ToUtf8();
+    if (!IsValidElementId(id)) {
+      error = "element id '" + id +
+              "' is not usable in a page: use letters, digits, '-' and '_', not starting with "
+              "a digit";
+      return false;
+    }
+    if (!ids.insert(id).second) {
+      error = "element id '" + id + "' is used twice";
+      return false;
+    }
+  }
+  return true;
+}
+
+// OUTDIR or the root folder: made when missing, as an absolute folder path.
+bool MakeSiteFolder(const std::string& given, std::string& folder, std::string& error) {
+  std::error_code made;
+  fs::create_directories(given, made);
+  std::error_code ec;
+  if (!fs::is_directory(given, ec)) {
+    // Say why: a file of that name, or the error of the folder that failed.
+    const std::string why = fs::exists(given, ec) ? "a file of that name is in the way"
+                            : made                ? made.message()
+                                                  : "it is not a folder";
+    error = "cannot create folder " + given + ": " + why;
+    return false;
+  }
+  folder = AsFolder(fs::absolute(given, ec).lexically_normal().string());
+  return true;
+}
+
+// Every folder the publish writes a file into.
+std::vector<fs::path> WrittenFolders(const PublishPlan& plan) {
+  std::vector<fs::path> folders{plan.outFolder};
+  for (const fs::path& folder : plan.outFolders) folders.push_back(plan.outFolder / folder);
+  folders.push_back(plan.rootFolder);
+  for (const fs::path& folder : plan.rootFolders) folders.push_back(plan.rootFolder / folder);
+  return folders;
+}
+
+PlayerAssets AssetsOf(CCorvaneExtension& object, const std::string& id) {
+  PlayerAssets player;
+  player.id = id;
+  const int count = object.GetAssetCount();
+  for (int i = 0; i < count; ++i) player.assets.push_back(object.GetAssetFileName(i).ToUtf8());
+  return player;
+}
+
+// Tells the objects the published names, so that their markup points at the
+// files. The markup reads only a reference's file name, so one that keeps
+// its name needs no change.
+// Returns whether any reference changed.
+bool GivePublishedNames(std::vector<ObjectPtr>& objects, const PublishPlanInput& input,
+                        const PublishPlan& plan) {
+  bool renamed = false;
+  for (const PlannedReference& reference : plan.references) {
+    std::string_view now =
+        input.players[reference.object].assets[static_cast<size_t>(reference.asset)];
+    if (const size_t separator = now.find_last_of("/\\"); separator != std::string_view::npos) {
+      now.remove_prefix(separator + 1);
+    }
+    if (now == reference.reference) continue;
+    objects[reference.object]->SetAssetFileName(reference.asset,
+                                                CString::FromUtf8(reference.reference));
+    renamed = true;
+  }
+  return renamed;
+}
+
+void PrintSummary(size_t players, const PublishPlan& plan, const CopyOutcome& copied,
+                  const std::vector<std::string>& missing, bool complete, bool allowMissing) {
+  size_t arrived = plan.files.size();
+  for (const std::string& line : missing) {
+    if (line.rfind("the player script", 0) != 0) --arrived;
+  }
+  std::string unchanged;
+  if (copied.unchanged) unchanged = " (" + std::to_string(copied.unchanged) + " unchanged)";
+  const char* state = complete ? "" : allowMissing ? " (with warnings)" : " (incomplete)";
+  std::printf("published %zu %s and %zu local %s%s to %s%s\n", players,
+              players == 1 ? "player" : "players", arrived, arrived == 1 ? "file" : "files",
+              unchanged.c_str(), plan.page.string().c_str(), state);
+}
+
+struct FontLookup {
+  FontFolders folders;
+  std::string error;
+  bool ok = false;
+};
+
+struct ComposedPage {
+  size_t players = 0;
+  std::string page;
+  std::string stylesheet;
+};
+
+// Three parts of a publication run beside the main thread, each because it
+// would otherwise be waited for: asking fontconfig takes as long as the rest
+// of a re-publication, so it runs while the project is read and planned; the
+// markup reads only the file names of the references, so the objects compose
+// the page (once the fonts are known) while the plan looks at the files; and
+// the copy needs the plan alone, so it runs while the objects finish the
+// page, which is written last, once the files are in place.
+class CPublishInParallel {
+ public:
+  void LookUpFonts(const ParsedArgs& parsed) {
+    fonts_ = std::async(std::launch::async, [&parsed] {
+      FontLookup lookup;
+      lookup.ok = ResolveFontFolders(parsed, lookup.folders, lookup.error);
+      return lookup;
+    });
+  }
+  const FontLookup& Fonts() const { return fonts_.get(); }
+
+  // compose runs once the fonts are found; without them the page is empty.
+  void Compose(std::function<ComposedPage()> compose) {
+    composing_ = std::async(std::launch::async, [this, compose = std::move(compose)] {
+      return Fonts().ok ? compose() : ComposedPage();
+    });
+  }
+  ComposedPage Composed() { return composing_.get(); }
+
+  void Copy(const PublishPlan& plan, bool quiet) {
+    copying_ = std::async(std::launch::async, [&plan, quiet] {
+      return CopyPlannedFiles(plan, quiet ? nullptr : stderr);
+    });
+  }
+  CopyOutcome Copied() { return copying_.get(); }
+
+ private:
+  std::shared_future<FontLookup> fonts_;
+  std::future<ComposedPage> composing_;
+  std::future<CopyOutcome> copying_;
+};
+
+// Everything one publication works with, from the command line to the plan.
+struct Publication {
+  explicit Publication(const ParsedArgs& parsed)
+      : projectPath(parsed.positional[0]),
+        outArg(parsed.positional[1]),
+        templatePath(parsed.Get("page-template")),
+        quiet(parsed.Has("quiet")),
+        allowMissing(parsed.Has("allow-missing")) {}
+
+  const std::string& projectPath;
+  const std::string& outArg;
+  const std::string* templatePath;
+  const bool quiet;
+  const bool allowMissing;
+  MediaSettings media;
+
+  PageTemplate pageTemplate;
+  Project project;
+  std::vector<ObjectPtr> objects;
+  std::vector<std::string> rules;
+  CStringArray ruleArray;
+  std::string rootFolder;
+  CString sharedFolder;
+  PublishPlanInput input;
+  std::vector<int> breakpoints;  // widest first, so that the narrower ones win
+  PublishPlan plan;
+  MediaOutcome webMedia;
+  // Held until the page is written; clears what killed publishes left.
+  CSiteLocks siteLocks;
+  // Last, so that its tasks end before what they use is gone.
+  CPublishInParallel parallel;
+};
+
+// The page template, the project and its objects, each checked.
+int ReadProject(const Plugin& plugin, Publication& p) {
+  std::string error;
+  if (p.templatePath && !ReadPageTemplate(*p.templatePath, p.pageTemplate, error)) {
+    return Fail(kExitBadInput, error);
+  }
+  if (!ReadProjectFile(p.projectPath, p.project, error)) return Fail(kExitBadInput, error);
+  if (!CheckElementIds(p.project, error)) return Fail(kExitBadInput, error);
+  if (p.templatePath) {
+    std::vector<std::string> ids;
+    for (const ProjectObject& entry : p.project.objects) ids.push_back(entry.elementId.ToUtf8());
+    std::vector<std::string> warnings;
+    if (!CheckTemplateIds(p.pageTemplate, ids, error, warnings)) {
+      return Fail(kExitBadInput, "page template " + *p.templatePath + " " + error);
+    }
+    for (const std::string& warning : warnings) {
+      std::fprintf(stderr, "lumora: warning: page template %s %s\n", p.templatePath->c_str(),
+                   warning.c_str());
+    }
+  }
+  if (!LoadAllObjects(plugin, p.project, p.objects, error)) return Fail(kExitBadInput, error);
+  for (size_t k = 0; k < p.objects.size(); ++k) {
+    for (const std::string& warning : GlassContrastWarnings(GlassColoursOf(*p.objects[k]))) {
+      std::fprintf(stderr, "lumora: warning: %s: %s\n",
+                   p.project.objects[k].elementId.ToUtf8().c_str(), warning.c_str());
+    }
+  }
+  return kExitOk;
+}
+
+// The project's publish rules, then those of the command line.
+int CollectRules(const CommandContext& context, const ParsedArgs& parsed, Publication& p) {
+  std::string error;
+  for (const CString& rule : p.project.page.publishRules) p.rules.push_back(rule.ToUtf8());
+  for (const std::string& option : parsed.All("rule")) {
+    if (!AddPublishRule(p.rules, option, error)) return UsageError(context, error);
+  }
+  // The options are checked; what is left unchecked came with the project.
+  if (!CheckPublishRules(p.rules, error)) {
+    return Fail(kExitBadInput, p.projectPath + ": " + error);
+  }
+  for (const std::string& rule : p.rules) p.ruleArray.Add(CString::FromUtf8(rule));
+  return kExitOk;
+}
+
+// OUTDIR, the root folder and the shared folder, and with them what the
+// plan starts from.
+int MakeFolders(const CommandContext& context, const ParsedArgs& parsed, Publication& p) {
+  std::string error;
+  std::string folder;
+  const std::string* root = parsed.Get("root-folder");
+  if (!MakeSiteFolder(p.outArg, folder, error) ||
+      (root && !MakeSiteFolder(*root, p.rootFolder, error))) {
+    return Fail(kExitBadInput, error);
+  }
+  if (const std::string* value = parsed.Get("shared-folder")) {
+    if (!TextFromArgument(*value, p.sharedFolder)) {
+      return UsageError(context, "--shared-folder is not valid UTF-8");
+    }
+  }
+  std::error_code ec;
+  PublishPlanInput& input = p.input;
+  input.rules = p.rules;
+  input.projectFolder = fs::absolute(p.projectPath, ec).parent_path();
+  input.outFolder = folder;
+  input.rootFolder = p.rootFolder.empty() ? folder : p.rootFolder;
+  input.sharedFolder = p.sharedFolder.ToUtf8();
+  for (size_t k = 0; k < p.objects.size(); ++k) {
+    input.players.push_back(AssetsOf(*p.objects[k], p.project.objects[k].elementId.ToUtf8()));
+  }
+  p.breakpoints = p.project.page.breakpoints;
+  std::sort(p.breakpoints.rbegin(), p.breakpoints.rend());
+  return kExitOk;
+}
+
+// The page and the stylesheet as the objects compose them now.
+ComposedPage ComposePage(Publication& p) {
+  std::vector<PublishedPlayer> players;
+  for (size_t k = 0; k < p.objects.size(); ++k) {
+    CCorvaneExtension& object = *p.objects[k];
+    object.SetPublishFolders(p.ruleArray);
+    object.SetRootFolder(CString::FromUtf8(p.rootFolder));
+    object.SetSharedFolder(p.sharedFolder);
+    ApplyFontFolders(object, p.parallel.Fonts().folders);
+    players.push_back(ComposePlayer(object, p.input.players[k].id, p.breakpoints));
+  }
+  ComposedPage composed;
+  composed.players = players.size();
+  composed.page = p.templatePath
+                      ? BuildTemplatePage(p.pageTemplate, kStylesheetName, players)
+                      : BuildIndexHtml(p.project.page.title.ToUtf8(), kStylesheetName, players);
+  composed.stylesheet = BuildStylesheet(players);
+  return composed;
+}
+
+// The plan, and the folders it needs. The plan only looks at the sources;
+// the fonts are checked before it is used, as if first.
+int PlanFiles(Publication& p) {
+  std::string error;
+  const bool planned = MakePublishPlan(p.input, p.plan, error);
+  const FontLookup& fonts = p.parallel.Fonts();
+  if (!fonts.ok) return Fail(kExitBadInput, fonts.error);
+  if (fonts.folders.fontAwesome.empty()) {
+    std::fprintf(stderr,
+                 "lumora: warning: fontawesome-webfont.ttf not found (install fonts-font-awesome "
+                 "or give --font-awesome-folder): the buttons will have no icons\n");
+  }
+  if (!planned) return Fail(kExitBadInput, error);
+  if (!PublishWebMedia(p.media, p.input, p.plan, p.webMedia, error)) {
+    return Fail(kExitBadInput, error);
+  }
+  if (!PrepareFolders(p.plan, error)) return Fail(kExitBadInput, error);
+  p.siteLocks.Lock(WrittenFolders(p.plan));
+  return kExitOk;
+}
+
+// Everything that can be written is; what did not arrive decides the status.
+int FinishSite(const Publication& p, const ComposedPage& composed, const CopyOutcome& copied) {
+  const std::vector<std::string> missing = FilesNotArrived(p.plan, copied);
+  for (const std::string& line : missing) {
+    std::fprintf(stderr, "lumora: %s%s\n", p.allowMissing ? "warning: " : "", line.c_str());
+  }
+  // A source published as it is, for want of a web version, counts as a
+  // file that did not arrive as asked.
+  for (const std::string& line : p.webMedia.undecodable) {
+    std::fprintf(stderr, "lumora: %s%s\n", p.allowMissing ? "warning: " : "", line.c_str());
+  }
+  const bool complete = missing.empty() && p.webMedia.undecodable.empty();
+  std::string error;
+  if (!WriteFileReplacing(p.plan.stylesheet.string(), composed.stylesheet, error) ||
+      !WriteFileReplacing(p.plan.page.string(), composed.page, error)) {
+    return Fail(kExitBadInput, error);
+  }
+  if (!p.quiet) {
+    PrintSummary(composed.players, p.plan, copied, missing, complete, p.allowMissing);
+    if (p.webMedia.made + p.webMedia.fromCache) {
+      std::printf("web versions: %zu made, %zu from the cache\n", p.webMedia.made,
+                  p.webMedia.fromCache);
+    }
+  }
+  return complete || p.allowMissing ? kExitOk : kExitBadInput;
+}
+
+int RunPublish(CommandContext& context, const std::vector<std::string>& args) {
+  ParsedArgs parsed;
+  if (!ParseCommandLine(context, args, parsed)) return kExitUsage;
+  if (parsed.positional.size() != 2) return UsageError(context, "expects PROJECT and OUTDIR");
+  Publication p(parsed);
+  std::string error;
+  if (!ReadMediaSettings(parsed, p.media, error)) return UsageError(context, error);
+  p.media.progress = p.quiet ? nullptr : stderr;
+  p.parallel.LookUpFonts(parsed);
+  int status = ReadProject(context.plugin, p);
+  if (status == kExitOk) status = CollectRules(context, parsed, p);
+  if (status == kExitOk) status = MakeFolders(context, parsed, p);
+  if (status != kExitOk) return status;
+  p.parallel.Compose([&p] { return ComposePage(p); });
+  if (status = PlanFiles(p); status != kExitOk) return status;
+  p.parallel.Copy(p.plan, p.quiet);
+  ComposedPage composed = p.parallel.Composed();
+  // A plan that gives a file another name has the page composed again.
+  if (GivePublishedNames(p.objects, p.input, p.plan)) composed = ComposePage(p);
+  WriteScript(context.plugin, p.ruleArray, p.plan);
+  return FinishSite(p, composed, p.parallel.Copied());
+}
+
+constexpr OptionSpec kOptions[] = {{"rule", OptionKind::kRepeated, "EXT=FOLDER"},
+                                   {"root-folder", OptionKind::kValue},
+                                   {"shared-folder", OptionKind::kValue},
+                                   kFontAwesomeFolderOption,
+                                   kIconLibraryFolderOption,
+                                   {"page-template", OptionKind::kValue},
+                                   {"allow-missing", OptionKind::kFlag},
+                                   {"media-quality", OptionKind::kValue},
+                                   {"loudness", OptionKind::kValue},
+                                   {"cache", OptionKind::kValue},
+                                   {"quiet", OptionKind::kFlag}};
+
+constexpr const char kPublishUsage[] =
+    "usage: lumora publish PROJECT OUTDIR [--rule EXT=FOLDER]... [--root-folder DIR]\n"
+    "                      [--shared-folder PREFIX] [--page-template FILE]\n"
+    "                      [--allow-missing] [--font-awesome-folder DIR]\n"
+    "                      [--icon-library-folder DIR] [--media-quality Q]\n"
+    "                      [--loudness LUFS] [--cache DIR] [--quiet]\n"
+    "\n"
+    "Writes OUTDIR/index.html and OUTDIR/style.css for the project's page, the\n"
+    "player script and a copy of every local media and cover file. Files go into\n"
+    "the folder of the publish rule for their extension (the project's rules,\n"
+    "then --rule options). A relative file path in the project is relative to\n"
+    "the project file's folder.\n"
+    "\n"
+    "By default a lossless track (FLAC, WAV, AIFF, ALAC) or one above 320 kbps is\n"
+    "published as a web version, AAC-LC in an .m4a file of the same name, and\n"
+    "each cover as a JPEG or WebP of at most 512 pixels; lossy tracks at or\n"
+    "below 320 kbps are copied. Web versions are kept in the cache, so an\n"
+    "unchanged project publishes again without encoding anything. A file that\n"
+    "cannot be decoded is named and published as it is.\n"
+    "\n"
+    "Each local file is copied once, however many tracks use it; two different\n"
+    "files of the same name get names of their own (song.mp3, song-2.mp3), and\n"
+    "the page refers to each by its published name. A file whose copy in the\n"
+    "site has the same size and time (or else the same bytes) is not copied\n"
+    "again; the summary counts those as unchanged. Every file is written as a\n"
+    "new file (one already in the site is replaced by a new file renamed over\n"
+    "it), so a link in OUTDIR is replaced, never written through; a folder that\n"
+    "is a link leading out of OUTDIR is refused. Rule folders must be relative\n"
+    "paths of plain folder names (no '.', '..', quotes, '<', '>', ':', '#', '?'\n"
+    "or '%').\n"
+    "\n"
+    "Exit status 0 when every file arrived, 1 when one did not (each is named on\n"
+    "standard error; everything else is still written) or the input is bad,\n"
+    "2 for a usage error.\n"
+    "\n"
+    "  --rule EXT=FOLDER       put files ending in .EXT into OUTDIR/FOLDER (repeatable;\n"
+    "                          overrides the project's rule for EXT; FOLDER may be empty)\n"
+    "  --root-folder DIR       copy media and covers below DIR instead of OUTDIR\n"
+    "  --shared-folder PREFIX  prefix of the media and cover addresses in the page\n"
+    "  --page-template FILE    write the players into this page of your own instead of\n"
+    "                          the default page: the stylesheet link and the scripts go\n"
+    "                          before its </head>, each player where a comment\n"
+    "                          <!-- lumora:ID --> with its element id stands, else\n"
+    "                          before its </body>; it is read as a browser reads it,\n"
+    "                          and one that already has a player's id is refused\n"
+    "  --allow-missing         files that did not arrive are warnings, exit status 0\n"
+    "  --quiet                 print neither progress nor the summary line (problems\n"
+    "                          are still reported)\n";
+
+// The usage text with the media options before --quiet (the shared font
+// folder options follow it, as the table adds them).
+const std::string& PublishUsage() {
+  static const std::string text = [] {
+    std::string usage = kPublishUsage;
+    usage.insert(usage.find("  --quiet"), kMediaOptionsHelp);
+    return usage;
+  }();
+  return text;
+}
+
+}  // namespace
+
+extern const Command kPublishCommand{
+    .name = "publish",
+    .summary = "write a project's page, stylesheet, player script and media",
+    .arguments = "PROJECT OUTDIR",
+    .options = kOptions,
+    .help = PublishUsage().c_str(),
+    .handler = RunPublish,
+};

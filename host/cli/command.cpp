@@ -1,0 +1,73 @@
+#include "host/cli/command.h"
+
+#include <cstdio>
+
+#include "host/cli/font_folders.h"
+
+const Command* FindCommand(const std::string& name) {
+  for (const Command* command : Commands()) {
+    if (name == command->name) return command;
+  }
+  return nullptr;
+}
+
+const CommandAction* FindAction(const Command& command, const std::string& name) {
+  for (const CommandAction& action : command.actions) {
+    if (name == action.name) return &action;
+  }
+  return nullptr;
+}
+
+bool TakesOption(std::span<const OptionSpec> options, const std::string& name) {
+  for (const OptionSpec& option : options) {
+    if (name == option.name) return true;
+  }
+  return false;
+}
+
+void PrintGeneralHelp() {
+  std::printf(
+      "usage: lumora [--plugin PATH] COMMAND [ARGS...]\n"
+      "\n"
+      "A host for the Lumora plug-in: it loads Lumora.cvx64 (from --plugin PATH,\n"
+      "else $LUMORA_PLUGIN, else the folder of this program) and keeps projects\n"
+      "of player objects.\n"
+      "\n"
+      "commands:\n");
+  for (const Command* command : Commands()) {
+    std::printf("  %-10s %s\n", command->name, command->summary);
+  }
+  std::printf(
+      "\n"
+      "'lumora help COMMAND' or 'lumora COMMAND --help' describes one command.\n"
+      "Exit status: 0 success, 1 bad input (a missing, damaged or refused file\n"
+      "or value), 2 usage error. A command that changes a project locks it\n"
+      "through PROJECT.lock beside it and waits up to 5 s for another command\n"
+      "to finish with it.\n");
+}
+
+void PrintCommandHelp(const Command& command) {
+  std::fputs(command.help, stdout);
+  if (TakesOption(command.options, kFontAwesomeFolderOption.name)) {
+    std::fputs(kFontFolderOptionsHelp, stdout);
+  }
+}
+
+bool ParseCommandLine(const CommandContext& context, const std::vector<std::string>& args,
+                      ParsedArgs& parsed) {
+  std::string error;
+  if (ParseOptions(args, context.command.options, parsed, error)) return true;
+  UsageError(context, error);
+  return false;
+}
+
+int Fail(int status, const std::string& message) {
+  std::fprintf(stderr, "lumora: %s\n", message.c_str());
+  return status;
+}
+
+int UsageError(const CommandContext& context, const std::string& message) {
+  std::fprintf(stderr, "lumora %s: %s (see 'lumora %s --help')\n", context.command.name,
+               message.c_str(), context.command.name);
+  return kExitUsage;
+}

@@ -1,0 +1,16 @@
+#include "host/cli/page_text.h"
+
+#include <cstdio>
+
+#include "host/text/terminal_text.h"
+
+void PrintPage(const ProjectPage& page) {
+  std::printf("title        %s\n", TerminalText(page.title).c_str());
+  std::printf("breakpoints ");
+  if (page.breakpoints.empty()) std::printf(" (none)");
+  for (int width : page.breakpoints) std::printf(" %d", width);
+  std::printf("\npublish     ");
+  if (page.publishRules.IsEmpty()) std::printf(" (none)");
+  for (const CString& rule : page.publishRules) std::printf(" %s", TerminalText(rule).c_str());
+  std::printf("\n");
+}

@@ -1,8 +1,0 @@
-// The page a project keeps, as 'lumora show' and 'lumora page' print it.
-#pragma once
-
-#include "host/project_file.h"
-
-// Three lines: title, breakpoints (widest first) and publish rules
-// ("extension|folder"), each name padded to one column.
-void PrintPage(const ProjectPage& page);

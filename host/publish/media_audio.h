@@ -1,0 +1,53 @@
+// Web versions of audio files through FFmpeg's libraries: what a source is,
+// how loud it is, and its AAC-LC version in an .m4a file. The plug-in never
+// links these. They live in a module beside the lumora command
+// (kAudioModuleName), loaded on the first call: FFmpeg's libraries bring
+// some two hundred others, which every other command would map for nothing.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct AudioProbe {
+  bool recognised = false;   // libavformat knows the file's format
+  bool audio = false;        // a stream libavformat can read and a decoder for it
+  bool lossless = false;     // the codec loses nothing (FLAC, PCM, ALAC, ...)
+  std::int64_t bitRate = 0;  // bits per second, 0 when unknown
+  std::string album;         // the album tag, empty without one
+  std::string error;         // why the file is not audio, when it is not
+};
+
+AudioProbe ProbeAudio(const std::string& path);
+
+struct Loudness {
+  double integrated = 0;  // LUFS
+  double truePeak = 0;    // dBTP
+  double seconds = 0;
+};
+
+// Measures the EBU R128 integrated loudness and true peak of the whole file.
+bool MeasureLoudness(const std::string& path, Loudness& loudness, std::string& error);
+
+// Decodes path and writes it to output as AAC-LC at bitRate in an MP4
+// container with its index first (playback starts before the whole file
+// arrives), gain applied in dB, no pictures. Fails on any decoding error:
+// a damaged source is published as it is instead.
+bool TranscodeToM4a(const std::string& path, const std::string& output, int bitRate, double gainDb,
+                    std::string& error);
+
+// Names the encoder and its library version: part of every cache key.
+std::string AudioEncoderVersion();
+
+constexpr const char* kAudioModuleName = "lumora-media.so";
+
+// Whether the module is loaded; false with error when it cannot be.
+bool LoadAudioModule(std::string& error);
+
+// The module's table of the functions above.
+struct AudioModule {
+  AudioProbe (*probe)(const std::string& path);
+  bool (*measure)(const std::string& path, Loudness& loudness, std::string& error);
+  bool (*transcode)(const std::string& path, const std::string& output, int bitRate, double gainDb,
+                    std::string& error);
+  std::string (*version)();
+};

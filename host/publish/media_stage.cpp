@@ -1,0 +1,402 @@
+#include "host/publish/media_stage.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <sstream>
+#include <thread>
+
+#include "host/project/pending_file.h"
+#include "host/publish/media_audio.h"
+#include "host/publish/media_cache.h"
+#include "host/publish/media_cover.h"
+
+const char kMediaOptionsHelp[] =
+    "  --media-quality Q       web versions of lossless tracks and of tracks above\n"
+    "                          320 kbps: standard (AAC-LC .m4a at about 160 kbps, the\n"
+    "                          default), frugal (about 96 kbps) or original (every file\n"
+    "                          copied as it is, covers too); covers are scaled to at\n"
+    "                          most 512 pixels as JPEG or WebP\n"
+    "  --loudness LUFS         bring each web version to this integrated loudness\n"
+    "                          (EBU R128, true peak at most -1 dBTP); the tracks of\n"
+    "                          one album in one folder share one gain\n"
+    "  --cache DIR             the cache of web versions (default $XDG_CACHE_HOME/lumora\n"
+    "                          or ~/.cache/lumora); entries unused for 30 days go\n";
+
+bool ReadMediaSettings(const ParsedArgs& parsed, MediaSettings& settings, std::string& error) {
+  if (const std::string* quality = parsed.Get("media-quality")) {
+    if (*quality == "standard") {
+      settings.quality = MediaQuality::kStandard;
+    } else if (*quality == "frugal") {
+      settings.quality = MediaQuality::kFrugal;
+    } else if (*quality == "original") {
+      settings.quality = MediaQuality::kOriginal;
+    } else {
+      error = "--media-quality must be standard, frugal or original, not '" + *quality + "'";
+      return false;
+    }
+  }
+  if (const std::string* lufs = parsed.Get("loudness")) {
+    char* end = nullptr;
+    const double value = std::strtod(lufs->c_str(), &end);
+    if (lufs->empty() || *end || !std::isfinite(value) || value < -70 || value > -5) {
+      error =
+          "--loudness must be a loudness in LUFS from -70 to -5, such as -16, not '" + *lufs + "'";
+      return false;
+    }
+    settings.normalise = true;
+    settings.targetLufs = value;
+  }
+  const std::string* cache = parsed.Get("cache");
+  settings.cacheFolder = cache ? *cache : CMediaCache::DefaultFolder();
+  if (settings.cacheFolder.empty()) {
+    error = "--cache needs a folder";
+    return false;
+  }
+  return true;
+}
+
+namespace {
+
+// The peak the gain aims under: 0.5 dB below the limit, for the encoder's
+// own overshoot between samples.
+constexpr double kPeakLimit = -1.0;
+constexpr double kEncoderOvershoot = 0.5;
+
+int BitRateOf(MediaQuality quality) { return quality == MediaQuality::kFrugal ? 96000 : 160000; }
+
+std::string Stem(const std::string& name) {
+  const size_t dot = name.rfind('.');
+  return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+}
+
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+// What one planned file becomes.
+struct Job {
+  size_t file = 0;
+  bool cover = false;
+  std::string hash;  // of the source's content
+  AudioProbe probe;
+  bool transcode = false;
+  std::string folder;  // of the source: an album is one tag in one folder
+  Loudness loudness;
+  double gainDb = 0;
+  std::string entry;  // the cache entry published in its place, once made
+  std::string extension;
+  std::string error;  // why it is published as it is
+  bool fromCache = false;
+};
+
+// The progress line on a terminal: files done, from the cache, time left.
+class CMediaProgress {
+ public:
+  CMediaProgress(std::FILE* out, size_t total) : out_(out), total_(total) {
+    if (out_ && total_ && isatty(fileno(out_))) watcher_ = std::thread([this] { Watch(); });
+  }
+  ~CMediaProgress() { Finish(); }
+  void Done(bool fromCache) {
+    done_.fetch_add(1);
+    if (fromCache) cached_.fetch_add(1);
+  }
+  void Finish() {
+    if (!watcher_.joinable()) return;
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    wake_.notify_all();
+    watcher_.join();
+    std::fprintf(out_, "\r\033[K");
+    std::fflush(out_);
+  }
+
+ private:
+  void Watch() {
+    std::unique_lock lock(mutex_);
+    while (!wake_.wait_for(lock, std::chrono::milliseconds(250), [this] { return stop_; })) {
+      const size_t done = done_.load();
+      const size_t cached = cached_.load();
+      const double elapsed =
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+      std::string left = "";
+      // The time left from the files made so far; cache hits cost nothing.
+      if (done > cached) {
+        const double each = elapsed / static_cast<double>(done - cached);
+        const long seconds = std::lround(each * static_cast<double>(total_ - done));
+        char text[32];
+        std::snprintf(text, sizeof text, ", %ld:%02ld left", seconds / 60, seconds % 60);
+        left = text;
+      }
+      std::fprintf(out_, "\rweb versions: %zu of %zu files (%zu from the cache)%s\033[K", done,
+                   total_, cached, left.c_str());
+      std::fflush(out_);
+    }
+  }
+
+  std::FILE* out_;
+  size_t total_;
+  std::atomic<size_t> done_{0};
+  std::atomic<size_t> cached_{0};
+  const std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool stop_ = false;
+  std::thread watcher_;
+};
+
+// Runs work(0) to work(count - 1) on every core. Each worker writes at most
+// one pending file at a time, and the pending files' table has room for 16.
+template <typename Work>
+void OnEveryCore(size_t count, const Work& work) {
+  const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+  const size_t threads = std::min({cores, count, size_t{14}});
+  std::atomic<size_t> next{0};
+  auto run = [&] {
+    for (size_t i; (i = next.fetch_add(1)) < count;) work(i);
+  };
+  std::vector<std::thread> helpers;
+  for (size_t t = 1; t < threads; ++t) helpers.emplace_back(run);
+  run();
+  for (std::thread& helper : helpers) helper.join();
+}
+
+bool ReadWords(const std::string& path, std::vector<std::string>& lines, size_t count) {
+  std::ifstream file(path);
+  std::string line;
+  lines.clear();
+  while (lines.size() < count && std::getline(file, line)) lines.push_back(line);
+  return lines.size() == count;
+}
+
+// What a source is, remembered by its content.
+void Probe(CMediaCache& cache, const PlannedFile& file, Job& job) {
+  const std::string memo =
+      cache.EntryPath(HashText(job.hash + "probe" + AudioEncoderVersion()), ".probe");
+  std::vector<std::string> lines;
+  if (cache.Use(memo) && ReadWords(memo, lines, 5)) {
+    job.probe.recognised = lines[0] == "1";
+    job.probe.audio = lines[1] == "1";
+    job.probe.lossless = lines[2] == "1";
+    job.probe.bitRate = std::atoll(lines[3].c_str());
+    job.probe.album = lines[4];
+    if (!job.probe.audio) job.probe.error = "its audio cannot be read";
+    return;
+  }
+  job.probe = ProbeAudio(file.source);
+  std::string album = job.probe.album;
+  std::replace(album.begin(), album.end(), '\n', ' ');
+  std::string ignored;
+  cache.Store(memo,
+              std::string(job.probe.recognised ? "1\n" : "0\n") + (job.probe.audio ? "1" : "0") +
+                  '\n' + (job.probe.lossless ? "1" : "0") + '\n' +
+                  std::to_string(job.probe.bitRate) + '\n' + album + '\n',
+              ignored);
+}
+
+bool Measure(CMediaCache& cache, const PlannedFile& file, Job& job) {
+  const std::string memo =
+      cache.EntryPath(HashText(job.hash + "loudness" + AudioEncoderVersion()), ".loudness");
+  std::vector<std::string> lines;
+  if (cache.Use(memo) && ReadWords(memo, lines, 3)) {
+    job.loudness.integrated = std::atof(lines[0].c_str());
+    job.loudness.truePeak = std::atof(lines[1].c_str());
+    job.loudness.seconds = std::atof(lines[2].c_str());
+    return true;
+  }
+  if (!MeasureLoudness(file.source, job.loudness, job.error)) return false;
+  std::ostringstream text;
+  text.precision(17);
+  text << job.loudness.integrated << '\n'
+       << job.loudness.truePeak << '\n'
+       << job.loudness.seconds << '\n';
+  std::string ignored;
+  cache.Store(memo, text.str(), ignored);
+  return true;
+}
+
+void MakeCover(CMediaCache& cache, const PlannedFile& file, Job& job) {
+  const std::string key = HashText(job.hash + CoverEncoderVersion());
+  for (const char* extension : {".jpg", ".webp"}) {
+    const std::string entry = cache.EntryPath(key, extension);
+    if (cache.Use(entry)) {
+      job.entry = entry;
+      job.extension = extension;
+      job.fromCache = true;
+      return;
+    }
+  }
+  WebCover cover;
+  if (!MakeWebCover(file.source, cover, job.error)) return;
+  const std::string entry = cache.EntryPath(key, cover.extension);
+  if (!cache.Store(entry, cover.bytes, job.error)) return;
+  job.entry = entry;
+  job.extension = cover.extension;
+}
+
+void Transcode(CMediaCache& cache, const PlannedFile& file, const MediaSettings& settings,
+               Job& job) {
+  char gain[32];
+  std::snprintf(gain, sizeof gain, "%.2f", job.gainDb);
+  const std::string key =
+      HashText(job.hash + " aac " + std::to_string(BitRateOf(settings.quality)) + " gain " + gain +
+               " " + AudioEncoderVersion());
+  const std::string entry = cache.EntryPath(key, ".m4a");
+  if (cache.Use(entry)) {
+    job.entry = entry;
+    job.fromCache = true;
+    return;
+  }
+  // Written under a temporary name that a signal removes, renamed once whole.
+  PendingFile pending;
+  std::string reason;
+  if (!pending.Create(entry, reason)) {
+    job.error = "cannot be written to the cache: " + reason;
+    return;
+  }
+  if (!TranscodeToM4a(file.source, pending.temp_path(), BitRateOf(settings.quality), job.gainDb,
+                      job.error)) {
+    return;
+  }
+  if (!pending.Commit(reason)) {
+    job.error = "cannot be written to the cache: " + reason;
+    return;
+  }
+  job.entry = entry;
+}
+
+// One gain for the tracks of an album in one folder (a track without an
+// album tag is its own album): the loudness of their joined programme,
+// limited so that the loudest true peak stays under the limit.
+void ChooseGains(std::vector<Job*>& tracks, double target) {
+  std::map<std::pair<std::string, std::string>, std::vector<Job*>> albums;
+  for (size_t i = 0; i < tracks.size(); ++i) {
+    Job* job = tracks[i];
+    std::string album = job->probe.album;
+    if (album.empty()) album.append(1, '\n').append(std::to_string(i));
+    albums[{album, job->folder}].push_back(job);
+  }
+  for (auto& [key, members] : albums) {
+    // The programme's loudness from its tracks', gated as the meter gates
+    // blocks: tracks more than 10 LU under the whole are left out.
+    auto joined = [&members](double gate) {
+      double energy = 0;
+      double seconds = 0;
+      for (const Job* job : members) {
+        if (job->loudness.integrated <= gate) continue;
+        energy += job->loudness.seconds * std::pow(10.0, job->loudness.integrated / 10);
+        seconds += job->loudness.seconds;
+      }
+      return seconds > 0 ? 10 * std::log10(energy / seconds) : -70.0;
+    };
+    const double ungated = joined(-70);
+    const double integrated = joined(ungated - 10);
+    double peak = -120;
+    for (const Job* job : members) peak = std::max(peak, job->loudness.truePeak);
+    double gain = 0;
+    if (integrated > -70) {
+      gain = std::min(target - integrated, kPeakLimit - kEncoderOvershoot - peak);
+    }
+    for (Job* job : members) job->gainDb = gain;
+  }
+}
+
+}  // namespace
+
+bool PublishWebMedia(const MediaSettings& settings, PublishPlanInput& input, PublishPlan& plan,
+                     MediaOutcome& outcome, std::string& error) {
+  if (settings.quality == MediaQuality::kOriginal) return true;
+  if (!LoadAudioModule(error)) return false;
+  CMediaCache cache;
+  if (!cache.Open(settings.cacheFolder, error)) return false;
+  cache.Prune();
+
+  std::vector<Job> jobs;
+  for (size_t i = 0; i < plan.files.size(); ++i) {
+    const PlannedFile& file = plan.files[i];
+    if (file.destination.empty() || !file.found || !S_ISREG(file.info.st_mode)) continue;
+    Job& job = jobs.emplace_back();
+    job.file = i;
+    job.cover = file.cover;
+  }
+  CMediaProgress progress(settings.progress, jobs.size());
+  // First what each source is (and the covers, which need nothing else);
+  // the gains need every track's loudness before any track is encoded.
+  OnEveryCore(jobs.size(), [&](size_t j) {
+    Job& job = jobs[j];
+    const PlannedFile& file = plan.files[job.file];
+    job.hash = cache.ContentHash(file.source, file.info);
+    if (job.hash.empty()) {
+      job.error = "it cannot be read";
+    } else if (job.cover) {
+      MakeCover(cache, file, job);
+    } else {
+      Probe(cache, file, job);
+      // A file of no format FFmpeg knows is copied as before: it may be
+      // anything the browser plays; one it knows but cannot read is damaged.
+      if (!job.probe.audio) {
+        if (job.probe.recognised) job.error = job.probe.error;
+      } else {
+        job.transcode = job.probe.lossless || job.probe.bitRate > kCopiedBitRate;
+        if (job.transcode && settings.normalise) job.transcode = Measure(cache, file, job);
+      }
+    }
+    if (!job.transcode) progress.Done(job.fromCache);
+  });
+  std::vector<Job*> tracks;
+  for (Job& job : jobs) {
+    if (!job.transcode) continue;
+    job.folder = FolderOf(plan.files[job.file].source);
+    tracks.push_back(&job);
+  }
+  if (settings.normalise) ChooseGains(tracks, settings.targetLufs);
+  OnEveryCore(tracks.size(), [&](size_t t) {
+    Job& job = *tracks[t];
+    job.extension = ".m4a";
+    Transcode(cache, plan.files[job.file], settings, job);
+    progress.Done(job.fromCache);
+  });
+  progress.Finish();
+
+  std::unordered_map<std::string, const Job*> bySource;
+  for (const Job& job : jobs) {
+    const PlannedFile& file = plan.files[job.file];
+    if (!job.error.empty()) {
+      outcome.undecodable.push_back(file.what + " has no web version: its file " + file.source +
+                                    ": " + job.error + "; published as it is");
+    }
+    if (job.entry.empty()) continue;
+    bySource.emplace(file.source, &job);
+    ++(job.fromCache ? outcome.fromCache : outcome.made);
+  }
+  if (bySource.empty()) return true;
+
+  // The plan again, each web version under its source's name with its own
+  // extension (which also picks its rule folder), from its cache entry.
+  input.publishedName = [&bySource](const std::string& source, const std::string& name) {
+    auto found = bySource.find(source);
+    return found == bySource.end() ? std::string() : Stem(name) + found->second->extension;
+  };
+  const bool planned = MakePublishPlan(input, plan, error);
+  input.publishedName = nullptr;
+  if (!planned) return false;
+  for (PlannedFile& file : plan.files) {
+    auto found = bySource.find(file.source);
+    if (found == bySource.end()) continue;
+    file.source = found->second->entry;
+    file.found = stat(file.source.c_str(), &file.info) == 0;
+  }
+  return true;
+}

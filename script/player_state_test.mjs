@@ -1,0 +1,99 @@
+// The player's DOM-free rules beside playback under node alone: what a
+// reload restores of the visitor's choices, which players pause when one
+// starts, and which keys the player takes.
+import assert from 'node:assert/strict';
+import {describe, it} from 'node:test';
+
+import {makePagePlayers} from './players_on_page.js';
+import {playlistHash, restoredState, savedText} from './saved_state.js';
+import {shortcutFor} from './shortcuts.js';
+
+describe('remembered choices', () => {
+  const urls = ['media/a.mp3', 'media/b.mp3', 'media/c.mp3'];
+  const hash = playlistHash(urls);
+  const saved = {volume: 0.35, muted: true, shuffle: true, loop: false, track: 2, position: 12.34};
+
+  it('restores what was saved for the same playlist', () => {
+    assert.deepEqual(restoredState(savedText(hash, saved), hash, 3), {...saved, position: 12.3});
+  });
+
+  it('tells playlists apart by their URLs and their order', () => {
+    const others = [
+      ['media/a.mp3', 'media/b.mp3'],
+      ['media/a.mp3', 'media/c.mp3', 'media/b.mp3'],
+      ['media/a.mp3', 'media/b.mp3', 'media/c.mp3', 'media/d.mp3'],
+      ['media/a.mp3', 'media/b.mp', '3media/c.mp3'],
+    ];
+    for (const other of others) assert.notEqual(playlistHash(other), hash, other.join());
+    assert.equal(playlistHash([...urls]), hash);
+  });
+
+  const cases = [
+    {name: 'nothing stored', text: null, want: null},
+    {name: 'text that is not JSON', text: '{volume', want: null},
+    {name: 'JSON that is not an object', text: '3', want: null},
+    {name: 'another playlist', text: savedText('3-other', saved), want: null},
+    {name: 'an empty playlist', text: savedText(hash, saved), count: 0, want: null},
+    {
+      name: 'a track past the end, with its position',
+      text: savedText(hash, {...saved, track: 3}),
+      want: {volume: 0.35, muted: true, shuffle: true, loop: false}
+    },
+    {
+      name: 'values out of range or of the wrong kind',
+      text: JSON.stringify(
+          {playlist: hash, volume: 1.5, muted: 'yes', shuffle: 1, loop: null, track: 1.5}),
+      want: {}
+    },
+    {
+      name: 'a position that is not a number',
+      text: JSON.stringify({playlist: hash, track: 1, position: 'x'}),
+      want: {track: 1}
+    },
+  ];
+  for (const c of cases) {
+    it(`starts afresh from ${c.name}`, () => {
+      assert.deepEqual(restoredState(c.text, hash, c.count ?? 3), c.want);
+    });
+  }
+});
+
+describe('players of a page', () => {
+  it('pauses every other player when one starts, and forgets those taken down', () => {
+    const players = makePagePlayers();
+    const leaveA = players.join('a');
+    players.join('b');
+    players.join('c');
+    assert.deepEqual(players.othersThan('b'), ['a', 'c']);
+    leaveA();
+    leaveA();  // twice changes nothing
+    assert.deepEqual(players.othersThan('c'), ['b']);
+    assert.deepEqual(players.othersThan('b'), ['c']);
+  });
+});
+
+describe('player keys', () => {
+  const cases = [
+    [' ', false, 'other', 'togglePlay'],
+    [' ', false, 'button', null],  // the button's own press
+    ['k', false, 'button', 'togglePlay'],
+    ['K', false, 'other', 'togglePlay'],
+    ['m', false, 'other', 'toggleMute'],
+    ['j', false, 'other', 'seekBack'],
+    ['l', false, 'button', 'seekForward'],
+    ['n', false, 'other', 'next'],
+    ['P', false, 'other', 'previous'],
+    ['k', true, 'other', null],  // Ctrl+K and the like belong to the browser
+    [' ', false, 'text', null],
+    ['m', false, 'text', null],
+    ['x', false, 'other', null],
+    ['Enter', false, 'other', null],
+    ['ArrowLeft', false, 'other', null],
+    ['constructor', false, 'other', null],
+  ];
+  for (const [key, modified, focus, want] of cases) {
+    it(`answers ${JSON.stringify(key)}${modified ? ' with Ctrl' : ''} on ${focus}`, () => {
+      assert.equal(shortcutFor(key, modified, focus), want);
+    });
+  }
+});

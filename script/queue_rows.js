@@ -1,0 +1,235 @@
+// The queue's rows: built in blocks and slices of time, changed in place
+// when a track or a length changes, and retired a slice at a time when the
+// filter changes.
+import {makeDiv, setIsolatedTexts} from './dom.js';
+import {NO_TRACKS_TEXT, SEPARATOR, showCover, UNKNOWN_LENGTH} from './tracks.js';
+
+// The queue is built in slices of about this many milliseconds, so that no
+// task holds the page for long; the first slice fills the drawer's view.
+var QUEUE_SLICE_MS = 8;
+var QUEUE_FIRST_ROWS = 24;
+export var QUEUE_BLOCK_ROWS = 25;
+var QUEUE_ROW_PX = 72;   // a row's height, until the block has been shown
+var RETIRE_AT_ONCE = 8;  // blocks removed at once on a change of filter
+var UNPLAYABLE_TEXT = 'Cannot be played';
+
+function markUnplayable(row, on) {
+  row.classList.toggle('is-unplayable', on);
+  if (on)
+    row.title = UNPLAYABLE_TEXT;
+  else
+    row.removeAttribute('title');
+}
+
+// The tracks the filter lets through, with their indices. Built once per
+// filter for every track, so no more than the index is kept.
+function filteredTracks(tracks, mood) {
+  var shown = [];
+  for (var index = 0; index < tracks.length; index++)
+    if (mood === 'all' || tracks[index].mood === mood) shown.push(index);
+  return shown;
+}
+
+function numberText(position) {
+  return String(position + 1).padStart(2, '0');
+}
+
+// What a screen reader says of a row, once: its number, title, artist,
+// mood and length, each where there is one.
+function rowLabel(position, track) {
+  var parts = [numberText(position), track.title, track.artist, track.moodLabel];
+  if (track.duration !== UNKNOWN_LENGTH) parts.push(track.duration);
+  return parts.filter(Boolean).join(', ');
+}
+
+// The row of a visible track; its last child is the time cell. The list is
+// a list box of its rows, each told its place and the list's size, since
+// the rows that are not rendered cannot be counted.
+function buildRow(index, position, count, player) {
+  var track = player.tracks[index];
+  var row = document.createElement('button');
+  row.type = 'button';
+  var active = index === player.currentIndex();
+  row.className = active ? 'queue-row is-active' : 'queue-row';
+  row.setAttribute('role', 'option');
+  row.setAttribute('aria-selected', active ? 'true' : 'false');
+  row.setAttribute('aria-posinset', String(position + 1));
+  row.setAttribute('aria-setsize', String(count));
+  row.setAttribute('aria-label', rowLabel(position, track));
+  if (player.isUnplayable(index)) markUnplayable(row, true);
+
+  // A cover loads once its row has come into view (the row's image has
+  // no source until then: even the placeholder costs every row a while).
+  // The row's label names the track, so the cover says nothing.
+  var image = document.createElement('img');
+  image.alt = '';
+  if (track.coverSeen) showCover(image, track, '');
+  var text = makeDiv('');
+  text.appendChild(makeDiv('queue-song', track.title));
+  var artist = makeDiv('queue-artist');
+  setIsolatedTexts(artist, [track.artist, track.moodLabel], SEPARATOR);
+  text.appendChild(artist);
+
+  // Spaces between the cells keep their words apart in the text the row
+  // shows to tools that compare it with the label.
+  text.insertBefore(document.createTextNode(' '), text.lastChild);
+  row.appendChild(makeDiv('queue-num', numberText(position)));
+  row.appendChild(document.createTextNode(' '));
+  row.appendChild(image);
+  row.appendChild(text);
+  row.appendChild(document.createTextNode(' '));
+  row.appendChild(makeDiv('queue-time', track.duration));
+  return row;
+}
+
+// Rows go into blocks of QUEUE_BLOCK_ROWS, which the browser renders only
+// near the view and still finds text in: it then watches a few hundred
+// blocks on each frame rather than every row.
+function makeBlock(count) {
+  var block = makeDiv('queue-block');
+  block.style.contentVisibility = 'auto';
+  block.style.containIntrinsicSize = 'auto ' + count * QUEUE_ROW_PX + 'px';
+  return block;
+}
+
+// Takes the rows of the last filter away. Removing thousands of rows at
+// once holds the page for long, so beyond a few blocks they are hidden
+// (unrendered, without size, out of the tab order and the accessibility
+// tree) and removed a slice at a time after the new rows.
+function makeRetirer(list) {
+  var retired = [];  // children of an earlier filter, still to be removed
+  var timer = 0;
+
+  function removeRetired() {
+    timer = 0;
+    var start = performance.now();
+    while (retired.length && performance.now() - start < QUEUE_SLICE_MS)
+      list.removeChild(retired.pop());
+    if (retired.length) timer = window.setTimeout(removeRetired, 0);
+  }
+
+  return {
+    // The node new content goes before: the first of the retired ones.
+    first: function() {
+      return retired.length ? retired[0] : null;
+    },
+    retire: function() {
+      var old = Array.prototype.filter.call(list.children, function(child) {
+        return retired.indexOf(child) < 0;
+      });
+      if (old.length + retired.length <= RETIRE_AT_ONCE) {
+        list.textContent = '';
+        retired = [];
+        return;
+      }
+      old.forEach(function(child) {
+        child.style.contentVisibility = 'hidden';
+        child.style.containIntrinsicSize = '0px 0px';
+      });
+      retired = old.concat(retired);
+      if (!timer) timer = window.setTimeout(removeRetired, 0);
+    },
+    stop: function() {
+      window.clearTimeout(timer);
+    }
+  };
+}
+
+// The rows of one queue list. player holds tracks, currentIndex() and
+// isUnplayable(index); firstSliceShown() runs once the first rows stand.
+export function makeQueueRows(list, player, firstSliceShown) {
+  var visible = [];
+  var rows = [];                // by visible position
+  var rowOf = new Map();        // track index -> row
+  var indexOf = new WeakMap();  // row -> track index
+  var buildTimer = 0;
+  var lastBlock = null;  // the block that takes the next row
+  var retirer = makeRetirer(list);
+
+  // Appends the next rows, for at most a slice of time (or the first
+  // screenful); the rest follow in later tasks. The list is busy meanwhile.
+  function buildRows(firstSlice) {
+    buildTimer = 0;
+    var start = performance.now();
+    var position = rows.length;
+    while (position < visible.length) {
+      if (position % QUEUE_BLOCK_ROWS === 0) {
+        lastBlock = makeBlock(Math.min(QUEUE_BLOCK_ROWS, visible.length - position));
+        list.insertBefore(lastBlock, retirer.first());
+      }
+      var row = rows[position] = buildRow(visible[position], position, visible.length, player);
+      indexOf.set(row, visible[position]);
+      rowOf.set(visible[position], row);
+      lastBlock.appendChild(row);
+      position++;
+      if (firstSlice ? position >= QUEUE_FIRST_ROWS :
+                       (position & 15) === 0 && performance.now() - start > QUEUE_SLICE_MS)
+        break;
+    }
+    if (position < visible.length) {
+      list.setAttribute('aria-busy', 'true');
+      buildTimer = window.setTimeout(buildRows, 0);
+    } else {
+      list.removeAttribute('aria-busy');
+    }
+    if (firstSlice) firstSliceShown();
+  }
+
+  return {
+    // Shows the tracks of mood afresh: at start-up and when the filter
+    // changes. A change of track or of a length changes the rows in place.
+    render: function(mood) {
+      window.clearTimeout(buildTimer);
+      retirer.retire();
+      lastBlock = null;
+      rows = [];
+      rowOf.clear();
+      visible = filteredTracks(player.tracks, mood);
+      if (visible.length) {
+        list.setAttribute('role', 'listbox');
+        return buildRows(true);
+      }
+      list.removeAttribute('role');
+      list.removeAttribute('aria-busy');
+      list.insertBefore(
+          makeDiv('queue-empty', list.getAttribute('data-empty') || NO_TRACKS_TEXT),
+          retirer.first());
+    },
+    rows: function() {
+      return rows;
+    },
+    trackAt: function(position) {
+      return visible[position];
+    },
+    rowOf: function(index) {
+      return rowOf.get(index);
+    },
+    // The track of a row of this list, or undefined.
+    trackOf: function(row) {
+      return indexOf.get(row);
+    },
+    markUnplayable: function(index, on) {
+      var row = rowOf.get(index);
+      if (row) markUnplayable(row, on);
+    },
+    markActive: function(index, on) {
+      var row = rowOf.get(index);
+      if (!row) return;
+      row.classList.toggle('is-active', on);
+      row.setAttribute('aria-selected', on ? 'true' : 'false');
+    },
+    // The track's length text changed: its row's time cell and label.
+    showLength: function(index) {
+      var row = rowOf.get(index);
+      if (!row) return;
+      var track = player.tracks[index];
+      row.lastChild.textContent = track.duration;
+      row.setAttribute(
+          'aria-label', rowLabel(Number(row.getAttribute('aria-posinset')) - 1, track));
+    },
+    stop: function() {
+      window.clearTimeout(buildTimer);
+      retirer.stop();
+    }
+  };
+}

@@ -1,0 +1,113 @@
+// What the queue fetches for the rows in view: their covers and lengths,
+// and the lengths written into the rows in batches.
+import {formatTime} from './dom.js';
+import {makeLengthReader} from './lengths/pool.js';
+import {QUEUE_BLOCK_ROWS} from './queue_rows.js';
+import {showCover} from './tracks.js';
+
+// Arriving lengths are written into the queue in batches this far apart:
+// every write lays out the whole queue once more.
+var TIME_TEXT_BATCH_MS = 250;
+// Lengths are read for the rows in view and this many screens below them.
+var LENGTH_LOOKAHEAD_SCREENS = 1;
+
+// The visible positions whose rows stand in the list's view, or a screen
+// below it: the blocks there are found by halving over the blocks, whose
+// tops only grow (a block out of view keeps its size but lays out no
+// rows), and then their rows are looked at one by one.
+function positionsInView(list, rows) {
+  var blocks = list.children;
+  if (!rows.length || !blocks.length) return [];
+  var box = list.getBoundingClientRect();
+  var bottom = box.bottom + (box.height || list.clientHeight) * LENGTH_LOOKAHEAD_SCREENS;
+  var low = 0;
+  var high = blocks.length;
+  while (low < high) {
+    var middle = (low + high) >> 1;
+    if (blocks[middle].getBoundingClientRect().bottom <= box.top)
+      low = middle + 1;
+    else
+      high = middle;
+  }
+  var positions = [];
+  for (var b = low; b < blocks.length && blocks[b].getBoundingClientRect().top < bottom; b++) {
+    for (var p = b * QUEUE_BLOCK_ROWS; p < Math.min(rows.length, (b + 1) * QUEUE_BLOCK_ROWS); p++) {
+      var rect = rows[p].getBoundingClientRect();
+      if (rect.bottom > box.top && rect.top < bottom) positions.push(p);
+    }
+  }
+  return positions;
+}
+
+// The lengths of tracks, stored in them and written into their rows'
+// time cells (the rows' last children).
+export function makeTimes(tracks, rows) {
+  var pending = new Set();
+  var flush = 0;
+  var stopped = false;
+
+  function writePending() {
+    flush = 0;
+    pending.forEach(rows.showLength);
+    pending.clear();
+  }
+
+  return {
+    // A length read for the track at index, in seconds.
+    update: function(index, seconds) {
+      var track = tracks[index];
+      if (stopped || !track || typeof seconds !== 'number' || !isFinite(seconds) || !(seconds > 0))
+        return;
+      track.lengthRead = true;  // a length from the markup is still read once
+      var text = formatTime(seconds);
+      if (text === track.duration) return;
+      track.duration = text;
+      // Only this track's time text changed: its row's text is updated in
+      // place, and such updates are written together a moment later so that
+      // the page lays out once per batch, not once per arriving length.
+      pending.add(index);
+      if (!flush) flush = window.setTimeout(writePending, TIME_TEXT_BATCH_MS);
+    },
+    stop: function() {
+      stopped = true;
+      window.clearTimeout(flush);
+    }
+  };
+}
+
+// The rows in view get their covers and lengths, once the visitor has
+// opened the queue (opened()); onLength(index, seconds) takes the lengths.
+export function makeViewWatch(list, tracks, rows, onLength) {
+  var opened = false;  // lengths are read only once the visitor has looked
+  var lengthReader = null;
+  var viewCheck = 0;
+
+  function showRowsInView() {
+    viewCheck = 0;
+    if (!opened) return;
+    var indices = positionsInView(list, rows.rows()).map(rows.trackAt);
+    indices.forEach(function(index) {
+      var track = tracks[index];
+      if (track.coverSeen) return;
+      track.coverSeen = true;
+      showCover(rows.rowOf(index).querySelector('img'), track, '');
+    });
+    if (!lengthReader) lengthReader = makeLengthReader(tracks, onLength);
+    lengthReader.request(indices);
+  }
+
+  function checkSoon() {
+    if (opened && !viewCheck) viewCheck = window.requestAnimationFrame(showRowsInView);
+  }
+
+  return {
+    opened: function() {
+      opened = true;
+    },
+    checkSoon: checkSoon,
+    stop: function() {
+      opened = false;
+      window.cancelAnimationFrame(viewCheck);
+    }
+  };
+}
