@@ -56,9 +56,9 @@ edit_cmd=(env PATH="$work/bin:$PATH" "$lumora" edit p.lum)
 edit 0 F1 ctrl+Tab F1 ctrl+Prior alt+a @Track F1 =/music/keys.mp3 Tab Tab =keys.png Tab \
   ctrl+Return @Lumora ctrl+Return
 has out "saved p.lum"
-"$lumora" track p.lum list >list
-has list "   media  /music/keys.mp3"
-has list "   cover  keys.png"
+"$lumora" track p.lum list >tracks
+has tracks "   media  /music/keys.mp3"
+has tracks "   cover  keys.png"
 [ "$(grep -cxF "$manual" opened 2>/dev/null)" = 3 ] ||
   fail "expected the manual opened 3 times ($manual); got: $(cat opened 2>/dev/null)"
 if grep -q opener- out err; then fail "the opener's output reached lumora's: $(cat out err)"; fi
