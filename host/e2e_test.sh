@@ -61,7 +61,7 @@ help)
   "$lumora" --help >general
   run 0 help
   cmp -s out general || fail "lumora help differs from lumora --help"
-  has out "  track      list, add, import and edit the playlist"
+  has out "  track       list, add, import and edit the playlist"
   "$lumora" track --help >usage
   run 0 --plugin "$work/missing.cvx64" help track
   cmp -s out usage || fail "lumora help track differs from lumora track --help"
@@ -165,8 +165,8 @@ set)
   has err "iconSize expects a whole number, not '12px'"
   unchanged_by 1 set p.lum iconSize=
   unchanged_by 1 set p.lum iconSize=99999999999
-  unchanged_by 1 set p.lum shellColor=red
-  has err "shellColor expects a colour as #RRGGBB"
+  unchanged_by 1 set p.lum shellColor=reddish
+  has err "shellColor expects a colour as #RRGGBB, #RGB or a CSS colour name"
   unchanged_by 1 set p.lum shellColor=#12345
   unchanged_by 1 set p.lum iconLibrary=Other
   has err "field 'iconLibrary' cannot be set"

@@ -367,9 +367,10 @@ ComposedPage ComposePage(Publication& p) {
   }
   ComposedPage composed;
   composed.players = players.size();
-  composed.page = p.templatePath
-                      ? BuildTemplatePage(p.pageTemplate, kStylesheetName, players)
-                      : BuildIndexHtml(p.project.page.title.ToUtf8(), kStylesheetName, players);
+  composed.page = p.templatePath ? BuildTemplatePage(p.pageTemplate, kStylesheetName, players)
+                                 : BuildIndexHtml(p.project.page.title.ToUtf8(),
+                                                  p.project.page.description.ToUtf8(),
+                                                  kStylesheetName, players);
   composed.stylesheet = BuildStylesheet(players);
   return composed;
 }

@@ -10,6 +10,7 @@
 #include "host/cli/command.h"
 #include "host/cli/project_session.h"
 #include "host/plugin/icon_names.h"
+#include "host/text/closest_names.h"
 #include "host/text/options.h"
 #include "host/text/terminal_text.h"
 #include "host/text/text_args.h"
@@ -67,7 +68,14 @@ int RunSet(CommandContext& context, const std::vector<std::string>& args) {
     }
     std::string name = arg.substr(0, eq);
     const SettingsField* field = FindSettingsField(name);
-    if (!field) return Fail(kExitBadInput, "unknown field '" + name + "' (see 'lumora show')");
+    if (!field) {
+      std::vector<std::string> names;
+      for (const SettingsField& known : SettingsFields()) names.push_back(known.name);
+      std::string suggestion = DidYouMean(name, names);
+      if (!suggestion.empty()) suggestion = "; " + suggestion;
+      return Fail(kExitBadInput,
+                  "unknown field '" + name + "'" + suggestion + " (see 'lumora show')");
+    }
     if (!field->editable) return Fail(kExitBadInput, "field '" + name + "' cannot be set");
     if (!seen.insert(name).second) return Fail(kExitBadInput, "field '" + name + "' given twice");
     CString value;

@@ -74,7 +74,8 @@ TEST(PageWriter, WholePageAroundOnePlayer) {
       "<script type=\"text/javascript\" src=\"js/lumora.min.js\"></script>\r\n<script>"
       "go('#p2');</script>\r\n";
   second.html = "<div id=\"p2\"></div>\r\n";
-  const std::string html = BuildIndexHtml("Songs & <more>", "style.css", {player, second});
+  const std::string html =
+      BuildIndexHtml("Songs & <more>", "Tunes \"for\" <you>", "style.css", {player, second});
   EXPECT_EQ(html,
             "<!DOCTYPE html>\n"
             "<html lang=\"en\">\n"
@@ -82,6 +83,7 @@ TEST(PageWriter, WholePageAroundOnePlayer) {
             "<meta charset=\"utf-8\">\n"
             "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
             "<title>Songs &amp; &lt;more&gt;</title>\n"
+            "<meta name=\"description\" content=\"Tunes &quot;for&quot; &lt;you&gt;\">\n"
             "<link rel=\"icon\" href=\"data:,\">\n"
             "<style>\n"
             "html { background: #05060d; color: #e8e8f4; }\n"
@@ -99,8 +101,7 @@ TEST(PageWriter, WholePageAroundOnePlayer) {
             "<body>\n"
             "<main class=\"page\">\n"
             "<h1>Songs &amp; &lt;more&gt;</h1>\n"
-            "<p>The player is docked to the bottom of the window. Open the queue with its "
-            "playlist button, filter it by mood and pick a track.</p>\n"
+            "<p>Tunes &quot;for&quot; &lt;you&gt;</p>\n"
             "</main>\n"
             "<div id=\"p1\">\n"
             "  <img id=\"cover\" alt=\"Cover\" src=\"data:image/gif;base64,"
@@ -109,6 +110,11 @@ TEST(PageWriter, WholePageAroundOnePlayer) {
             "<div id=\"p2\"></div>\n"
             "</body>\n"
             "</html>\n");
+  // Without a description the page has its title alone: no meta
+  // description, no paragraph of anyone's instructions.
+  const std::string plain = BuildIndexHtml("Songs", "", "style.css", {player});
+  EXPECT_EQ(plain.find("description"), std::string::npos);
+  EXPECT_NE(plain.find("<h1>Songs</h1>\n</main>\n"), std::string::npos);
   // The default page's own rules stay in it: a template page that shares
   // the stylesheet keeps its own look.
   EXPECT_EQ(BuildStylesheet({player}),
