@@ -230,8 +230,16 @@ void PrintZsh(const CompletionData& data) {
   std::fputs(kBashFunction, stdout);
 }
 
-// fish quotes in single quotes; a name with one would need escaping, and
-// none of ours has one.
+// Text in fish's single quotes, where only a quote and a backslash need one.
+std::string FishQuoted(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) {
+    if (c == '\'' || c == '\\') quoted += '\\';
+    quoted += c;
+  }
+  return quoted + "'";
+}
+
 void PrintFish(const CompletionData& data) {
   std::printf(
       "# fish completion for lumora, written by 'lumora completion fish' from its own\n"
@@ -240,8 +248,8 @@ void PrintFish(const CompletionData& data) {
       "complete -c lumora -n __fish_use_subcommand -l version -d 'print the version'\n"
       "complete -c lumora -n __fish_use_subcommand -l plugin -r -d 'the plug-in file'\n");
   for (const Command* command : Commands()) {
-    std::printf("complete -c lumora -f -n __fish_use_subcommand -a %s -d '%s'\n", command->name,
-                command->summary);
+    std::printf("complete -c lumora -f -n __fish_use_subcommand -a %s -d %s\n", command->name,
+                FishQuoted(command->summary).c_str());
     for (const OptionSpec& option : command->options) {
       std::printf("complete -c lumora -n '__fish_seen_subcommand_from %s' -l %s%s\n", command->name,
                   option.name, option.TakesValue() ? " -r" : "");
@@ -279,8 +287,8 @@ void PrintFish(const CompletionData& data) {
       // command and the arguments before it.
       std::printf(
           "complete -c lumora -f -n '__fish_seen_subcommand_from %s; and __lumora_position %s%zu' "
-          "-a '%s'\n",
-          seen, arguments[i].repeats ? "-ge " : "-eq ", i + 2, words.c_str());
+          "-a %s\n",
+          seen, arguments[i].repeats ? "-ge " : "-eq ", i + 2, FishQuoted(words).c_str());
     }
   }
   std::printf(

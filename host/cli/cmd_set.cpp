@@ -50,6 +50,12 @@ int RunSet(CommandContext& context, const std::vector<std::string>& args) {
   if (!session.Open(context.plugin, path, element ? *element : "", error)) {
     return Fail(kExitBadInput, error);
   }
+  // Said before anything is edited, so that the user can stop and pick a
+  // breakpoint the page has.
+  if (std::string warning = UnknownBreakpointWarning(session.project(), breakpoint);
+      !warning.empty()) {
+    std::fprintf(stderr, "lumora: warning: %s\n", warning.c_str());
+  }
   CCorvaneExtension& object = session.object();
   // Select the breakpoint first, as the host does before opening the
   // property sheet: the six per-breakpoint values then start from its entry,
@@ -102,10 +108,6 @@ int RunSet(CommandContext& context, const std::vector<std::string>& args) {
 
   ApplySettingsLimits(object);
   if (!session.Save(error)) return Fail(kExitBadInput, error);
-  if (std::string warning = UnknownBreakpointWarning(session.project(), breakpoint);
-      !warning.empty()) {
-    std::fprintf(stderr, "lumora: warning: %s\n", warning.c_str());
-  }
   // Only a command that chose one of the colours hears about them.
   const char* const kContrastFields[] = {"glassColor", "glassOpacity", "textColor", "mutedColor",
                                          "accentColor"};

@@ -165,12 +165,12 @@ TEST(CopyProgress, LineAndThresholds) {
   {
     CCopyProgress progress(many, sink);
     EXPECT_TRUE(progress.Shown());
+    EXPECT_EQ(progress.Current(), "copying 0 of 20 files, 0.0 of 0.0 MB (0%)");
     progress.Finish();
   }
-  std::rewind(sink);
-  char line[200] = {};
-  ASSERT_NE(std::fgets(line, sizeof line, sink), nullptr);
-  EXPECT_STREQ(line, "copied 0 of 20 files, 0.0 of 0.0 MB (0%)\n");
+  // The summary that follows says what the copy did: no "copied 20 of 20"
+  // of its own before it, which would count unchanged files as copied.
+  EXPECT_EQ(std::ftell(sink), 0L);
   std::fclose(sink);
   EXPECT_TRUE(
       CCopyProgress({CopyItem{"/nonexistent/x", CCopyProgress::kLargeBytes}}, nullptr).Shown() ==
@@ -186,12 +186,9 @@ TEST(CopyProgress, CountsArrivedFilesWithoutTheDisk) {
     CCopyProgress progress(many, sink);
     for (size_t i = 0; i < 5; ++i) progress.Arrived(i);
     progress.Arrived(many.size());  // no such item: ignored
+    EXPECT_EQ(progress.Current(), "copying 5 of 20 files, 5.0 of 20.0 MB (25%)");
     progress.Finish();
   }
-  std::rewind(sink);
-  char line[200] = {};
-  ASSERT_NE(std::fgets(line, sizeof line, sink), nullptr);
-  EXPECT_STREQ(line, "copied 5 of 20 files, 5.0 of 20.0 MB (25%)\n");
   std::fclose(sink);
 }
 
