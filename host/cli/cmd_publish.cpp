@@ -653,7 +653,7 @@ constexpr const char kPublishUsage[] =
     "paths of plain folder names (no '.', '..', quotes, '<', '>', ':', '#', '?'\n"
     "or '%').\n"
     "\n"
-    "Each publish lists the files it wrote into OUTDIR in OUTDIR/.lumora-manifest\n"
+    "Each publish lists the files it wrote into OUTDIR in OUTDIR/.lumora.manifest\n"
     "(lumora's own record, not part of the site: it need not be uploaded). With\n"
     "--clean, a file an earlier publish wrote there that this one no longer\n"
     "writes (the media of a removed track) is removed, if it is still the file\n"

@@ -1,8 +1,9 @@
 // The list of files a publish wrote into its OUTDIR, kept there as
-// OUTDIR/.lumora-manifest, so that 'publish --clean' can remove what a later
+// OUTDIR/.lumora.manifest, so that 'publish --clean' can remove what a later
 // publish no longer writes and nothing else. It is lumora's own bookkeeping,
 // not part of the site: its name starts with a dot, which upload tools and
 // web servers commonly leave out, and it says what it is in its first line.
+// (Not ".lumora-...": that prefix names a publish's temporary files.)
 //
 // Text, one entry a line, then a closing line:
 //   lumora publish manifest 1
@@ -21,7 +22,7 @@
 #include <string>
 #include <vector>
 
-constexpr const char* kManifestName = ".lumora-manifest";
+constexpr const char* kManifestName = ".lumora.manifest";
 
 struct ManifestEntry {
   std::string path;  // relative to OUTDIR, with '/'
