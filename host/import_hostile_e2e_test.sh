@@ -14,21 +14,6 @@ source "$(dirname "$0")/e2e_lib.sh"
 
 tone() { sox -q -n -r 8000 -c 1 "$1" synth 0.2 sine 440; }
 
-# Each case gets its own project without tracks.
-fresh() {
-  rm -rf project
-  mkdir project
-  "$lumora" new project/p.lumora >/dev/null
-  "$lumora" track project/p.lumora remove --all >/dev/null
-}
-
-# The fields of every track of the project, one JSON list a line.
-fields() {
-  "$lumora" show project/p.lumora --json | python3 -c '
-import json, sys
-for t in json.load(sys.stdin)["objects"][0]["tracks"]:
-    print(json.dumps([t["media"], t["title"], t["artist"], t["genre"], t["cover"]]))'
-}
 
 case "$group" in
 links)
@@ -143,7 +128,7 @@ PY
     has err "warning: long.ogg: the $what is 2000000 characters long; kept its first 1000"
   done
   has err "warning: plain.ogg: the title is 2000000 characters long; kept its first 1000"
-  fields >fields.txt
+  fields media title artist genre cover >fields.txt
   python3 - <<'PY' || fail "the long fields are not cut as expected: $(cut -c1-200 fields.txt)"
 import json
 got = [json.loads(line) for line in open("fields.txt", encoding="utf-8")]
@@ -170,7 +155,7 @@ PY
   has out "imported 2 tracks, wrote 1 cover"
   has err "warning: over/song.ogg: the embedded picture is larger than 16 MB (16777217 bytes); not used"
   [ "$(wc -l <err)" -eq 1 ] || fail "expected one warning: $(cat err)"
-  fields >fields.txt
+  fields media title artist genre cover >fields.txt
   grep -qF '["../over/song.ogg", "song", "", "", "../over/cover.jpg"]' fields.txt ||
     fail "the track with the large picture does not take its folder's cover: $(cat fields.txt)"
   cover=$(sha256sum at.jpg | cut -c1-32).jpg

@@ -26,20 +26,6 @@ tone() {
   esac
 }
 
-fresh() {
-  rm -rf project
-  mkdir project
-  "$lumora" new project/p.lumora >/dev/null
-  "$lumora" track project/p.lumora remove --all >/dev/null
-}
-
-# fields KEYS...: the named fields of every track, one JSON list a line.
-fields() {
-  "$lumora" show project/p.lumora --json | python3 -c '
-import json, sys
-for t in json.load(sys.stdin)["objects"][0]["tracks"]:
-    print(json.dumps([t[k] for k in sys.argv[1:]], ensure_ascii=False))' "$@"
-}
 
 # expect FILE WHAT WANT: FILE holds exactly the text WANT.
 expect() {

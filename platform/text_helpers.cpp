@@ -96,35 +96,44 @@ bool IsUrl(std::u16string_view text) { return HasWebScheme(text); }
 
 bool IsUrlUtf8(std::string_view text) { return HasWebScheme(text); }
 
-void AppendHtmlEscaped(std::u16string& out, std::u16string_view text) {
+namespace {
+
+// The five characters that HTML text and attribute values escape.
+const char* HtmlEntityOf(char32_t c) {
+  switch (c) {
+    case U'&':
+      return "&amp;";
+    case U'<':
+      return "&lt;";
+    case U'>':
+      return "&gt;";
+    case U'"':
+      return "&quot;";
+    case U'\'':
+      return "&#39;";
+    default:
+      return nullptr;
+  }
+}
+
+template <typename Char>
+void AppendEscaped(std::basic_string<Char>& out, std::basic_string_view<Char> text) {
   size_t plain = 0;  // the start of the run not yet appended
   for (size_t i = 0; i < text.size(); ++i) {
-    std::u16string_view entity;
-    switch (text[i]) {
-      case u'&':
-        entity = u"&amp;";
-        break;
-      case u'<':
-        entity = u"&lt;";
-        break;
-      case u'>':
-        entity = u"&gt;";
-        break;
-      case u'"':
-        entity = u"&quot;";
-        break;
-      case u'\'':
-        entity = u"&#39;";
-        break;
-      default:
-        continue;
-    }
+    const char* entity = HtmlEntityOf(static_cast<char32_t>(text[i]));
+    if (entity == nullptr) continue;
     out.append(text.substr(plain, i - plain));
-    out.append(entity);
+    for (; *entity; ++entity) out.push_back(static_cast<Char>(*entity));
     plain = i + 1;
   }
   out.append(text.substr(plain));
 }
+
+}  // namespace
+
+void AppendHtmlEscaped(std::u16string& out, std::u16string_view text) { AppendEscaped(out, text); }
+
+void AppendHtmlEscaped(std::string& out, std::string_view text) { AppendEscaped(out, text); }
 
 CString HtmlEscape(const CString& text) {
   std::u16string out;

@@ -40,6 +40,7 @@ bool IsUrlUtf8(std::string_view text);
 CString HtmlEscape(const CString& text);
 // Appends the escaped text: the form for building a page piece by piece.
 void AppendHtmlEscaped(std::u16string& out, std::u16string_view text);
+void AppendHtmlEscaped(std::string& out, std::string_view text);  // UTF-8
 
 // The leading decimal integer of a text, as C's atoi reads it: leading white
 // space and one sign allowed, reading stops at the first other character, no

@@ -107,6 +107,10 @@ TEST(TextHelpersTest, HtmlEscapeReplacesTheFiveCharactersOnly) {
             u"Sable &amp; Finch &lt;&quot;live&quot;&gt; &#39;mix&#39;");
   EXPECT_EQ(HtmlEscape(u"&amp;"), u"&amp;amp;");  // escaped again, not recognised
   EXPECT_EQ(HtmlEscape(u"caf\u00E9 / \\ | %"), u"caf\u00E9 / \\ | %");
+  // The UTF-8 form: bytes above ASCII pass as they are.
+  std::string utf8;
+  AppendHtmlEscaped(utf8, "caf\xC3\xA9 & <b \"x\"> '\xF0\x9F\x8E\xB5'");
+  EXPECT_EQ(utf8, "caf\xC3\xA9 &amp; &lt;b &quot;x&quot;&gt; &#39;\xF0\x9F\x8E\xB5&#39;");
 }
 
 TEST(TextHelpersTest, ParseLeadingIntReadsAsAtoiDoes) {

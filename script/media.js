@@ -60,12 +60,19 @@ function apply(m, effect) {
   }
 }
 
+// Whether the tracks allow the analysis chain. Asked at the first play with
+// a gesture rather than at start-up, where it read every track's address.
+function analysisAllowed(m) {
+  if (m.analysisAllowed === undefined) m.analysisAllowed = mayAnalyse(m.player.tracks);
+  return m.analysisAllowed;
+}
+
 async function play(m) {
   var player = m.player;
   release(m);
   var serial = m.loadSerial;
   try {
-    if (m.analysisAllowed && hasUserGesture() &&
+    if (hasUserGesture() && analysisAllowed(m) &&
         (window.AudioContext || window.webkitAudioContext)) {
       var context = player.visualiser.connect();
       if (context && context.state === 'suspended') await context.resume();
@@ -112,7 +119,7 @@ function showPlaying(m, playing) {
 export function makeMedia(player) {
   var m = {
     player: player,
-    analysisAllowed: mayAnalyse(player.tracks),
+    analysisAllowed: undefined,  // known at the first play
     // The current track's media is requested once the page has first
     // painted (release), or at once when something is to play it.
     held: true,

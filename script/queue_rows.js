@@ -21,12 +21,12 @@ function markUnplayable(row, on) {
     row.removeAttribute('title');
 }
 
-// The tracks the filter lets through, with their indices.
+// The tracks the filter lets through, with their indices. Built once per
+// filter for every track, so no more than the index is kept.
 function filteredTracks(tracks, mood) {
   var shown = [];
-  tracks.forEach(function(track, index) {
-    if (mood === 'all' || track.mood === mood) shown.push({track: track, index: index});
-  });
+  for (var index = 0; index < tracks.length; index++)
+    if (mood === 'all' || tracks[index].mood === mood) shown.push(index);
   return shown;
 }
 
@@ -45,18 +45,18 @@ function rowLabel(position, track) {
 // The row of a visible track; its last child is the time cell. The list is
 // a list box of its rows, each told its place and the list's size, since
 // the rows that are not rendered cannot be counted.
-function buildRow(entry, position, count, player) {
-  var track = entry.track;
+function buildRow(index, position, count, player) {
+  var track = player.tracks[index];
   var row = document.createElement('button');
   row.type = 'button';
-  var active = entry.index === player.currentIndex();
+  var active = index === player.currentIndex();
   row.className = active ? 'queue-row is-active' : 'queue-row';
   row.setAttribute('role', 'option');
   row.setAttribute('aria-selected', active ? 'true' : 'false');
   row.setAttribute('aria-posinset', String(position + 1));
   row.setAttribute('aria-setsize', String(count));
   row.setAttribute('aria-label', rowLabel(position, track));
-  if (player.isUnplayable(entry.index)) markUnplayable(row, true);
+  if (player.isUnplayable(index)) markUnplayable(row, true);
 
   // A cover loads once its row has come into view (the row's image has
   // no source until then: even the placeholder costs every row a while).
@@ -158,8 +158,8 @@ export function makeQueueRows(list, player, firstSliceShown) {
         list.insertBefore(lastBlock, retirer.first());
       }
       var row = rows[position] = buildRow(visible[position], position, visible.length, player);
-      indexOf.set(row, visible[position].index);
-      rowOf.set(visible[position].index, row);
+      indexOf.set(row, visible[position]);
+      rowOf.set(visible[position], row);
       lastBlock.appendChild(row);
       position++;
       if (firstSlice ? position >= QUEUE_FIRST_ROWS :
@@ -199,7 +199,7 @@ export function makeQueueRows(list, player, firstSliceShown) {
       return rows;
     },
     trackAt: function(position) {
-      return visible[position].index;
+      return visible[position];
     },
     rowOf: function(index) {
       return rowOf.get(index);

@@ -16,20 +16,56 @@ export var PLACEHOLDER_COVER =
         '<path fill="#70768a" d="M27 18l17-4v24.5a5.5 5.5 0 1 1-3-4.9V21.3l-11 2.6v17.6a5.5 5.5 0 1 1-3-4.9z"/>' +
         '</svg>');
 
-export function readTracks(root) {
-  var rows = root.querySelectorAll('.track-row-data');
-  return Array.prototype.map.call(rows, function(row) {
-    var genre = row.getAttribute('data-genre') || '';
-    return {
-      title: row.getAttribute('data-title') || '',
-      artist: row.getAttribute('data-artist') || '',
-      mood: foldCase(genre),
-      moodLabel: genre,
-      duration: row.getAttribute('data-duration') || UNKNOWN_LENGTH,
-      cover: row.getAttribute('data-cover') || '',
-      src: row.getAttribute('data-url') || ''
-    };
+// A track reads its fields from its data row when first asked: reading
+// every row of a long playlist at start-up held the page for a tenth of a
+// second at 20,000 tracks. Fields written later (a length read from the
+// file) replace what the row says.
+var FIELDS = {
+  title: function(row) {
+    return row.getAttribute('data-title') || '';
+  },
+  artist: function(row) {
+    return row.getAttribute('data-artist') || '';
+  },
+  mood: function(row) {
+    return foldCase(row.getAttribute('data-genre') || '');
+  },
+  moodLabel: function(row) {
+    return row.getAttribute('data-genre') || '';
+  },
+  duration: function(row) {
+    return row.getAttribute('data-duration') || UNKNOWN_LENGTH;
+  },
+  cover: function(row) {
+    return row.getAttribute('data-cover') || '';
+  },
+  src: function(row) {
+    return row.getAttribute('data-url') || '';
+  }
+};
+
+function Track(row) {
+  this.row = row;
+}
+
+Object.keys(FIELDS).forEach(function(field) {
+  var key = '_' + field;
+  Object.defineProperty(Track.prototype, field, {
+    get: function() {
+      if (this[key] === undefined) this[key] = FIELDS[field](this.row);
+      return this[key];
+    },
+    set: function(value) {
+      this[key] = value;
+    }
   });
+});
+
+export function readTracks(root) {
+  var rows = root.getElementsByClassName('track-row-data');
+  var tracks = new Array(rows.length);
+  for (var i = 0; i < rows.length; i++) tracks[i] = new Track(rows[i]);
+  return tracks;
 }
 
 export function hasCover(track) {

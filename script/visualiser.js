@@ -3,6 +3,9 @@
 var BAR_COUNT = 64;
 var FFT_SIZE = 128;     // 64 frequency bins, one per bar
 var EQ_FRAME_MS = 100;  // time between two frames of the visualiser
+// The position moves the seek bar, which lays the player out: its frames
+// show it this often, as the media's own reports of time would.
+var POSITION_MS = 250;
 
 // An element routed into Web Audio stays routed for the page's life, so a
 // player started again on the same element takes the chain already there.
@@ -43,7 +46,7 @@ function makeChain(audio) {
 }
 
 // The stylesheet's pulse animates the bars' height, and an animation wins
-// over inline heights: once the signal drives the bars, the pulse would
+// over inline styles: once the signal drives the bars, the pulse would
 // hide it, so it stops here. Their height transition would animate every
 // bar on the page's main thread at the full frame rate between two drawn
 // frames; it goes too.
@@ -54,15 +57,30 @@ function stopPulse(bars) {
   }
 }
 
-// Bars return to where they were built.
-function restBars(bars) {
+function builtHeight(bar) {
+  return Math.max(12, parseFloat(bar.style.getPropertyValue('--height')) * 0.45);
+}
+
+// Bars the signal drives stand at full height and are scaled down to their
+// level: a new transform is only painted, where a new height laid the
+// player out again and made the browser look anew for what lies under the
+// pointer, on every frame.
+function scaleBars(bars) {
   bars.forEach(function(bar) {
-    bar.style.height =
-        Math.max(12, parseFloat(bar.style.getPropertyValue('--height')) * 0.45) + '%';
+    bar.style.transform = 'scaleY(' + builtHeight(bar) / 100 + ')';
+    bar.style.height = '100%';
   });
 }
 
-// Writes the bars' heights from the signal, where they changed; returns
+// Bars return to where they were built.
+function restBars(bars) {
+  bars.forEach(function(bar) {
+    bar.style.removeProperty('transform');
+    bar.style.height = builtHeight(bar) + '%';
+  });
+}
+
+// Writes the bars' levels from the signal, where they changed; returns
 // whether every bar is at rest.
 function drawBars(bars, heights, data) {
   var resting = true;
@@ -72,7 +90,7 @@ function drawBars(bars, heights, data) {
     if (height !== 12) resting = false;
     if (heights[i] === height) continue;
     heights[i] = height;
-    bars[i].style.height = height + '%';
+    bars[i].style.transform = 'scaleY(' + height / 100 + ')';
   }
   return resting;
 }
@@ -90,6 +108,8 @@ export function makeVisualiser(player) {
   var stopped = false;
   var eqBars = [];
   var barHeights = [];  // the height each bar shows, in whole percent
+  var scaled = false;   // whether the bars stand scaled to their level
+  var positionShownAt = -Infinity;
   var reducedMotion =
       window.matchMedia ? window.matchMedia('(prefers-reduced-motion: reduce)') : {matches: false};
 
@@ -108,20 +128,32 @@ export function makeVisualiser(player) {
     return audioCtx;
   }
 
+  function showPosition(force) {
+    var now = performance.now();
+    if (player.isSeeking() || (!force && now - positionShownAt < POSITION_MS)) return;
+    positionShownAt = now;
+    player.showPosition(audio.currentTime || 0);
+  }
+
   // One frame of the visualiser, drawn about EQ_FRAME_MS apart rather than
-  // on every animation frame: each drawn frame costs the page a style,
-  // layout and paint pass of the whole player, which at the full frame rate
-  // took a quarter of a core for a decoration.
-  // Heights are written in whole percent and only where they changed, so a
+  // on every animation frame: each drawn frame costs the page a style and
+  // paint pass of the player, which at the full frame rate took a quarter
+  // of a core for a decoration.
+  // Levels are written in whole percent and only where they changed, so a
   // steady or silent signal costs nothing. Once paused and at rest, and
-  // while the visitor asks for reduced motion, the loop sleeps; play and a
-  // change of that wish wake it.
+  // while the visitor asks for reduced motion, the loop sleeps (showing
+  // the position it stopped at); play and a change of that wish wake it.
   function drawFrame() {
     animationId = 0;
     if (!analyser || reducedMotion.matches || stopped) return;
-    if (!player.isSeeking()) player.showPosition(audio.currentTime || 0);
+    if (!scaled) {
+      scaleBars(eqBars);
+      scaled = true;
+    }
     analyser.getByteFrequencyData(dataArray);
-    if (drawBars(eqBars, barHeights, dataArray) && audio.paused) return;
+    var resting = drawBars(eqBars, barHeights, dataArray) && audio.paused;
+    showPosition(resting);
+    if (resting) return;
     animationId = window.setTimeout(function() {
       animationId = window.requestAnimationFrame(drawFrame);
     }, EQ_FRAME_MS);
@@ -138,6 +170,7 @@ export function makeVisualiser(player) {
         player.on(reducedMotion, 'change', function() {
           if (reducedMotion.matches) {
             restBars(eqBars);
+            scaled = false;
             barHeights = [];
           } else if (!audio.paused) {
             start();

@@ -179,12 +179,9 @@ bool PendingFile::Write(const void* data, std::size_t size, std::string& reason)
   return true;
 }
 
-bool PendingFile::Commit(std::string& reason,
-                         const std::function<bool(std::string& reason)>& ready) {
-  if (fd_ < 0) {
-    reason = std::strerror(EBADF);
-    return false;
-  }
+// The file's bytes on the disk and its descriptor closed: what both commits
+// do first, with a file still open.
+bool PendingFile::FlushAndClose(std::string& reason) {
   bool ok = fsync(fd_) == 0;
   if (!ok) reason = ErrnoText();
   int fd = fd_;
@@ -193,6 +190,16 @@ bool PendingFile::Commit(std::string& reason,
     ok = false;
     reason = ErrnoText();
   }
+  return ok;
+}
+
+bool PendingFile::Commit(std::string& reason,
+                         const std::function<bool(std::string& reason)>& ready) {
+  if (fd_ < 0) {
+    reason = std::strerror(EBADF);
+    return false;
+  }
+  bool ok = FlushAndClose(reason);
   if (ok && ready && !ready(reason)) ok = false;
   if (ok && std::rename(temp_.c_str(), destination_.c_str()) != 0) {
     ok = false;
@@ -209,14 +216,7 @@ bool PendingFile::CommitUnderNewName(const std::vector<std::string>& names, std:
     reason = std::strerror(EBADF);
     return false;
   }
-  bool ok = fsync(fd_) == 0;
-  if (!ok) reason = ErrnoText();
-  int fd = fd_;
-  fd_ = -1;
-  if (close(fd) != 0 && ok) {
-    ok = false;
-    reason = ErrnoText();
-  }
+  bool ok = FlushAndClose(reason);
   bool placed = false;
   for (std::size_t i = 0; ok && !placed && i < names.size(); ++i) {
     // A second name that is then removed, where the file system has no

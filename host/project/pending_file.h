@@ -45,6 +45,7 @@ class PendingFile {
                           std::string& reason);
 
  private:
+  bool FlushAndClose(std::string& reason);
   void Abandon();
 
   std::string destination_;

@@ -3,8 +3,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <zlib.h>
 
-#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -109,34 +109,9 @@ ProjectPage DefaultProjectPage() {
 }
 
 std::uint32_t Crc32(const std::uint8_t* data, std::size_t size) {
-  // Slicing by eight: table k holds the CRC of a byte followed by k zero
-  // bytes, so eight bytes fold in with eight lookups and no dependency
-  // between them. Every command reads the whole file through this.
-  static const auto kTables = [] {
-    std::array<std::array<std::uint32_t, 256>, 8> tables{};
-    for (std::uint32_t i = 0; i < 256; ++i) {
-      std::uint32_t c = i;
-      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      tables[0][i] = c;
-    }
-    for (std::uint32_t i = 0; i < 256; ++i) {
-      for (std::size_t t = 1; t < 8; ++t) {
-        const std::uint32_t previous = tables[t - 1][i];
-        tables[t][i] = tables[0][previous & 0xFF] ^ (previous >> 8);
-      }
-    }
-    return tables;
-  }();
-  std::uint32_t crc = 0xFFFFFFFFu;
-  for (; size >= 8; data += 8, size -= 8) {
-    const std::uint32_t low = crc ^ GetU32(data);
-    const std::uint32_t high = GetU32(data + 4);
-    crc = kTables[7][low & 0xFF] ^ kTables[6][(low >> 8) & 0xFF] ^ kTables[5][(low >> 16) & 0xFF] ^
-          kTables[4][low >> 24] ^ kTables[3][high & 0xFF] ^ kTables[2][(high >> 8) & 0xFF] ^
-          kTables[1][(high >> 16) & 0xFF] ^ kTables[0][high >> 24];
-  }
-  for (; size > 0; ++data, --size) crc = kTables[0][(crc ^ *data) & 0xFF] ^ (crc >> 8);
-  return crc ^ 0xFFFFFFFFu;
+  // zlib's is the standard CRC-32, and fast: every command reads the whole
+  // file through it.
+  return static_cast<std::uint32_t>(crc32_z(crc32_z(0, nullptr, 0), data, size));
 }
 
 std::vector<std::uint8_t> EncodeProject(const Project& project) {

@@ -5,6 +5,8 @@
 #include <sstream>
 #include <string_view>
 
+#include "platform/text_helpers.h"
+
 namespace {
 
 // A transparent 1-by-1 image. The player's cover image carries no address
@@ -82,27 +84,7 @@ std::string HeadLines(const std::string& stylesheetHref,
 
 std::string EscapeHtml(const std::string& text) {
   std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      case '\'':
-        out += "&#39;";
-        break;
-      default:
-        out += c;
-    }
-  }
+  AppendHtmlEscaped(out, text);
   return out;
 }
 

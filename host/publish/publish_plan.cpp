@@ -141,8 +141,23 @@ bool IsInside(const fs::path& folder, const fs::path& path) {
   return !relative.empty() && !relative.is_absolute() && *relative.begin() != "..";
 }
 
-bool MakePublishPlan(const PublishPlanInput& input, PublishPlan& plan, std::string& error) {
-  plan = PublishPlan();
+namespace {
+
+constexpr size_t kAddress = static_cast<size_t>(-1);
+
+// The references of every player, each distinct text once in order of first
+// use; a text seen before is not resolved again (one cover for a whole album
+// is one lookup). This runs for every track, so nothing here is built that
+// is not kept.
+struct SourceTexts {
+  std::vector<PlannedFile> files;                       // of each distinct text
+  std::vector<std::string_view> textOf;                 // and the text itself
+  std::unordered_map<std::string_view, size_t> byText;  // or kAddress
+  std::vector<size_t> fileOf;                           // of each reference
+};
+
+// The names the host writes itself, and the script's folder.
+bool PlanHostFiles(const PublishPlanInput& input, PublishPlan& plan, std::string& error) {
   plan.outFolder = FolderPath(input.outFolder);
   plan.rootFolder = FolderPath(input.rootFolder);
   plan.page = plan.outFolder / kPageName;
@@ -154,23 +169,18 @@ bool MakePublishPlan(const PublishPlanInput& input, PublishPlan& plan, std::stri
     return false;
   }
   if (!scriptFolder.empty()) plan.outFolders.push_back(scriptFolder);
+  return true;
+}
 
-  // Every distinct text once, in order of first use; a text seen before is
-  // not resolved again (one cover for a whole album is one lookup). This
-  // runs for every track, so nothing here is built that is not kept.
+void CollectSourceTexts(const PublishPlanInput& input, PublishPlan& plan, SourceTexts& texts) {
   std::string projectFolder = input.projectFolder.string();
   if (projectFolder.empty() || projectFolder.back() != '/') projectFolder += '/';
-  constexpr size_t kAddress = static_cast<size_t>(-1);
-  std::vector<PlannedFile> files;                       // of each distinct text
-  std::vector<std::string_view> textOf;                 // and the text itself
-  std::unordered_map<std::string_view, size_t> byText;  // or kAddress
-  std::vector<size_t> fileOf;                           // of each reference
   size_t assets = 0;
   for (const PlayerAssets& player : input.players) assets += player.assets.size();
-  files.reserve(assets);
-  textOf.reserve(assets);
-  byText.reserve(assets);
-  fileOf.reserve(assets);
+  texts.files.reserve(assets);
+  texts.textOf.reserve(assets);
+  texts.byText.reserve(assets);
+  texts.fileOf.reserve(assets);
   plan.references.reserve(assets);
   for (size_t k = 0; k < input.players.size(); ++k) {
     const PlayerAssets& player = input.players[k];
@@ -179,30 +189,39 @@ bool MakePublishPlan(const PublishPlanInput& input, PublishPlan& plan, std::stri
     for (int i = 0; i < count; ++i) {
       const std::string& text = player.assets[static_cast<size_t>(i)];
       if (text.empty()) continue;
-      auto [seen, added] = byText.try_emplace(text, files.size());
+      auto [seen, added] = texts.byText.try_emplace(text, texts.files.size());
       if (added && IsUrlUtf8(text)) seen->second = kAddress;
       if (seen->second == kAddress) continue;
       if (added) {
-        files.emplace_back();
-        files.back().what = UseOf(i, tracks, player.id);
-        files.back().cover = i >= tracks;
-        files.back().source = ResolveSource(text, projectFolder);
-        textOf.push_back(text);
+        PlannedFile& file = texts.files.emplace_back();
+        file.what = UseOf(i, tracks, player.id);
+        file.cover = i >= tracks;
+        file.source = ResolveSource(text, projectFolder);
+        texts.textOf.push_back(text);
       }
       plan.references.push_back({k, i, {}});  // named below
-      fileOf.push_back(seen->second);
+      texts.fileOf.push_back(seen->second);
     }
   }
+}
+
+// Looks at every source on the disk, in parallel: a large playlist is
+// thousands of files.
+void LookAtSources(std::vector<PlannedFile>& files) {
   CFolderDescriptors sourceFolders;
   std::vector<FileLocation> locations(files.size());
   for (size_t t = 0; t < files.size(); ++t) locations[t] = sourceFolders.Locate(files[t].source);
   ForEachInParallel(files.size(), [&](size_t t) {
     files[t].found = fstatat(locations[t].folder, locations[t].name, &files[t].info, 0) == 0;
   });
+}
 
-  // Distinct sources, each text mapped to its own. The folder follows the
-  // name as the object will see it; a rule reads only the extension, so
-  // each is looked up once.
+// Distinct sources (the same file under two texts, or two links to it, is
+// one), each text mapped to its own, with the folder and address position
+// of its name. The folder follows the name as the object will see it; a
+// rule reads only the extension, so each is looked up once.
+std::vector<Candidate> MergeSameSources(const PublishPlanInput& input, const SourceTexts& texts,
+                                        std::vector<size_t>& candidateOfFile) {
   std::unordered_map<std::string, std::string> folderOfExtension[2];  // by leadsAddress
   auto folderFor = [&](std::string_view name, bool leads) -> const std::string& {
     const size_t dot = name.rfind('.');
@@ -215,9 +234,10 @@ bool MakePublishPlan(const PublishPlanInput& input, PublishPlan& plan, std::stri
     }
     return known->second;
   };
+  const std::vector<PlannedFile>& files = texts.files;
   const bool sharedHasSeparator = input.sharedFolder.find('/') != std::string::npos;
   std::vector<Candidate> candidates;
-  std::vector<size_t> candidateOfFile(files.size());
+  candidateOfFile.assign(files.size(), 0);
   std::unordered_map<FileId, size_t, FileIdHash> byFile;
   std::unordered_map<std::string_view, size_t> byPath;
   byFile.reserve(files.size());
@@ -233,8 +253,9 @@ bool MakePublishPlan(const PublishPlanInput& input, PublishPlan& plan, std::stri
     const bool added = known == candidates.size();
     if (!added) continue;
     Candidate& candidate = candidates.emplace_back();
-    const size_t separator = textOf[t].find_last_of("/\\");
-    candidate.name = textOf[t].substr(separator == std::string_view::npos ? 0 : separator + 1);
+    const std::string_view text = texts.textOf[t];
+    const size_t separator = text.find_last_of("/\\");
+    candidate.name = text.substr(separator == std::string_view::npos ? 0 : separator + 1);
     if (input.publishedName) {
       std::string renamed = input.publishedName(file.source, candidate.name);
       if (!renamed.empty()) candidate.name = std::move(renamed);
@@ -246,19 +267,26 @@ bool MakePublishPlan(const PublishPlanInput& input, PublishPlan& plan, std::stri
     if (candidate.leadsAddress) candidate.folder = folderFor(candidate.name, true);
     candidate.startsAddress = input.sharedFolder.empty() && candidate.folder.empty();
   }
-  if (candidates.size() == files.size()) {
-    plan.files = std::move(files);
-  } else {
-    plan.files.reserve(candidates.size());
-    for (size_t t = 0; t < files.size(); ++t) {
-      if (candidateOfFile[t] == plan.files.size()) plan.files.push_back(std::move(files[t]));
-    }
-  }
+  return candidates;
+}
 
-  // Names: every source keeps its own name when it is free (first use
-  // first), the rest are numbered; the host's own files are never taken.
-  // Names have no separator and folders are checked below, so paths are
-  // joined as text.
+// The plan's files: one for each distinct source.
+void KeepDistinctFiles(std::vector<PlannedFile>&& files, const std::vector<size_t>& candidateOfFile,
+                       size_t candidates, PublishPlan& plan) {
+  if (candidates == files.size()) {
+    plan.files = std::move(files);
+    return;
+  }
+  plan.files.reserve(candidates);
+  for (size_t t = 0; t < files.size(); ++t) {
+    if (candidateOfFile[t] == plan.files.size()) plan.files.push_back(std::move(files[t]));
+  }
+}
+
+// Names: every source keeps its own name when it is free (first use first),
+// the rest are numbered; the host's own files are never taken. Names have no
+// separator and folders are checked afterwards, so paths are joined as text.
+void PlaceNames(const PublishPlan& plan, std::vector<Candidate>& candidates) {
   std::string root = plan.rootFolder.string();
   if (root.back() != '/') root += '/';
   auto destinationOf = [&](const Candidate& c, const std::string& name) {
@@ -290,8 +318,11 @@ bool MakePublishPlan(const PublishPlanInput& input, PublishPlan& plan, std::stri
     } while (!taken.insert(c.destination).second);
     c.placed = true;
   }
-  taken.clear();
+}
 
+// Every placed file's destination, each folder checked once to stay inside
+// the root folder.
+bool GiveDestinations(std::vector<Candidate>& candidates, PublishPlan& plan, std::string& error) {
   std::set<std::string> folders;
   for (size_t i = 0; i < candidates.size(); ++i) {
     Candidate& c = candidates[i];
@@ -308,6 +339,12 @@ bool MakePublishPlan(const PublishPlanInput& input, PublishPlan& plan, std::stri
     }
     plan.files[i].destination = std::move(c.destination);
   }
+  return true;
+}
+
+// What the markup writes for each reference: the published name, encoded.
+void NameReferences(const std::vector<Candidate>& candidates, const SourceTexts& texts,
+                    const std::vector<size_t>& candidateOfFile, PublishPlan& plan) {
   std::vector<std::string> encoded(candidates.size());
   for (size_t i = 0; i < candidates.size(); ++i) {
     const Candidate& c = candidates[i];
@@ -315,7 +352,23 @@ bool MakePublishPlan(const PublishPlanInput& input, PublishPlan& plan, std::stri
         EncodeFileName(c.published.empty() ? c.name : c.published, c.leadsAddress, c.startsAddress);
   }
   for (size_t r = 0; r < plan.references.size(); ++r) {
-    plan.references[r].reference = encoded[candidateOfFile[fileOf[r]]];
+    plan.references[r].reference = encoded[candidateOfFile[texts.fileOf[r]]];
   }
+}
+
+}  // namespace
+
+bool MakePublishPlan(const PublishPlanInput& input, PublishPlan& plan, std::string& error) {
+  plan = PublishPlan();
+  if (!PlanHostFiles(input, plan, error)) return false;
+  SourceTexts texts;
+  CollectSourceTexts(input, plan, texts);
+  LookAtSources(texts.files);
+  std::vector<size_t> candidateOfFile;
+  std::vector<Candidate> candidates = MergeSameSources(input, texts, candidateOfFile);
+  KeepDistinctFiles(std::move(texts.files), candidateOfFile, candidates.size(), plan);
+  PlaceNames(plan, candidates);
+  if (!GiveDestinations(candidates, plan, error)) return false;
+  NameReferences(candidates, texts, candidateOfFile, plan);
   return true;
 }

@@ -6,13 +6,13 @@
 // load's median click. bench/media_bench.py publishes the two sites and
 // runs it; alone:
 //   node script/bench/media.mjs WEB_SITE FLAC_SITE [--json]
-import {readdirSync, writeFileSync} from 'node:fs';
+import {readdirSync} from 'node:fs';
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
 
 import {launchBrowser, startServer} from '../test/harness.mjs';
 
-import {clickCentre, installMarkers} from './scale.mjs';
+import {clickCentre, installMarkers, writeBarePage} from './scale.mjs';
 import {median} from './trace.mjs';
 
 const kPlayerId = 'lumora1';
@@ -27,27 +27,9 @@ const kLink = {
 
 // The floor: one <audio> and a list of the same files in the same order,
 // which plays the one clicked.
-function writeBarePage(dir) {
+function writeBarePageOf(dir) {
   const files = readdirSync(path.join(dir, 'media')).filter((f) => f.endsWith('.m4a')).sort();
-  const items = files.map((f, i) => `<li data-src="media/${f}">Track ${i + 1}</li>`);
-  writeFileSync(
-      path.join(dir, 'bare.html'),
-      `<!DOCTYPE html><html><head><meta charset="utf-8"><title>bare</title></head><body>
-<audio id="audio" controls preload="metadata" src="media/${files[0]}"></audio>
-<ul id="list">
-${items.join('\n')}
-</ul>
-<script>
-const audio = document.getElementById('audio');
-document.getElementById('list').addEventListener('click', (event) => {
-  const item = event.target.closest('li');
-  if (!item) return;
-  audio.src = item.dataset.src;
-  audio.play();
-});
-</script>
-</body></html>
-`);
+  writeBarePage(path.join(dir, 'bare.html'), files.map((f) => `media/${f}`), (i) => `Track ${i + 1}`);
   return files.length;
 }
 
@@ -105,7 +87,7 @@ async function measurePage(browser, url, isPlayer, tracks) {
 }
 
 export async function runMediaBench(webSite, flacSite) {
-  const tracks = writeBarePage(webSite);
+  const tracks = writeBarePageOf(webSite);
   const browser = await launchBrowser(['--autoplay-policy=user-gesture-required']);
   const web = await startServer(webSite);
   const flac = await startServer(flacSite);

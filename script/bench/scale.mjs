@@ -2,13 +2,14 @@
 // side with their floor, a bare page of one <audio> element and a list of
 // the same titles that plays the title clicked. For each page, as medians
 // over several loads: the first frame that shows the player (or the list),
+// from its start and to its end, once it is laid out and painted,
 // a click on another track until it plays, the bytes fetched before the
 // queue is first opened (and what they were), the page's DOM nodes, the
 // longest main-thread task at start-up and on a filter change, and the
 // main thread's work per second while a track plays. Run by ./run bench,
 // or alone: node script/bench/scale.mjs [N...].
 import {execFileSync} from 'node:child_process';
-import {linkSync, writeFileSync} from 'node:fs';
+import {copyFileSync, writeFileSync} from 'node:fs';
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
 import {deflateSync} from 'node:zlib';
@@ -24,7 +25,8 @@ const kViewport = {
   height: 800
 };
 // The first track is long enough to measure playing; the others are short
-// files of their own, so that no answer comes from a cache of another.
+// files of their own, so that no answer comes from a cache of another and
+// publishing, which merges links to one file, keeps them apart.
 const kPlayingSeconds = 4;
 const kClicks = 4;
 
@@ -81,13 +83,13 @@ function buildSite(count) {
   const sourceDir = tempDir(`scale-tones-${count}`);
   const dir = tempDir(`scale-${count}`);
   const long = tone(path.join(sourceDir, 'long.wav'), 60);
-  const short = tone(path.join(sourceDir, 'short.wav'), 2);
+  const short = tone(path.join(sourceDir, 'short.wav'), 1);
   const coverFile = writePngCover(path.join(sourceDir, 'cover.png'));
   const tracks = Array.from({length: count}, (_, i) => {
     const media = path.join(sourceDir, `${trackName(i)}.wav`);
     const cover = path.join(sourceDir, `${trackName(i)}.png`);
-    linkSync(i === 0 ? long : short, media);
-    linkSync(coverFile, cover);
+    copyFileSync(i === 0 ? long : short, media);
+    copyFileSync(coverFile, cover);
     return {
       media,
       cover,
@@ -103,13 +105,18 @@ function buildSite(count) {
 
 // The floor: what any player of this playlist must at least cost.
 function writeFloorPage(dir, count) {
-  const items = Array.from(
-      {length: count},
-      (_, i) => `<li data-src="media/${trackName(i)}.wav">Track ${i + 1} · Bench Ensemble</li>`);
+  const sources = Array.from({length: count}, (_, i) => `media/${trackName(i)}.wav`);
+  writeBarePage(path.join(dir, 'floor.html'), sources, (i) => `Track ${i + 1} · Bench Ensemble`);
+}
+
+// A page of one <audio> and a list of the tracks: a click on a row plays it.
+// The other benchmarks compare the player with it.
+export function writeBarePage(file, sources, titleOf) {
+  const items = sources.map((src, i) => `<li data-src="${src}">${titleOf(i)}</li>`);
   writeFileSync(
-      path.join(dir, 'floor.html'),
+      file,
       `<!DOCTYPE html><html><head><meta charset="utf-8"><title>floor</title></head><body>
-<audio id="audio" controls preload="metadata" src="media/${trackName(0)}.wav"></audio>
+<audio id="audio" controls preload="metadata" src="${sources[0]}"></audio>
 <ul id="list">
 ${items.join('\n')}
 </ul>
@@ -127,24 +134,30 @@ document.getElementById('list').addEventListener('click', (event) => {
 }
 
 // Installed before any page script: the first frame that shows the page's
-// content (the player with its first title, or the parsed list), and the
-// times of the last click and of the last start of playback.
+// content (the player with its first title, or the parsed list), at its
+// start (the animation frame's time) and at its end (the first task after
+// it, once its style, layout and paint are done), and the times of the
+// last click and of the first start of playback after it (a short track
+// that ends goes on to the next, which starts again).
 export function installMarkers(playerId) {
-  window.bench = {firstRender: 0, clickAt: 0, playingAt: 0};
+  window.bench = {frameStart: 0, firstRender: 0, clickAt: 0, playingAt: 0};
   const ready = () => {
     if (document.readyState === 'loading') return false;
     const title = document.querySelector(`#${playerId} #songTitle`);
     return !title || title.textContent === 'Track 1';
   };
   const frame = (time) => {
-    if (ready())
-      window.bench.firstRender = time;
-    else
-      requestAnimationFrame(frame);
+    if (!ready()) return requestAnimationFrame(frame);
+    window.bench.frameStart = time;
+    const channel = new MessageChannel();
+    channel.port1.onmessage = () => (window.bench.firstRender = performance.now());
+    channel.port2.postMessage(null);
   };
   requestAnimationFrame(frame);
   document.addEventListener('click', (e) => (window.bench.clickAt = e.timeStamp), true);
-  document.addEventListener('playing', () => (window.bench.playingAt = performance.now()), true);
+  document.addEventListener('playing', () => {
+    if (window.bench.playingAt <= window.bench.clickAt) window.bench.playingAt = performance.now();
+  }, true);
 }
 
 // Bytes per request as the network reports them, whether finished or not.
@@ -224,7 +237,10 @@ async function measureLoad(browser, url, isPlayer) {
     await page.waitForFunction(() => window.bench.firstRender > 0, null, {timeout: 120000});
     await waitForQuiet(page, isPlayer);
   });
-  result.firstRender = await page.evaluate(() => window.bench.firstRender);
+  Object.assign(
+      result,
+      await page.evaluate(
+          () => ({frameStart: window.bench.frameStart, firstRender: window.bench.firstRender})));
   result.startupTask = longest(startup);
   const fetched = requests();
   result.bytes = fetched.reduce((s, r) => s + r.bytes, 0);
@@ -284,29 +300,34 @@ function report(rows, repetitions) {
   const ms = (v) => (v === undefined ? '-' : `${v.toFixed(0)} ms`);
   const mb = (v) => `${(v / 1e6).toFixed(2)} MB`;
   const ratio = (a, b) => `x${(a / b).toFixed(2)}`;
-  const line = (cells) => console.log(`  ${
-      cells.map((c, i) => String(c).padStart([6, 7, 13, 14, 11, 10, 13, 13, 14][i])).join(' ')}`);
+  const widths = [6, 7, 12, 12, 14, 14, 11, 10, 13, 13, 14];
+  const line = (cells) =>
+      console.log(`  ${cells.map((c, i) => String(c).padStart(widths[i])).join(' ')}`);
   console.log(
       `large playlists against the floor, a bare <audio> and a list of the same titles (medians of ${
           repetitions} loads)`);
+  console.log(
+      '  first frame: its start (before style, layout and paint) and its end (all of them done)');
   line([
-    'tracks', 'page', 'first render', 'click→playing', 'bytes (start)', 'DOM nodes',
+    'tracks', 'page', 'frame start', 'frame end', 'click→playing', 'bytes (start)', 'DOM nodes',
     'start-up task', 'filter task', 'playing (/s)'
   ]);
   const verdicts = [];
   for (const {count, player, floor} of rows) {
     line([
-      count, 'player', ms(player.firstRender), ms(player.switching), mb(player.bytes), player.nodes,
-      ms(player.startupTask), ms(player.filterTask), ms(player.playingPerSecond)
+      count, 'player', ms(player.frameStart), ms(player.firstRender), ms(player.switching),
+      mb(player.bytes), player.nodes, ms(player.startupTask), ms(player.filterTask),
+      ms(player.playingPerSecond)
     ]);
     line([
-      count, 'floor', ms(floor.firstRender), ms(floor.switching), mb(floor.bytes), floor.nodes,
-      ms(floor.startupTask), '-', ms(floor.playingPerSecond)
+      count, 'floor', ms(floor.frameStart), ms(floor.firstRender), ms(floor.switching),
+      mb(floor.bytes), floor.nodes, ms(floor.startupTask), '-', ms(floor.playingPerSecond)
     ]);
     line([
-      count, 'ratio', ratio(player.firstRender, floor.firstRender),
-      ratio(player.switching, floor.switching), ratio(player.bytes, floor.bytes),
-      ratio(player.nodes, floor.nodes), '', '', ''
+      count, 'ratio', ratio(player.frameStart, floor.frameStart),
+      ratio(player.firstRender, floor.firstRender), ratio(player.switching, floor.switching),
+      ratio(player.bytes, floor.bytes), ratio(player.nodes, floor.nodes), '', '',
+      ratio(player.playingPerSecond, floor.playingPerSecond)
     ]);
     console.log(`         fetched before the queue opened: player ${player.fetched}; floor ${
         floor.fetched}`);
@@ -315,7 +336,7 @@ function report(rows, repetitions) {
     check('first render <= 1.5 x floor', player.firstRender <= 1.5 * floor.firstRender);
     check('no start-up task over 50 ms', player.startupTask <= 50);
     check('no filter task over 50 ms', player.filterTask <= 50);
-    check('playing under 60 ms/s', player.playingPerSecond < 60);
+    check('playing <= 1.5 x floor', player.playingPerSecond <= 1.5 * floor.playingPerSecond);
   }
   console.log(`  targets: ${verdicts.join('; ')}`);
 }

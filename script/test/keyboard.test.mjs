@@ -5,20 +5,8 @@
 import assert from 'node:assert/strict';
 import {describe, it} from 'node:test';
 
-import {PlayerPage} from './player_page.mjs';
+import {focused, PlayerPage} from './player_page.mjs';
 import {kPlayerId, useSampleSite} from './sample_site.mjs';
-
-// What has the focus: the id of a control, or the class of a chip or row
-// with its text.
-function focused(page) {
-  return page.evaluate(() => {
-    const e = document.activeElement;
-    if (!e || e === document.body) return 'body';
-    if (e.id) return e.id;
-    const song = e.querySelector('.queue-song');
-    return `${e.className.split(' ')[0]}:${song ? song.textContent : e.textContent}`;
-  });
-}
 
 async function tabStops(page, count) {
   const stops = [];
@@ -200,7 +188,8 @@ describe('keyboard', () => {
        async (t) => {
          const {page, player} = await openPlayer(t, {reducedMotion: m.reducedMotion});
          const built = await page.evaluate(
-             (id) => [...document.querySelectorAll(`#${id} .bar`)].map((b) => b.style.height),
+             (id) => [...document.querySelectorAll(`#${id} .bar`)].map(
+                 (b) => b.style.height + b.style.transform),
              kPlayerId);
          await player.click('playBtn');
          await player.waitForPlaying();
@@ -211,7 +200,8 @@ describe('keyboard', () => {
                             .getAnimations({subtree: true})
                             .filter((a) => a.playState === 'running')
                             .map((a) => a.animationName),
-               bars: [...document.querySelectorAll(`#${id} .bar`)].map((b) => b.style.height),
+               bars: [...document.querySelectorAll(`#${id} .bar`)].map(
+                   (b) => b.style.height + b.style.transform),
              }),
              kPlayerId);
          if (m.moving) {

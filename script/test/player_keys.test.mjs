@@ -4,18 +4,8 @@
 import assert from 'node:assert/strict';
 import {describe, it} from 'node:test';
 
-import {PlayerPage} from './player_page.mjs';
+import {focused, PlayerPage} from './player_page.mjs';
 import {kPlayerId, useSampleSite} from './sample_site.mjs';
-
-function focused(page) {
-  return page.evaluate(() => {
-    const e = document.activeElement;
-    if (!e || e === document.body) return 'body';
-    if (e.id) return e.id;
-    const song = e.querySelector('.queue-song');
-    return `${e.className.split(' ')[0]}:${song ? song.textContent : e.textContent}`;
-  });
-}
 
 describe('player keys', () => {
   let browser;

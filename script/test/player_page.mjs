@@ -138,3 +138,15 @@ export class PlayerPage {
     });
   }
 }
+
+// What has the focus: the id of a control, or the class of a chip or row
+// with its text.
+export function focused(page) {
+  return page.evaluate(() => {
+    const e = document.activeElement;
+    if (!e || e === document.body) return 'body';
+    if (e.id) return e.id;
+    const song = e.querySelector('.queue-song');
+    return `${e.className.split(' ')[0]}:${song ? song.textContent : e.textContent}`;
+  });
+}

@@ -20,12 +20,29 @@ function countAudioContexts() {
   };
 }
 
+// The height a bar shows, in whole percent of the waveform: its height as
+// scaled by its transform, where the signal drives it.
+function shownHeight(bar) {
+  const scale = /scaleY\(([^)]+)\)/.exec(bar.style.transform);
+  return Math.round(parseFloat(bar.style.height) * (scale ? Number(scale[1]) : 1));
+}
+
 function barHeights(page) {
   return page.evaluate(
-      (id) => [...document.querySelectorAll(`#${id} .bar`)].map(
-          (bar) => parseFloat(bar.style.height)),
-      kPlayerId,
+      ([id, shown]) => [...document.querySelectorAll(`#${id} .bar`)].map(
+          (bar) => new Function('bar', `return (${shown})(bar)`)(bar)),
+      [kPlayerId, shownHeight.toString()],
   );
+}
+
+async function waitForBars(page, predicate, timeout = 15000) {
+  const end = Date.now() + timeout;
+  for (;;) {
+    const heights = await barHeights(page);
+    if (predicate(heights)) return heights;
+    if (Date.now() > end) throw new Error(`the bars never came to that: ${heights}`);
+    await page.waitForTimeout(50);
+  }
 }
 
 describe('sound', () => {
@@ -55,10 +72,7 @@ describe('sound', () => {
     await player.click('playBtn');
     await player.waitForPlaying();
     // Built bars stand at most at 45 %; only the analyser lifts them higher.
-    await player.waitUntil(
-        (root) => [...root.querySelectorAll('.bar')].some(
-            (bar) => parseFloat(bar.style.height) > 60));
-    const playing = await barHeights(page);
+    const playing = await waitForBars(page, (heights) => heights.some((h) => h > 60));
     // A pure low tone fills the lowest bins and leaves the top ones at rest.
     assert.ok(Math.max(...playing.slice(0, 3)) > 60, `low bars ${playing.slice(0, 3)}`);
     assert.ok(playing.slice(48).every((h) => h === 12), `high bars ${playing.slice(48)}`);
@@ -75,8 +89,7 @@ describe('sound', () => {
 
     // Paused, the loop keeps running and the bars fall back as the signal fades.
     await player.click('playBtn');
-    await player.waitUntil(
-        (root) => [...root.querySelectorAll('.bar')].every((bar) => bar.style.height === '12%'));
+    await waitForBars(page, (heights) => heights.every((h) => h === 12));
     await player.click('playBtn');
     await player.waitForPlaying();
     assert.equal(
