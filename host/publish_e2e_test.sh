@@ -27,7 +27,8 @@ printf '<svg xmlns="http://www.w3.org/2000/svg"/>' > src/Cover.SVG
 grep -q '^lumora: warning: media of track 2 of lumora1 did not arrive: ' stderr.txt ||
   fail "no warning for the missing track: $(cat stderr.txt)"
 [ "$(grep -c warning stderr.txt)" -eq 1 ] || fail "unexpected warnings: $(cat stderr.txt)"
-expected='audio/lossy/Tone One.ogg
+expected='.lumora.manifest
+audio/lossy/Tone One.ogg
 images/Cover.SVG
 index.html
 js/lumora.min.js
