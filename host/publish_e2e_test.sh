@@ -54,8 +54,9 @@ grep -qF '@media (max-width: 480px) {' out/style.css || fail "breakpoint 480"
   "$(grep -n '@media (max-width: 480px) {' out/style.css | head -1 | cut -d: -f1)" ] ||
   fail "narrower breakpoint must come later"
 
-# Publishing again gives the same files, byte for byte.
-snapshot() { (cd out && find . -type f -exec sha256sum {} + | LC_ALL=C sort); }
+# Publishing again gives the same files, byte for byte (the manifest, which
+# is no file of the site, records the times of the page files written anew).
+snapshot() { (cd out && find . -type f ! -name .lumora.manifest -exec sha256sum {} + | LC_ALL=C sort); }
 before=$(snapshot)
 "$lumora" publish p.lumora out --rule 'ogg=Audio\Lossy' --allow-missing --quiet 2>/dev/null
 [ "$before" = "$(snapshot)" ] || fail "second publish differs"
