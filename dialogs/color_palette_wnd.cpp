@@ -11,7 +11,7 @@
 #include <QToolTip>
 #include <algorithm>
 
-#include "dialogs/named_colors.h"
+#include "extension/named_colors.h"
 #include "dialogs/system_metrics.h"
 #include "platform/qt_dc.h"
 

@@ -9,7 +9,7 @@
 #include <QToolTip>
 
 #include "dialogs/controls_test_util.h"
-#include "dialogs/named_colors.h"
+#include "extension/named_colors.h"
 #include "dialogs/system_metrics.h"
 #include "platform/recording_dc.h"
 

@@ -1,5 +1,6 @@
 #include "extension/settings_fields.h"
 
+#include "extension/named_colors.h"
 #include "platform/text_helpers.h"
 
 namespace {
@@ -143,11 +144,19 @@ bool ParseWholeInt(const CString& text, int& value) {
   return true;
 }
 
-bool ParseHexColor(const CString& text, COLORREF& color) {
-  if (text.GetLength() != 7 || text[0] != u'#') return false;
+bool ParseColor(const CString& text, COLORREF& color) {
+  if (const NamedColor* named = FindNamedColor(text)) {
+    color = named->color;
+    return true;
+  }
+  const int length = text.GetLength();
+  if ((length != 7 && length != 4) || text[0] != u'#') return false;
+  // #RGB is #RRGGBB with each digit doubled, as in CSS.
+  const int width = length == 4 ? 1 : 2;
   int bytes[3];
   for (int i = 0; i < 3; ++i) {
-    int hi = HexDigit(text[1 + 2 * i]), lo = HexDigit(text[2 + 2 * i]);
+    const int hi = HexDigit(text[1 + width * i]);
+    const int lo = width == 1 ? hi : HexDigit(text[2 + width * i]);
     if (hi < 0 || lo < 0) return false;
     bytes[i] = hi * 16 + lo;
   }
@@ -169,8 +178,8 @@ bool SetFieldFromText(CCorvaneExtension& object, const SettingsField& field, con
     }
     case FieldKind::kColor: {
       COLORREF value;
-      if (!ParseHexColor(text, value)) {
-        error = u"expects a colour as #RRGGBB";
+      if (!ParseColor(text, value)) {
+        error = u"expects a colour as #RRGGBB, #RGB or a CSS colour name";
         return false;
       }
       object.*field.color = value;

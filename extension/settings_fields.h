@@ -60,9 +60,9 @@ CString FieldValueText(const CCorvaneExtension& object, const SettingsField& fie
 
 // Parses text for the field and stores it. An integer must be a whole
 // decimal number within 32 bits (optional sign, nothing else); a colour must
-// be "#RRGGBB". Returns false with a reason in error, leaving the field as it
-// was. Limits are not applied here: ApplySettingsLimits does that for the
-// whole record, as confirming the property sheet does.
+// be "#RRGGBB", "#RGB" or a colour name of the colour popup (the CSS names). Returns false with a
+// reason in error, leaving the field as it was. Limits are not applied here: ApplySettingsLimits
+// does that for the whole record, as confirming the property sheet does.
 bool SetFieldFromText(CCorvaneExtension& object, const SettingsField& field, const CString& text,
                       CString& error);
 
@@ -71,4 +71,4 @@ void CopyField(const SettingsField& field, const CPlayerSettings& from, CPlayerS
 
 // Strict parsers shared with the editing commands.
 bool ParseWholeInt(const CString& text, int& value);
-bool ParseHexColor(const CString& text, COLORREF& color);
+bool ParseColor(const CString& text, COLORREF& color);

@@ -43,12 +43,39 @@ TEST(SettingsFieldsTest, BadValuesAreRefusedAndChangeNothing) {
     EXPECT_FALSE(SetFieldFromText(o, size, text, error)) << CString(text).ToUtf8();
     EXPECT_FALSE(error.IsEmpty());
   }
-  for (const char16_t* text : {u"", u"red", u"#12345", u"#1234567", u"123456", u"#12345G"}) {
+  for (const char16_t* text : {u"", u"reddish", u"#12", u"#12345", u"#1234567", u"123456",
+                               u"#12345G", u"#GGG", u"#1234"}) {
     CString error;
     EXPECT_FALSE(SetFieldFromText(o, shell, text, error)) << CString(text).ToUtf8();
   }
   EXPECT_EQ(o.iconSize, 42);
   EXPECT_EQ(o.shellColor, 0x00120807u);
+}
+
+// The forms a stylesheet author types: #RRGGBB, #RGB and the colour names,
+// the latter as the colour popup's cells hold them.
+TEST(SettingsFieldsTest, ColoursReadInEveryCssForm) {
+  const struct {
+    const char16_t* text;
+    COLORREF color;
+  } kCases[] = {
+      {u"#7dd3fc", 0x00FCD37D},
+      {u"#7DD3FC", 0x00FCD37D},
+      {u"#f80", 0x000088FF},
+      {u"#ABC", 0x00CCBBAA},
+      {u"red", 0x000000FF},
+      {u"CornflowerBlue", 0x00ED9564},
+      {u"dark slate grey", 0x004F4F4F},
+      {u"DarkSlateGray", 0x004F4F4F},
+      {u"white", 0x00FFFFFF},
+  };
+  for (const auto& c : kCases) {
+    CCorvaneExtension o;
+    CString error;
+    const SettingsField& shell = *FindSettingsField("shellColor");
+    EXPECT_TRUE(SetFieldFromText(o, shell, c.text, error)) << CString(c.text).ToUtf8();
+    EXPECT_EQ(o.shellColor, c.color) << CString(c.text).ToUtf8();
+  }
 }
 
 TEST(SettingsFieldsTest, WholeIntegersSpanThirtyTwoBits) {

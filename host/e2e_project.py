@@ -121,7 +121,8 @@ class Project:
         assert data[:8] == MAGIC, "not a project file"
         assert zlib.crc32(data[:-4]) == struct.unpack("<I", data[-4:])[0], "bad checksum"
         r = Reader(data[:-4])
-        r.take(12)
+        r.take(8)
+        self.version = r.u32()
         page = Reader(r.take(r.u32()))
         self.title = page.string()
         self.breakpoints = [struct.unpack("<i", page.take(4))[0] for _ in range(page.count())]
@@ -137,7 +138,7 @@ class Project:
         page += b"".join(struct.pack("<i", w) for w in self.breakpoints)
         page += count(len(self.rules)) + b"".join(string(x) for x in self.rules)
         page += self.page_tail
-        out = bytearray(MAGIC + struct.pack("<II", 1, len(page)) + page)
+        out = bytearray(MAGIC + struct.pack("<II", self.version, len(page)) + page)
         out += struct.pack("<I", len(self.objects))
         for element, fields in self.objects:
             record = write_record(fields)

@@ -61,7 +61,7 @@ help)
   "$lumora" --help >general
   run 0 help
   cmp -s out general || fail "lumora help differs from lumora --help"
-  has out "  track      list, add, import and edit the playlist"
+  has out "  track       list, add, import and edit the playlist"
   "$lumora" track --help >usage
   run 0 --plugin "$work/missing.cvx64" help track
   cmp -s out usage || fail "lumora help track differs from lumora track --help"
@@ -165,8 +165,8 @@ set)
   has err "iconSize expects a whole number, not '12px'"
   unchanged_by 1 set p.lum iconSize=
   unchanged_by 1 set p.lum iconSize=99999999999
-  unchanged_by 1 set p.lum shellColor=red
-  has err "shellColor expects a colour as #RRGGBB"
+  unchanged_by 1 set p.lum shellColor=reddish
+  has err "shellColor expects a colour as #RRGGBB, #RGB or a CSS colour name"
   unchanged_by 1 set p.lum shellColor=#12345
   unchanged_by 1 set p.lum iconLibrary=Other
   has err "field 'iconLibrary' cannot be set"
@@ -198,6 +198,19 @@ set)
   [ ! -s err ] || fail "the page's own breakpoint gave a warning: $(cat err)"
   run 0 set p.lum --breakpoint 900 fontSize=12
   has err "lumora: warning: the page has no breakpoint 900 (it has 768 480; see 'lumora page')"
+  # The warning comes before anything changes: a command that then fails
+  # on a value, or a sheet that cannot open, has already said it.
+  cp p.lum before
+  "$lumora" set p.lum --breakpoint 900 iconSize=12px >out 2>err
+  [ $? -eq 1 ] || fail "a bad value with --breakpoint 900 did not exit 1"
+  head -1 err | grep -qF "warning: the page has no breakpoint 900" ||
+    fail "no warning before the set failed: $(cat err)"
+  cmp -s before p.lum || fail "a refused set changed the project"
+  env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb "$lumora" edit p.lum --breakpoint 900 \
+    >out 2>err
+  [ $? -eq 1 ] || fail "edit without a display did not exit 1"
+  head -1 err | grep -qF "warning: the page has no breakpoint 900" ||
+    fail "no warning before the sheet would open: $(cat err)"
   for width in 0 -5 10001; do
     unchanged_by 2 set p.lum fontSize=12 --breakpoint "$width"
     has err "--breakpoint expects a width from 1 to 10000 pixels, not '$width'"
@@ -537,7 +550,12 @@ limits)
   has err "cannot save t100000.lum: it would hold 100001 tracks (at most 100000 per project)"
   craft base.lum e1000.lum entries=1000
   run 0 set e1000.lum --breakpoint 7 fontSize=12
-  unchanged_by 1 set e1000.lum --breakpoint 5000 fontSize=12
+  # A width the page lacks: warned of first, then refused.
+  cp e1000.lum before
+  "$lumora" set e1000.lum --breakpoint 5000 fontSize=12 >out 2>err
+  [ $? -eq 1 ] || fail "a 1001st breakpoint entry was not refused"
+  cmp -s before e1000.lum || fail "a refused set changed e1000.lum"
+  has err "warning: the page has no breakpoint 5000"
   has err "cannot save e1000.lum: it would hold 1001 breakpoint entries (at most 1000 per player)"
   # An allocation that fails ends with a message and status 1, not an abort.
   # AddressSanitizer reserves more address space than such a limit allows and

@@ -29,11 +29,13 @@ first "3d rotation|e84d"
 run 0 icons "GLYPHICONS halflings"
 lines 260
 [ ! -s err ] || fail "a built-in library gave a warning: $(cat err)"
-run 0 icons "No Such Library"
-lines 94
-first "a|a"
-grep -qF "lumora: warning: no icon library is named 'No Such Library' (built in: Font Awesome," err ||
-  fail "an unknown library gave no warning: $(cat err)"
+# An unknown library is an unknown name like any other: status 1, nothing
+# listed, the nearest library suggested.
+run 1 icons "No Such Library"
+[ ! -s out ] || fail "an unknown library listed: $(head -3 out)"
+has err "lumora: no icon library is named 'No Such Library' (built in: Font Awesome,"
+run 1 icons "Material Icon"
+has err "did you mean Material Icons?"
 mkdir -p lib/Stars lib/Empty
 printf '{"icons": {"e006": {"name": "Star", "alias": "Favourite"}}}' >lib/Stars/stars.json
 run 0 icons Stars --icon-library-folder lib

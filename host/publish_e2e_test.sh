@@ -27,7 +27,8 @@ printf '<svg xmlns="http://www.w3.org/2000/svg"/>' > src/Cover.SVG
 grep -q '^lumora: warning: media of track 2 of lumora1 did not arrive: ' stderr.txt ||
   fail "no warning for the missing track: $(cat stderr.txt)"
 [ "$(grep -c warning stderr.txt)" -eq 1 ] || fail "unexpected warnings: $(cat stderr.txt)"
-expected='audio/lossy/Tone One.ogg
+expected='.lumora.manifest
+audio/lossy/Tone One.ogg
 images/Cover.SVG
 index.html
 js/lumora.min.js
@@ -53,8 +54,9 @@ grep -qF '@media (max-width: 480px) {' out/style.css || fail "breakpoint 480"
   "$(grep -n '@media (max-width: 480px) {' out/style.css | head -1 | cut -d: -f1)" ] ||
   fail "narrower breakpoint must come later"
 
-# Publishing again gives the same files, byte for byte.
-snapshot() { (cd out && find . -type f -exec sha256sum {} + | LC_ALL=C sort); }
+# Publishing again gives the same files, byte for byte (the manifest, which
+# is no file of the site, records the times of the page files written anew).
+snapshot() { (cd out && find . -type f ! -name .lumora.manifest -exec sha256sum {} + | LC_ALL=C sort); }
 before=$(snapshot)
 "$lumora" publish p.lumora out --rule 'ogg=Audio\Lossy' --allow-missing --quiet 2>/dev/null
 [ "$before" = "$(snapshot)" ] || fail "second publish differs"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # End to end: `lumora publish` as a user runs it on a site of their own.
 #   publish_site_e2e_test.sh GROUP LUMORA
-# GROUP is one of: paths template template_html unchanged.
+# GROUP is one of: paths template template_html unchanged dryrun clean.
 set -uo pipefail
 group=$1
 lumora=$2
@@ -176,9 +176,96 @@ unchanged)
   printf 'TWO' >proj/music/b.ogg
   printf 'x' >site/images/c.png
   run 0 publish proj/p.lmp site
-  has out "(1 unchanged)"
+  has out "published 1 player and 3 local files (2 copied, 1 unchanged) to"
   cmp -s proj/music/b.ogg site/media/b.ogg || fail "a changed source was not copied again"
   cmp -s proj/music/c.png site/images/c.png || fail "a damaged copy was not replaced"
+  ;;
+dryrun)
+  # A dry run changes nothing on disk: no OUTDIR, no cache, no manifest.
+  export XDG_CACHE_HOME=$work/cache
+  # Every path, and each file's size and time, but the test's own files.
+  snapshot() {
+    find "$work" ! -name out ! -name err ! -name 'snap-*' \
+      \( -type d -printf '%p\n' -o -printf '%p %s %T@\n' \) | sort
+  }
+  snapshot >snap-before
+  run 0 publish proj/p.lmp site --dry-run
+  snapshot >snap-after
+  cmp -s snap-before snap-after || fail "a dry run changed the disk: $(diff snap-before snap-after)"
+  [ ! -e site ] || fail "a dry run made OUTDIR"
+  [ ! -e cache ] || fail "a dry run made the cache"
+  has out "would write     index.html"
+  has out "would copy      media/a.ogg (from $work/proj/music/a.ogg)"
+  has out "dry run: would publish 1 player and 3 local files to $work/site/index.html: 3 to copy"
+  # Renamed and unchanged files, and missing ones, after a real publish.
+  mkdir proj/more
+  printf 'other' >proj/more/a.ogg
+  "$lumora" track proj/p.lmp add --media more/a.ogg >/dev/null 2>&1
+  "$lumora" publish proj/p.lmp site >/dev/null 2>&1 || fail "the publish failed"
+  "$lumora" track proj/p.lmp add --media music/gone.ogg >/dev/null 2>&1
+  snapshot >snap-before
+  "$lumora" publish proj/p.lmp site --dry-run >out 2>err
+  [ $? -eq 1 ] || fail "a dry run with a missing file did not exit 1 as the publish would"
+  snapshot >snap-after
+  cmp -s snap-before snap-after || fail "a dry run changed the site: $(diff snap-before snap-after)"
+  has out "unchanged       media/a.ogg"
+  has out "unchanged       media/a-2.ogg"
+  has out "would skip      media/gone.ogg: its file $work/proj/music/gone.ogg does not exist"
+  has out "0 to copy, 0 web versions, 4 unchanged, 1 missing; nothing was written"
+  printf 'changed' >proj/more/a.ogg
+  run 0 publish proj/p.lmp site --dry-run --allow-missing
+  has out "would copy      media/a-2.ogg (renamed from $work/proj/more/a.ogg)"
+  ;;
+clean)
+  # A track removed: --clean removes exactly its files, nothing planted by
+  # hand, and only with a manifest that is whole.
+  mkdir -p proj/extra
+  printf 'three' >proj/extra/d.ogg
+  printf 'gif' >proj/extra/d.gif
+  "$lumora" track proj/p.lmp add --media extra/d.ogg --cover extra/d.gif >/dev/null 2>&1
+  run 0 publish proj/p.lmp site
+  has out "published 1 player and 5 local files to"
+  [ -f site/.lumora.manifest ] || fail "no manifest in the site"
+  head -1 site/.lumora.manifest | grep -qx "lumora publish manifest 1" || fail "manifest header"
+  printf 'mine' >site/media/planted.ogg
+  mkdir -p site/notes && printf 'x' >site/notes/readme.txt
+  "$lumora" track proj/p.lmp remove 3 >/dev/null
+  # Without --clean the old files stay, and stay known to a later --clean.
+  run 0 publish proj/p.lmp site
+  [ -f site/media/d.ogg ] || fail "a publish without --clean removed a file"
+  # A damaged manifest removes nothing, and says so.
+  cp site/.lumora.manifest good-manifest
+  sed -i 's/d.ogg/e.ogg/' site/.lumora.manifest
+  "$lumora" publish proj/p.lmp site --clean >out 2>err
+  [ $? -eq 0 ] || fail "publish --clean with a damaged manifest failed: $(cat err)"
+  has err "cannot be used: it is damaged"
+  [ -f site/media/d.ogg ] && [ -f site/images/d.gif ] || fail "a damaged manifest removed files"
+  # ... and a missing one too.
+  rm site/.lumora.manifest
+  run 0 publish proj/p.lmp site --clean
+  [ -f site/media/d.ogg ] || fail "a missing manifest removed files"
+  # With the manifest of the earlier publish: exactly the removed track's
+  # files go; a file changed since it was written stays.
+  cp good-manifest site/.lumora.manifest
+  run 0 publish proj/p.lmp site --clean --dry-run
+  has out "would remove    media/d.ogg (an earlier publish wrote it)"
+  [ -f site/media/d.ogg ] || fail "a dry run removed a file"
+  printf 'GIF' >site/images/d.gif
+  touch -d '2001-01-01' site/images/d.gif
+  run 0 publish proj/p.lmp site --clean
+  has out "removed media/d.ogg"
+  grep -qF d.gif out && fail "--clean named a file changed since it was written: $(cat out)"
+  [ ! -e site/media/d.ogg ] || fail "--clean left the removed track's media"
+  [ -f site/images/d.gif ] || fail "--clean removed a file changed since it was written"
+  for kept in site/media/planted.ogg site/notes/readme.txt site/media/a.ogg site/media/b.ogg \
+    site/images/c.png site/index.html site/style.css; do
+    [ -f "$kept" ] || fail "--clean removed $kept"
+  done
+  # A link planted where a written file was is no file of ours.
+  "$lumora" track proj/p.lmp remove 2 >/dev/null
+  rm site/media/b.ogg && ln -s "$work/proj/music/b.ogg" site/media/b.ogg
+  run 0 publish proj/p.lmp site --clean
+  [ -L site/media/b.ogg ] || fail "--clean removed a link it did not write"
   ;;
 *)
   echo "publish_site_e2e_test.sh: unknown group $group" >&2

@@ -96,6 +96,8 @@ cover "$work/art/rock-and-roll.svg" "#7f1d1d" "#fb923c" "R&amp;R"
 project=$work/demo.lumora
 "$lumora" new "$project" --force >/dev/null
 "$lumora" track "$project" remove --all >/dev/null
+"$lumora" page "$project" --description "The player is docked to the bottom of the window. \
+Open the queue with its playlist button, filter it by mood and pick a track." >/dev/null
 # Moods exercise the chips: a genre repeated in another case, an empty genre
 # (read as Chill) and one that needs escaping.
 add() {

@@ -78,6 +78,12 @@ int RunEdit(CommandContext& context, const std::vector<std::string>& args) {
     return Fail(kExitBadInput, error);
   }
 
+  // Said before anything is edited, so that the user can stop and pick a
+  // breakpoint the page has.
+  if (std::string warning = UnknownBreakpointWarning(session.project(), breakpoint);
+      !warning.empty()) {
+    std::fprintf(stderr, "lumora: warning: %s\n", warning.c_str());
+  }
   // Refused before the sheet opens: edits made in it could not be saved.
   const std::string folder = ProjectFolder(path);
   if (access(folder.empty() ? "." : folder.c_str(), W_OK) != 0) {
@@ -120,10 +126,6 @@ int RunEdit(CommandContext& context, const std::vector<std::string>& args) {
       error += "; the sheet's changes could not be kept either: " + reason;
     }
     return Fail(kExitBadInput, error);
-  }
-  if (std::string warning = UnknownBreakpointWarning(session.project(), breakpoint);
-      !warning.empty()) {
-    std::fprintf(stderr, "lumora: warning: %s\n", warning.c_str());
   }
   std::printf("saved %s\n", path.c_str());
   return kExitOk;

@@ -13,7 +13,8 @@ int RunHelp(CommandContext& context, const std::vector<std::string>& args) {
   if (args.size() > 1) return UsageError(context, "expects at most one COMMAND");
   const Command* command = FindCommand(args[0]);
   if (!command) {
-    return Fail(kExitUsage, "unknown command '" + args[0] + "' (see 'lumora help')");
+    return Fail(kExitUsage, "unknown command '" + args[0] + "'" + CommandSuggestion(args[0]) +
+                                " (see 'lumora help')");
   }
   PrintCommandHelp(*command);
   return kExitOk;

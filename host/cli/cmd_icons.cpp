@@ -6,6 +6,7 @@
 #include "host/cli/command.h"
 #include "host/cli/font_folders.h"
 #include "host/plugin/exported_members.h"
+#include "host/text/closest_names.h"
 #include "host/text/options.h"
 #include "host/text/terminal_text.h"
 
@@ -44,14 +45,16 @@ int RunIcons(CommandContext& context, const std::vector<std::string>& args) {
 
   CString library = parsed.positional.empty() ? CString(u"Font Awesome")
                                               : CString::FromUtf8(parsed.positional[0]);
-  // A library that exists nowhere lists the printable characters, which a
-  // typo'd name would pass off as a library of letters.
+  // A library that exists nowhere would list the printable characters, which
+  // a typo'd name would pass off as a library of letters.
   if (!IsBuiltInLibrary(library) && !HasLibraryFolder(folders, library.ToUtf8())) {
-    std::fprintf(stderr,
-                 "lumora: warning: no icon library is named '%s' (built in: Font Awesome, "
-                 "Material Icons, Glyphicons Halflings; others need --icon-library-folder); "
-                 "these are the printable ASCII characters\n",
-                 TerminalText(library).c_str());
+    std::string suggestion =
+        DidYouMean(library.ToUtf8(), {"Font Awesome", "Material Icons", "Glyphicons Halflings"});
+    if (!suggestion.empty()) suggestion = "; " + suggestion;
+    return Fail(kExitBadInput, "no icon library is named '" + TerminalText(library) +
+                                   "' (built in: Font Awesome, Material Icons, Glyphicons "
+                                   "Halflings; others need --icon-library-folder)" +
+                                   suggestion);
   }
   CStringArray entries;
   members.GetIconFontMap(*object, library, entries);
@@ -68,8 +71,8 @@ const char kIconsUsage[] =
     "glyph itself. Font Awesome, Material Icons and Glyphicons Halflings are\n"
     "built in; any other library is read from the map file (.json, else\n"
     ".ijmap) in its subfolder of --icon-library-folder. A library without one\n"
-    "lists the printable ASCII characters as their own glyphs, with a warning\n"
-    "when no such subfolder exists.\n"
+    "lists the printable ASCII characters as their own glyphs; a library that is\n"
+    "neither built in nor a subfolder there is refused (exit status 1).\n"
     "\n"
     "options:\n";
 

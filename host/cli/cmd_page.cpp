@@ -6,9 +6,11 @@
 #include "extension/settings_fields.h"
 #include "host/cli/command.h"
 #include "host/cli/page_text.h"
+#include "host/cli/project_json.h"
 #include "host/cli/project_session.h"
 #include "host/project/project_limits.h"
 #include "host/publish/publish_rules.h"
+#include "host/text/json.h"
 #include "host/text/options.h"
 #include "host/text/text_args.h"
 
@@ -54,10 +56,26 @@ bool RemoveRule(std::vector<std::string>& rules, std::string extension) {
   return true;
 }
 
-constexpr OptionSpec kOptions[] = {{"title", OptionKind::kValue},
-                                   {"breakpoints", OptionKind::kValue},
-                                   {"rule", OptionKind::kRepeated},
-                                   {"remove-rule", OptionKind::kRepeated}};
+// A page text given on the command line: one line of UTF-8.
+bool ReadPageText(const ParsedArgs& parsed, const char* option, CString& text, std::string& error) {
+  const std::string* given = parsed.Get(option);
+  if (!given) return true;
+  if (!TextFromArgument(*given, text)) {
+    error = std::string("--") + option + " is not valid UTF-8";
+    return false;
+  }
+  if (std::any_of(given->begin(), given->end(),
+                  [](unsigned char c) { return c < 0x20 || c == 0x7F; })) {
+    error = std::string("--") + option + " must be one line without control characters";
+    return false;
+  }
+  return true;
+}
+
+constexpr OptionSpec kOptions[] = {
+    {"title", OptionKind::kValue},   {"description", OptionKind::kValue},
+    {"json", OptionKind::kFlag},     {"breakpoints", OptionKind::kValue},
+    {"rule", OptionKind::kRepeated}, {"remove-rule", OptionKind::kRepeated}};
 
 int RunPage(CommandContext& context, const std::vector<std::string>& args) {
   ParsedArgs parsed;
@@ -66,13 +84,10 @@ int RunPage(CommandContext& context, const std::vector<std::string>& args) {
   if (parsed.positional.size() != 1) return UsageError(context, "expects one PROJECT file");
   const std::string& path = parsed.positional[0];
 
-  CString title;
-  if (const std::string* text = parsed.Get("title")) {
-    if (!TextFromArgument(*text, title)) return Fail(kExitBadInput, "--title is not valid UTF-8");
-    if (std::any_of(text->begin(), text->end(),
-                    [](unsigned char c) { return c < 0x20 || c == 0x7F; })) {
-      return Fail(kExitBadInput, "--title must be one line without control characters");
-    }
+  CString title, description;
+  if (!ReadPageText(parsed, "title", title, error) ||
+      !ReadPageText(parsed, "description", description, error)) {
+    return Fail(kExitBadInput, error);
   }
   std::vector<int> breakpoints;
   if (const std::string* text = parsed.Get("breakpoints")) {
@@ -92,8 +107,9 @@ int RunPage(CommandContext& context, const std::vector<std::string>& args) {
   ProjectSession session;
   if (!session.Open(context.plugin, path, "", error)) return Fail(kExitBadInput, error);
   ProjectPage& page = session.project().page;
-  const bool changes = !parsed.values.empty();
+  const bool changes = parsed.values.size() > (parsed.Has("json") ? 1u : 0u);
   if (parsed.Has("title")) page.title = title;
+  if (parsed.Has("description")) page.description = description;
   if (parsed.Has("breakpoints")) page.breakpoints = breakpoints;
   std::vector<std::string> rules;
   for (const CString& rule : page.publishRules) rules.push_back(rule.ToUtf8());
@@ -109,7 +125,12 @@ int RunPage(CommandContext& context, const std::vector<std::string>& args) {
   for (const std::string& rule : rules) page.publishRules.Add(CString::FromUtf8(rule));
 
   if (changes && !session.Save(error)) return Fail(kExitBadInput, error);
-  PrintPage(page);
+  if (parsed.Has("json")) {
+    std::printf("{\n  \"file\": %s,\n  \"page\": %s\n}\n", JsonQuote(path).c_str(),
+                PageJson(page, 4).c_str());
+  } else {
+    PrintPage(page);
+  }
   return kExitOk;
 }
 
@@ -117,12 +138,13 @@ int RunPage(CommandContext& context, const std::vector<std::string>& args) {
 
 extern const Command kPageCommand{
     .name = "page",
-    .summary = "show or edit the page: title, breakpoints and publish rules",
+    .summary = "show or edit the page: title, description, breakpoints, rules",
     .arguments = "PROJECT",
     .options = kOptions,
     .help =
-        "usage: lumora page PROJECT [--title T] [--breakpoints W,W,...]\n"
-        "                           [--rule EXT=FOLDER]... [--remove-rule EXT]...\n"
+        "usage: lumora page PROJECT [--title T] [--description TEXT]\n"
+        "                           [--breakpoints W,W,...] [--rule EXT=FOLDER]...\n"
+        "                           [--remove-rule EXT]... [--json]\n"
         "\n"
         "Edits what the project keeps for its page, then prints it; without options\n"
         "it only prints it. The breakpoints are the widths in pixels (1 to 10000)\n"
@@ -132,8 +154,13 @@ extern const Command kPageCommand{
         "files without a rule go to its top. A bad value changes nothing.\n"
         "\n"
         "  --title T              the page's title\n"
+        "  --description TEXT     one line saying what the page is: the default page\n"
+        "                         shows it under the title and gives it to search\n"
+        "                         engines ('' for none, the default)\n"
         "  --breakpoints W,W,...  replace the breakpoints ('' for none)\n"
         "  --rule EXT=FOLDER      add a rule, replacing any rule for EXT (repeatable)\n"
-        "  --remove-rule EXT      remove the rule for EXT (repeatable)\n",
+        "  --remove-rule EXT      remove the rule for EXT (repeatable)\n"
+        "  --json                 print the page as one JSON document, as 'show --json'\n"
+        "                         writes it\n",
     .handler = RunPage,
 };

@@ -25,6 +25,7 @@
 #include "host/publish/publish_rules.h"
 #include "host/publish/publish_steps.h"
 #include "host/publish/site_lock.h"
+#include "host/publish/site_manifest.h"
 #include "host/text/options.h"
 #include "host/text/text_args.h"
 #include "platform/text_helpers.h"
@@ -126,11 +127,16 @@ bool CheckElementIds(const Project& project, std::string& error) {
   return true;
 }
 
-// OUTDIR or the root folder: made when missing, as an absolute folder path.
-bool MakeSiteFolder(const std::string& given, std::string& folder, std::string& error) {
+// OUTDIR or the root folder: made when missing (unless only looked at), as
+// an absolute folder path.
+bool MakeSiteFolder(const std::string& given, bool make, std::string& folder, std::string& error) {
   std::error_code made;
-  fs::create_directories(given, made);
+  if (make) fs::create_directories(given, made);
   std::error_code ec;
+  if (!make && !fs::exists(given, ec)) {
+    folder = AsFolder(fs::absolute(given, ec).lexically_normal().string());
+    return true;
+  }
   if (!fs::is_directory(given, ec)) {
     // Say why: a file of that name, or the error of the folder that failed.
     const std::string why = fs::exists(given, ec) ? "a file of that name is in the way"
@@ -187,8 +193,15 @@ void PrintSummary(size_t players, const PublishPlan& plan, const CopyOutcome& co
   for (const std::string& line : missing) {
     if (line.rfind("the player script", 0) != 0) --arrived;
   }
+  // One statement of what happened to the files: "41 local files (41
+  // unchanged)", or with how many were copied when some were.
   std::string unchanged;
-  if (copied.unchanged) unchanged = " (" + std::to_string(copied.unchanged) + " unchanged)";
+  if (copied.unchanged && copied.copied) {
+    unchanged = " (" + std::to_string(copied.copied) + " copied, " +
+                std::to_string(copied.unchanged) + " unchanged)";
+  } else if (copied.unchanged) {
+    unchanged = " (" + std::to_string(copied.unchanged) + " unchanged)";
+  }
   const char* state = complete ? "" : allowMissing ? " (with warnings)" : " (incomplete)";
   std::printf("published %zu %s and %zu local %s%s to %s%s\n", players,
               players == 1 ? "player" : "players", arrived, arrived == 1 ? "file" : "files",
@@ -253,13 +266,17 @@ struct Publication {
         outArg(parsed.positional[1]),
         templatePath(parsed.Get("page-template")),
         quiet(parsed.Has("quiet")),
-        allowMissing(parsed.Has("allow-missing")) {}
+        allowMissing(parsed.Has("allow-missing")),
+        dryRun(parsed.Has("dry-run")),
+        clean(parsed.Has("clean")) {}
 
   const std::string& projectPath;
   const std::string& outArg;
   const std::string* templatePath;
   const bool quiet;
   const bool allowMissing;
+  const bool dryRun;
+  const bool clean;
   MediaSettings media;
 
   PageTemplate pageTemplate;
@@ -330,8 +347,8 @@ int MakeFolders(const CommandContext& context, const ParsedArgs& parsed, Publica
   std::string error;
   std::string folder;
   const std::string* root = parsed.Get("root-folder");
-  if (!MakeSiteFolder(p.outArg, folder, error) ||
-      (root && !MakeSiteFolder(*root, p.rootFolder, error))) {
+  if (!MakeSiteFolder(p.outArg, !p.dryRun, folder, error) ||
+      (root && !MakeSiteFolder(*root, !p.dryRun, p.rootFolder, error))) {
     return Fail(kExitBadInput, error);
   }
   if (const std::string* value = parsed.Get("shared-folder")) {
@@ -367,9 +384,10 @@ ComposedPage ComposePage(Publication& p) {
   }
   ComposedPage composed;
   composed.players = players.size();
-  composed.page = p.templatePath
-                      ? BuildTemplatePage(p.pageTemplate, kStylesheetName, players)
-                      : BuildIndexHtml(p.project.page.title.ToUtf8(), kStylesheetName, players);
+  composed.page = p.templatePath ? BuildTemplatePage(p.pageTemplate, kStylesheetName, players)
+                                 : BuildIndexHtml(p.project.page.title.ToUtf8(),
+                                                  p.project.page.description.ToUtf8(),
+                                                  kStylesheetName, players);
   composed.stylesheet = BuildStylesheet(players);
   return composed;
 }
@@ -390,9 +408,147 @@ int PlanFiles(Publication& p) {
   if (!PublishWebMedia(p.media, p.input, p.plan, p.webMedia, error)) {
     return Fail(kExitBadInput, error);
   }
+  if (p.dryRun) return kExitOk;
   if (!PrepareFolders(p.plan, error)) return Fail(kExitBadInput, error);
   p.siteLocks.Lock(WrittenFolders(p.plan));
   return kExitOk;
+}
+
+// The files of the plan that lie in OUTDIR, relative to it: those the
+// manifest keeps.
+std::vector<std::string> FilesInOutFolder(const PublishPlan& plan) {
+  std::vector<fs::path> paths{plan.page, plan.stylesheet, plan.script};
+  for (const PlannedFile& file : plan.files) {
+    if (!file.destination.empty()) paths.emplace_back(file.destination);
+  }
+  std::vector<std::string> relative;
+  std::set<std::string> seen;
+  for (const fs::path& path : paths) {
+    if (!IsInside(plan.outFolder, path) || path == plan.outFolder) continue;
+    std::string name = path.lexically_relative(plan.outFolder).generic_string();
+    if (seen.insert(name).second) relative.push_back(std::move(name));
+  }
+  return relative;
+}
+
+// What an earlier publish wrote that this one does not: the files --clean
+// removes. Only those still as written; none when the manifest is missing
+// or damaged (warning says so for a damaged one).
+std::vector<ManifestEntry> StaleFiles(const PublishPlan& plan, std::string& warning) {
+  std::vector<ManifestEntry> old;
+  std::string problem;
+  if (!ReadManifest(plan.outFolder, old, problem)) {
+    if (!problem.empty()) {
+      warning = (plan.outFolder / kManifestName).string() + " cannot be used: " + problem +
+                "; no file is removed";
+    }
+    return {};
+  }
+  const std::vector<std::string> now = FilesInOutFolder(plan);
+  const std::set<std::string> written(now.begin(), now.end());
+  std::vector<ManifestEntry> stale;
+  for (const ManifestEntry& entry : old) {
+    if (!written.count(entry.path) && StillAsWritten(plan.outFolder, entry)) {
+      stale.push_back(entry);
+    }
+  }
+  return stale;
+}
+
+// Removes the stale files (with --clean) and writes the manifest: every
+// file this publish put in OUTDIR, and the stale ones still there, so that
+// a later --clean still knows them.
+void KeepManifest(const Publication& p) {
+  std::string warning;
+  std::vector<ManifestEntry> stale = StaleFiles(p.plan, warning);
+  if (!warning.empty()) std::fprintf(stderr, "lumora: warning: %s\n", warning.c_str());
+  std::vector<ManifestEntry> entries;
+  for (const std::string& name : FilesInOutFolder(p.plan)) {
+    ManifestEntry entry;
+    if (EntryOf(p.plan.outFolder, name, entry)) entries.push_back(entry);
+  }
+  size_t removed = 0;
+  for (const ManifestEntry& entry : stale) {
+    if (p.clean) {
+      const fs::path path = p.plan.outFolder / entry.path;
+      std::error_code ec;
+      if (fs::remove(path, ec)) {
+        ++removed;
+        if (!p.quiet) std::printf("removed %s\n", entry.path.c_str());
+        continue;
+      }
+      std::fprintf(stderr, "lumora: warning: cannot remove %s: %s\n", path.c_str(),
+                   ec.message().c_str());
+    }
+    entries.push_back(entry);
+  }
+  std::string error;
+  if (!WriteFileReplacing((p.plan.outFolder / kManifestName).string(), EncodeManifest(entries),
+                          error)) {
+    std::fprintf(stderr, "lumora: warning: %s; a later --clean will not know this publish\n",
+                 error.c_str());
+  }
+  if (p.clean && !p.quiet && removed == 0 && warning.empty()) {
+    std::printf("removed nothing: every file an earlier publish wrote is still in use\n");
+  }
+}
+
+// A dry run: what the publish would do, from the plan alone.
+int PrintDryRun(const Publication& p) {
+  const PublishPlan& plan = p.plan;
+  auto shown = [&plan](const std::string& path) {
+    const fs::path at(path);
+    if (IsInside(plan.outFolder, at)) return at.lexically_relative(plan.outFolder).generic_string();
+    if (IsInside(plan.rootFolder, at)) {
+      return at.lexically_relative(plan.rootFolder).generic_string();
+    }
+    return path;
+  };
+  std::printf("would write     %s\n", shown(plan.page.string()).c_str());
+  std::printf("would write     %s\n", shown(plan.stylesheet.string()).c_str());
+  std::printf("would write     %s\n", shown(plan.script.string()).c_str());
+  size_t copy = 0, web = 0, unchanged = 0, missing = 0;
+  for (const PlannedFile& file : plan.files) {
+    if (file.destination.empty()) {
+      std::printf("would skip      %s: it names no file\n", file.what.c_str());
+      ++missing;
+      continue;
+    }
+    const std::string to = shown(file.destination);
+    const std::string from = fs::path(file.source).filename().string();
+    const bool renamed = !file.webVersion && fs::path(file.destination).filename() != from;
+    if (!file.found || !S_ISREG(file.info.st_mode)) {
+      std::printf("would skip      %s: its file %s does not exist\n", to.c_str(),
+                  file.source.c_str());
+      ++missing;
+    } else if (file.webVersion) {
+      std::printf("would write     %s (web version of %s)\n", to.c_str(), file.source.c_str());
+      ++web;
+    } else if (DestinationUnchanged(file)) {
+      std::printf("unchanged       %s\n", to.c_str());
+      ++unchanged;
+    } else {
+      std::printf("would copy      %s (%s %s)\n", to.c_str(), renamed ? "renamed from" : "from",
+                  file.source.c_str());
+      ++copy;
+    }
+  }
+  size_t removed = 0;
+  if (p.clean) {
+    std::string warning;
+    for (const ManifestEntry& entry : StaleFiles(plan, warning)) {
+      std::printf("would remove    %s (an earlier publish wrote it)\n", entry.path.c_str());
+      ++removed;
+    }
+    if (!warning.empty()) std::fprintf(stderr, "lumora: warning: %s\n", warning.c_str());
+  }
+  std::printf(
+      "dry run: would publish %zu %s and %zu local %s to %s: %zu to copy, %zu web versions, %zu "
+      "unchanged, %zu missing%s; nothing was written\n",
+      p.objects.size(), p.objects.size() == 1 ? "player" : "players", plan.files.size(),
+      plan.files.size() == 1 ? "file" : "files", plan.page.string().c_str(), copy, web, unchanged,
+      missing, p.clean ? (", " + std::to_string(removed) + " to remove").c_str() : "");
+  return missing == 0 || p.allowMissing ? kExitOk : kExitBadInput;
 }
 
 // Everything that can be written is; what did not arrive decides the status.
@@ -412,6 +568,7 @@ int FinishSite(const Publication& p, const ComposedPage& composed, const CopyOut
       !WriteFileReplacing(p.plan.page.string(), composed.page, error)) {
     return Fail(kExitBadInput, error);
   }
+  KeepManifest(p);
   if (!p.quiet) {
     PrintSummary(composed.players, p.plan, copied, missing, complete, p.allowMissing);
     if (p.webMedia.made + p.webMedia.fromCache) {
@@ -430,6 +587,7 @@ int RunPublish(CommandContext& context, const std::vector<std::string>& args) {
   std::string error;
   if (!ReadMediaSettings(parsed, p.media, error)) return UsageError(context, error);
   p.media.progress = p.quiet ? nullptr : stderr;
+  p.media.dryRun = p.dryRun;
   p.parallel.LookUpFonts(parsed);
   int status = ReadProject(context.plugin, p);
   if (status == kExitOk) status = CollectRules(context, parsed, p);
@@ -437,6 +595,10 @@ int RunPublish(CommandContext& context, const std::vector<std::string>& args) {
   if (status != kExitOk) return status;
   p.parallel.Compose([&p] { return ComposePage(p); });
   if (status = PlanFiles(p); status != kExitOk) return status;
+  if (p.dryRun) {
+    p.parallel.Composed();
+    return PrintDryRun(p);
+  }
   p.parallel.Copy(p.plan, p.quiet);
   ComposedPage composed = p.parallel.Composed();
   // A plan that gives a file another name has the page composed again.
@@ -455,7 +617,9 @@ constexpr OptionSpec kOptions[] = {{"rule", OptionKind::kRepeated, "EXT=FOLDER"}
                                    {"media-quality", OptionKind::kValue},
                                    {"loudness", OptionKind::kValue},
                                    {"cache", OptionKind::kValue},
-                                   {"quiet", OptionKind::kFlag}};
+                                   {"quiet", OptionKind::kFlag},
+                                   {"dry-run", OptionKind::kFlag},
+                                   {"clean", OptionKind::kFlag}};
 
 constexpr const char kPublishUsage[] =
     "usage: lumora publish PROJECT OUTDIR [--rule EXT=FOLDER]... [--root-folder DIR]\n"
@@ -463,6 +627,7 @@ constexpr const char kPublishUsage[] =
     "                      [--allow-missing] [--font-awesome-folder DIR]\n"
     "                      [--icon-library-folder DIR] [--media-quality Q]\n"
     "                      [--loudness LUFS] [--cache DIR] [--quiet]\n"
+    "                      [--dry-run] [--clean]\n"
     "\n"
     "Writes OUTDIR/index.html and OUTDIR/style.css for the project's page, the\n"
     "player script and a copy of every local media and cover file. Files go into\n"
@@ -488,6 +653,13 @@ constexpr const char kPublishUsage[] =
     "paths of plain folder names (no '.', '..', quotes, '<', '>', ':', '#', '?'\n"
     "or '%').\n"
     "\n"
+    "Each publish lists the files it wrote into OUTDIR in OUTDIR/.lumora.manifest\n"
+    "(lumora's own record, not part of the site: it need not be uploaded). With\n"
+    "--clean, a file an earlier publish wrote there that this one no longer\n"
+    "writes (the media of a removed track) is removed, if it is still the file\n"
+    "written (same size and time, no link); a file lumora did not write is never\n"
+    "removed, and a missing or damaged manifest removes nothing.\n"
+    "\n"
     "Exit status 0 when every file arrived, 1 when one did not (each is named on\n"
     "standard error; everything else is still written) or the input is bad,\n"
     "2 for a usage error.\n"
@@ -504,7 +676,13 @@ constexpr const char kPublishUsage[] =
     "                          and one that already has a player's id is refused\n"
     "  --allow-missing         files that did not arrive are warnings, exit status 0\n"
     "  --quiet                 print neither progress nor the summary line (problems\n"
-    "                          are still reported)\n";
+    "                          are still reported)\n"
+    "  --dry-run               print what would be written, encoded, copied, left\n"
+    "                          unchanged, renamed, skipped and (with --clean)\n"
+    "                          removed, and change nothing on disk: no folder, no\n"
+    "                          file of the site, nothing in the cache\n"
+    "  --clean                 remove the files an earlier publish wrote into OUTDIR\n"
+    "                          that this one no longer writes\n";
 
 // The usage text with the media options before --quiet (the shared font
 // folder options follow it, as the table adds them).

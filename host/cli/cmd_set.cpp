@@ -10,6 +10,7 @@
 #include "host/cli/command.h"
 #include "host/cli/project_session.h"
 #include "host/plugin/icon_names.h"
+#include "host/text/closest_names.h"
 #include "host/text/options.h"
 #include "host/text/terminal_text.h"
 #include "host/text/text_args.h"
@@ -49,6 +50,12 @@ int RunSet(CommandContext& context, const std::vector<std::string>& args) {
   if (!session.Open(context.plugin, path, element ? *element : "", error)) {
     return Fail(kExitBadInput, error);
   }
+  // Said before anything is edited, so that the user can stop and pick a
+  // breakpoint the page has.
+  if (std::string warning = UnknownBreakpointWarning(session.project(), breakpoint);
+      !warning.empty()) {
+    std::fprintf(stderr, "lumora: warning: %s\n", warning.c_str());
+  }
   CCorvaneExtension& object = session.object();
   // Select the breakpoint first, as the host does before opening the
   // property sheet: the six per-breakpoint values then start from its entry,
@@ -67,7 +74,14 @@ int RunSet(CommandContext& context, const std::vector<std::string>& args) {
     }
     std::string name = arg.substr(0, eq);
     const SettingsField* field = FindSettingsField(name);
-    if (!field) return Fail(kExitBadInput, "unknown field '" + name + "' (see 'lumora show')");
+    if (!field) {
+      std::vector<std::string> names;
+      for (const SettingsField& known : SettingsFields()) names.push_back(known.name);
+      std::string suggestion = DidYouMean(name, names);
+      if (!suggestion.empty()) suggestion = "; " + suggestion;
+      return Fail(kExitBadInput,
+                  "unknown field '" + name + "'" + suggestion + " (see 'lumora show')");
+    }
     if (!field->editable) return Fail(kExitBadInput, "field '" + name + "' cannot be set");
     if (!seen.insert(name).second) return Fail(kExitBadInput, "field '" + name + "' given twice");
     CString value;
@@ -94,10 +108,6 @@ int RunSet(CommandContext& context, const std::vector<std::string>& args) {
 
   ApplySettingsLimits(object);
   if (!session.Save(error)) return Fail(kExitBadInput, error);
-  if (std::string warning = UnknownBreakpointWarning(session.project(), breakpoint);
-      !warning.empty()) {
-    std::fprintf(stderr, "lumora: warning: %s\n", warning.c_str());
-  }
   // Only a command that chose one of the colours hears about them.
   const char* const kContrastFields[] = {"glassColor", "glassOpacity", "textColor", "mutedColor",
                                          "accentColor"};

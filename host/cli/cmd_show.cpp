@@ -5,6 +5,7 @@
 #include "extension/settings_fields.h"
 #include "host/cli/command.h"
 #include "host/cli/page_text.h"
+#include "host/cli/project_json.h"
 #include "host/cli/project_session.h"
 #include "host/library/playlist.h"
 #include "host/project/project_file.h"
@@ -44,17 +45,8 @@ void ShowText(const std::string& path, const Project& project,
 
 void ShowJson(const std::string& path, const Project& project,
               const std::vector<ObjectPtr>& objects) {
-  const ProjectPage& page = project.page;
-  std::printf("{\n  \"file\": %s,\n  \"page\": {\n    \"title\": %s,\n    \"breakpoints\": [",
-              JsonQuote(path).c_str(), JsonQuote(Utf8(page.title)).c_str());
-  for (std::size_t i = 0; i < page.breakpoints.size(); ++i) {
-    std::printf("%s%d", i ? ", " : "", page.breakpoints[i]);
-  }
-  std::printf("],\n    \"publishRules\": [");
-  for (int i = 0; i < page.publishRules.GetSize(); ++i) {
-    std::printf("%s%s", i ? ", " : "", JsonQuote(Utf8(page.publishRules[i])).c_str());
-  }
-  std::printf("]\n  },\n  \"objects\": [");
+  std::printf("{\n  \"file\": %s,\n  \"page\": %s,\n  \"objects\": [", JsonQuote(path).c_str(),
+              PageJson(project.page, 4).c_str());
   for (std::size_t i = 0; i < objects.size(); ++i) {
     const CCorvaneExtension& object = *objects[i];
     std::printf("%s\n    {\n      \"elementId\": %s,\n      \"settings\": {", i ? "," : "",
@@ -68,15 +60,8 @@ void ShowJson(const std::string& path, const Project& project,
     }
     std::printf("\n      },\n      \"tracks\": [");
     for (int t = 0; t < object.tracks.GetSize(); ++t) {
-      TrackFields track = TrackFields::FromLine(object.tracks[t]);
-      const CString* values[] = {&track.media, &track.title, &track.artist, &track.cover,
-                                 &track.genre};
-      std::printf("%s\n        {", t ? "," : "");
-      for (int f = 0; f < 5; ++f) {
-        std::printf("%s\"%s\": %s", f ? ", " : "", kTrackFieldNames[f],
-                    JsonQuote(Utf8(*values[f])).c_str());
-      }
-      std::printf("}");
+      std::printf("%s\n        %s", t ? "," : "",
+                  TrackJson(TrackFields::FromLine(object.tracks[t])).c_str());
     }
     std::printf("%s],\n      \"breakpointData\": {", object.tracks.IsEmpty() ? "" : "\n      ");
     CString key, value;
@@ -125,9 +110,9 @@ extern const Command kShowCommand{
     .help =
         "usage: lumora show PROJECT [--json]\n"
         "\n"
-        "Prints the page (title, breakpoints, publish rules) and, for each player\n"
-        "object, every setting by its field name, the playlist numbered from 1 and\n"
-        "the breakpoint entries.\n"
+        "Prints the page (title, description, breakpoints, publish rules) and, for\n"
+        "each player object, every setting by its field name, the playlist numbered\n"
+        "from 1 and the breakpoint entries.\n"
         "\n"
         "  --json   print the same as one JSON document\n",
     .handler = RunShow,

@@ -6,11 +6,14 @@
 
 #include "extension/settings_fields.h"
 #include "host/cli/command.h"
+#include "host/cli/project_json.h"
 #include "host/cli/project_session.h"
 #include "host/library/cover_store.h"
 #include "host/library/playlist.h"
 #include "host/library/track_import.h"
 #include "host/project/project_paths.h"
+#include "host/text/closest_names.h"
+#include "host/text/json.h"
 #include "host/text/options.h"
 #include "host/text/text_args.h"
 
@@ -25,10 +28,19 @@ constexpr OptionSpec kFieldOptions[] = {{"media", OptionKind::kValue},
 constexpr OptionSpec kAllOption[] = {{"all", OptionKind::kFlag}};
 constexpr OptionSpec kImportOptions[] = {{"keep-missing", OptionKind::kFlag},
                                          {"allow-duplicates", OptionKind::kFlag}};
-constexpr OptionSpec kOptions[] = {
-    kFieldOptions[0],  kFieldOptions[1],  kFieldOptions[2],
-    kFieldOptions[3],  kFieldOptions[4],  kAllOption[0],
-    kImportOptions[0], kImportOptions[1], {"object", OptionKind::kValue}};
+constexpr OptionSpec kToOption[] = {{"to", OptionKind::kValue, "a track number"}};
+constexpr OptionSpec kJsonOption[] = {{"json", OptionKind::kFlag}};
+constexpr OptionSpec kOptions[] = {kFieldOptions[0],
+                                   kFieldOptions[1],
+                                   kFieldOptions[2],
+                                   kFieldOptions[3],
+                                   kFieldOptions[4],
+                                   kAllOption[0],
+                                   kImportOptions[0],
+                                   kImportOptions[1],
+                                   kToOption[0],
+                                   kJsonOption[0],
+                                   {"object", OptionKind::kValue}};
 
 // Reads the track field options into fields; true when any was given.
 // Returns false with a message for a "|" (it would split the entry) or text
@@ -106,15 +118,16 @@ struct TrackArgs {
   std::string element;
 };
 
-int RunImport(CommandContext& context, const ParsedArgs& parsed) {
+// Imports inputs into the playlist as import does; add takes its files
+// through here too, with the track fields given replacing what the tags
+// say. Prints the summary and returns the status.
+int ImportInto(CommandContext& context, const ParsedArgs& parsed, ImportOptions options,
+               const TrackFields* given) {
   const TrackArgs args(parsed);
   const std::string& path = args.path;
   std::string error;
   ProjectSession session;
   if (!session.Open(context.plugin, path, args.element, error)) return Fail(kExitBadInput, error);
-  ImportOptions options;
-  options.keepMissing = parsed.Has("keep-missing");
-  options.allowDuplicates = parsed.Has("allow-duplicates");
   CStringArray& tracks = session.object().tracks;
   for (int i = 0; i < tracks.GetSize(); ++i) {
     options.existingMedia.push_back(TrackFields::FromLine(tracks[i]).media.ToUtf8());
@@ -125,13 +138,21 @@ int RunImport(CommandContext& context, const ParsedArgs& parsed) {
     std::fprintf(stderr, "lumora: warning: %s\n", warning.c_str());
   }
   if (!ok) return Fail(kExitBadInput, error + "; nothing was added");
-  for (const TrackFields& track : result.tracks) tracks.Add(track.ToLine());
+  for (TrackFields& track : result.tracks) {
+    if (given) {
+      if (parsed.Has("title")) track.title = given->title;
+      if (parsed.Has("artist")) track.artist = given->artist;
+      if (parsed.Has("cover")) track.cover = given->cover;
+      if (parsed.Has("genre")) track.genre = given->genre;
+    }
+    tracks.Add(track.ToLine());
+  }
   // Nothing new: the project stays untouched.
   if (!result.tracks.empty() && !session.Save(error)) {
     RemoveWrittenCovers(result);
     return Fail(kExitBadInput, error + "; nothing was added");
   }
-  std::printf("imported %zu %s", result.tracks.size(),
+  std::printf("%s %zu %s", given ? "added" : "imported", result.tracks.size(),
               result.tracks.size() == 1 ? "track" : "tracks");
   if (result.skipped)
     std::printf(", skipped %zu %s", result.skipped, result.skipped == 1 ? "file" : "files");
@@ -146,6 +167,13 @@ int RunImport(CommandContext& context, const ParsedArgs& parsed) {
   return kExitOk;
 }
 
+int RunImport(CommandContext& context, const ParsedArgs& parsed) {
+  ImportOptions options;
+  options.keepMissing = parsed.Has("keep-missing");
+  options.allowDuplicates = parsed.Has("allow-duplicates");
+  return ImportInto(context, parsed, options, nullptr);
+}
+
 int RunList(CommandContext& context, const ParsedArgs& parsed) {
   const TrackArgs args(parsed);
   std::string error;
@@ -153,7 +181,18 @@ int RunList(CommandContext& context, const ParsedArgs& parsed) {
   if (!session.Open(context.plugin, args.path, args.element, error)) {
     return Fail(kExitBadInput, error);
   }
-  PrintTracks(session.object().tracks, 0);
+  const CStringArray& tracks = session.object().tracks;
+  if (!parsed.Has("json")) {
+    PrintTracks(tracks, 0);
+    return kExitOk;
+  }
+  // The tracks as 'show --json' writes them, with what they belong to.
+  std::printf("{\n  \"file\": %s,\n  \"elementId\": %s,\n  \"tracks\": [",
+              JsonQuote(args.path).c_str(), JsonQuote(session.entry().elementId.ToUtf8()).c_str());
+  for (int t = 0; t < tracks.GetSize(); ++t) {
+    std::printf("%s\n    %s", t ? "," : "", TrackJson(TrackFields::FromLine(tracks[t])).c_str());
+  }
+  std::printf("%s]\n}\n", tracks.IsEmpty() ? "" : "\n  ");
   return kExitOk;
 }
 
@@ -175,7 +214,7 @@ int FieldsOfNewTrack(const CommandContext& context, const ParsedArgs& parsed, Tr
   bool any_field = false;
   if (!ReadFieldOptions(parsed, given, any_field, error)) return Fail(kExitBadInput, error);
   if (given.media.IsEmpty()) {
-    return UsageError(context, "track add needs --media with a file or URL");
+    return UsageError(context, "track add needs media files or --media with a file or URL");
   }
   return kExitOk;
 }
@@ -261,12 +300,21 @@ int RemoveTracks(const ParsedArgs& parsed, const TrackArgs& args, const TrackFie
   return kExitOk;
 }
 
-int MoveTrack(const ParsedArgs&, const TrackArgs& args, const TrackFields&, CStringArray& tracks,
-              std::string& message) {
+int MoveTrack(const ParsedArgs& parsed, const TrackArgs& args, const TrackFields&,
+              CStringArray& tracks, std::string& message) {
   const int count = tracks.GetSize();
   std::string error;
   int index;
   if (!ParseTrackNumber(args.rest[0], count, index, error)) return Fail(kExitBadInput, error);
+  if (const std::string* to = parsed.Get("to")) {
+    int target;
+    if (!ParseTrackNumber(*to, count, target, error)) return Fail(kExitBadInput, "--to: " + error);
+    CString moved = tracks[index];
+    tracks.RemoveAt(index);
+    tracks.InsertAt(target, moved);
+    message = "moved track " + args.rest[0] + " to " + std::to_string(target + 1);
+    return kExitOk;
+  }
   int target = args.rest[1] == "up" ? index - 1 : index + 1;
   if (target < 0 || target >= count) {
     return Fail(kExitBadInput,
@@ -280,32 +328,47 @@ int MoveTrack(const ParsedArgs&, const TrackArgs& args, const TrackFields&, CStr
 }
 
 bool NoArguments(const ParsedArgs&, std::span<const std::string> rest) { return rest.empty(); }
+bool AnyArguments(const ParsedArgs&, std::span<const std::string>) { return true; }
 bool SomeArguments(const ParsedArgs&, std::span<const std::string> rest) { return !rest.empty(); }
 bool OneArgument(const ParsedArgs&, std::span<const std::string> rest) { return rest.size() == 1; }
 bool NumbersOrAll(const ParsedArgs& parsed, std::span<const std::string> rest) {
   return parsed.Has("all") != !rest.empty();
 }
-bool NumberAndWay(const ParsedArgs&, std::span<const std::string> rest) {
+bool NumberAndWay(const ParsedArgs& parsed, std::span<const std::string> rest) {
+  if (parsed.Has("to")) return rest.size() == 1;
   return rest.size() == 2 && (rest[1] == "up" || rest[1] == "down");
+}
+
+// add: media files as arguments, or one track by --media.
+int RunAdd(CommandContext& context, const ParsedArgs& parsed) {
+  if (parsed.positional.size() == 2)
+    return ChangePlaylist<AddTrack, FieldsOfNewTrack>(context, parsed);
+  if (parsed.Has("media")) {
+    return UsageError(context, "track add takes media files or --media, not both");
+  }
+  TrackFields given;
+  bool any_field = false;
+  std::string error;
+  if (!ReadFieldOptions(parsed, given, any_field, error)) return Fail(kExitBadInput, error);
+  // What the user names is added even when the playlist has it.
+  ImportOptions options;
+  options.allowDuplicates = true;
+  return ImportInto(context, parsed, options, &given);
 }
 
 // Every action takes --object.
 constexpr CommandAction kActions[] = {
-    {"list", "", {}, NoArguments, "track list takes no track number", RunList},
-    {"add", "--media M [--title T] [--artist A] [--cover C] [--genre G]", kFieldOptions,
-     NoArguments, "track add takes no track number", ChangePlaylist<AddTrack, FieldsOfNewTrack>},
+    {"list", "[--json]", kJsonOption, NoArguments, "track list takes no track number", RunList},
+    {"add", "FILE... | --media M [--title T] [--artist A] [--cover C] [--genre G]", kFieldOptions,
+     AnyArguments, "", RunAdd},
     {"import", "PATH... [--keep-missing] [--allow-duplicates]", kImportOptions, SomeArguments,
      "track import expects files, folders or playlists", RunImport},
     {"edit", "N [--media M] [--title T] [--artist A] [--cover C] [--genre G]", kFieldOptions,
      OneArgument, "track edit expects one track number", ChangePlaylist<EditTrack, FieldsToChange>},
     {"remove", "N... | --all", kAllOption, NumbersOrAll,
      "track remove expects track numbers or --all", ChangePlaylist<RemoveTracks>},
-    {"move",
-     "N up|down",
-     {},
-     NumberAndWay,
-     "track move expects a track number and up or down",
-     ChangePlaylist<MoveTrack>},
+    {"move", "N up|down | N --to M", kToOption, NumberAndWay,
+     "track move expects a track number and up, down or --to M", ChangePlaylist<MoveTrack>},
 };
 
 int RunTrack(CommandContext& context, const std::vector<std::string>& args) {
@@ -327,12 +390,24 @@ int RunTrack(CommandContext& context, const std::vector<std::string>& args) {
   if (parsed.Has("all") && !TakesOption(options, "all")) {
     return UsageError(context, "--all belongs to track remove");
   }
+  if (parsed.Has("to") && !TakesOption(options, "to")) {
+    return UsageError(context, "--to belongs to track move");
+  }
+  if (parsed.Has("json") && !TakesOption(options, "json")) {
+    return UsageError(context, "--json belongs to track list");
+  }
   for (const OptionSpec& option : kImportOptions) {
     if (parsed.Has(option.name) && !TakesOption(options, option.name)) {
       return UsageError(context, std::string("--") + option.name + " belongs to track import");
     }
   }
-  if (!action) return UsageError(context, "unknown action '" + name + "'");
+  if (!action) {
+    std::vector<std::string> names;
+    for (const CommandAction& known : context.command.actions) names.push_back(known.name);
+    std::string suggestion = DidYouMean(name, names);
+    if (!suggestion.empty()) suggestion = "; " + suggestion;
+    return UsageError(context, "unknown action '" + name + "'" + suggestion);
+  }
   if (!action->argumentsFit(parsed, std::span(pos).subspan(2))) {
     return UsageError(context, action->argumentsError);
   }
@@ -348,7 +423,8 @@ extern const Command kTrackCommand{
     .options = kOptions,
     .actions = kActions,
     .help =
-        "usage: lumora track PROJECT list\n"
+        "usage: lumora track PROJECT list [--json]\n"
+        "       lumora track PROJECT add FILE... [--title T] [--artist A] [--cover C] [--genre G]\n"
         "       lumora track PROJECT add --media M [--title T] [--artist A] [--cover C] [--genre "
         "G]\n"
         "       lumora track PROJECT import PATH... [--keep-missing] [--allow-duplicates]\n"
@@ -356,11 +432,18 @@ extern const Command kTrackCommand{
         "                                   [--genre G]\n"
         "       lumora track PROJECT remove N... | --all\n"
         "       lumora track PROJECT move N up|down\n"
+        "       lumora track PROJECT move N --to M\n"
         "\n"
         "Tracks are numbered from 1 in play order. M and C are local files or URLs;\n"
         "a field must not contain '|', which separates the fields of a track. A\n"
         "relative path is relative to the project file's folder; add and edit store\n"
-        "paths as given and warn about a local file that does not exist.\n"
+        "paths as given and warn about a local file that does not exist. add with\n"
+        "FILEs reads each as import does (title, artist, genre and cover from its\n"
+        "tags, the path stored relative to the project's folder) and adds it even\n"
+        "when the playlist has it; --title and the other field options replace what\n"
+        "the tags say. move --to puts track N at position M, the tracks between\n"
+        "moving up or down by one. list --json prints the tracks as 'show --json'\n"
+        "does, with the file and the object's element id.\n"
         "\n"
         "import adds a track for each audio file, each audio file found in a folder\n"
         "and its subfolders and each entry of an M3U or M3U8 playlist (relative to\n"
@@ -386,6 +469,8 @@ extern const Command kTrackCommand{
         "imported, or the project cannot be saved, nothing is added.\n"
         "  --keep-missing       add playlist entries that name no file, with a warning\n"
         "  --allow-duplicates   add files the playlist already has\n"
+        "  --to M               move: the position the track moves to\n"
+        "  --json               list: print one JSON document\n"
         "\n"
         "Every action takes:\n"
         "  --object ID   the player object with this element id (default: the first)\n",

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "host/cli/font_folders.h"
+#include "host/text/closest_names.h"
 
 const Command* FindCommand(const std::string& name) {
   for (const Command* command : Commands()) {
@@ -28,6 +29,7 @@ bool TakesOption(std::span<const OptionSpec> options, const std::string& name) {
 void PrintGeneralHelp() {
   std::printf(
       "usage: lumora [--plugin PATH] COMMAND [ARGS...]\n"
+      "       lumora --version\n"
       "\n"
       "A host for the Lumora plug-in: it loads Lumora.cvx64 (from --plugin PATH,\n"
       "else $LUMORA_PLUGIN, else the folder of this program) and keeps projects\n"
@@ -35,7 +37,7 @@ void PrintGeneralHelp() {
       "\n"
       "commands:\n");
   for (const Command* command : Commands()) {
-    std::printf("  %-10s %s\n", command->name, command->summary);
+    std::printf("  %-11s %s\n", command->name, command->summary);
   }
   std::printf(
       "\n"
@@ -44,6 +46,15 @@ void PrintGeneralHelp() {
       "or value), 2 usage error. A command that changes a project locks it\n"
       "through PROJECT.lock beside it and waits up to 5 s for another command\n"
       "to finish with it.\n");
+}
+
+void PrintVersion() { std::printf("Lumora %s\n", LUMORA_VERSION); }
+
+std::string CommandSuggestion(const std::string& typed) {
+  std::vector<std::string> names;
+  for (const Command* command : Commands()) names.push_back(command->name);
+  std::string text = DidYouMean(typed, names);
+  return text.empty() ? text : "; " + text;
 }
 
 void PrintCommandHelp(const Command& command) {

@@ -66,6 +66,10 @@ bool TakesOption(std::span<const OptionSpec> options, const std::string& name);
 
 // The text of "lumora --help": what the program is and every command.
 void PrintGeneralHelp();
+// "Lumora 1.0": what "lumora --version" prints.
+void PrintVersion();
+// "; did you mean help?" for a mistyped command name, else "".
+std::string CommandSuggestion(const std::string& typed);
 // The text of "lumora NAME --help".
 void PrintCommandHelp(const Command& command);
 

@@ -4,14 +4,14 @@
 
 extern const Command kInfoCommand, kNewCommand, kShowCommand, kSetCommand, kTrackCommand,
     kIconCommand, kIconsCommand, kPageCommand, kPublishCommand, kPreviewCommand, kEditCommand,
-    kHelpCommand;
+    kHelpCommand, kCompletionCommand, kVersionCommand;
 
 namespace {
 
 constexpr const Command* kCommandTable[] = {
-    &kInfoCommand,    &kNewCommand,     &kShowCommand,  &kSetCommand,
-    &kTrackCommand,   &kIconCommand,    &kIconsCommand, &kPageCommand,
-    &kPublishCommand, &kPreviewCommand, &kEditCommand,  &kHelpCommand,
+    &kInfoCommand, &kNewCommand,        &kShowCommand, &kSetCommand,     &kTrackCommand,
+    &kIconCommand, &kIconsCommand,      &kPageCommand, &kPublishCommand, &kPreviewCommand,
+    &kEditCommand, &kCompletionCommand, &kHelpCommand, &kVersionCommand,
 };
 
 }  // namespace

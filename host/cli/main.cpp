@@ -43,6 +43,10 @@ int Run(int argc, char** argv) {
       PrintGeneralHelp();
       return kExitOk;
     }
+    if (arg == "--version") {
+      PrintVersion();
+      return kExitOk;
+    }
     if (arg == "--plugin") {
       if (i + 1 >= args.size()) return Fail(kExitUsage, "option --plugin needs a path");
       plugin_path = args[++i];
@@ -56,7 +60,10 @@ int Run(int argc, char** argv) {
   }
   if (i == args.size()) return Fail(kExitUsage, "no command given (see 'lumora --help')");
   const Command* command = FindCommand(args[i]);
-  if (!command) return Fail(kExitUsage, "unknown command '" + args[i] + "' (see 'lumora --help')");
+  if (!command) {
+    return Fail(kExitUsage, "unknown command '" + args[i] + "'" + CommandSuggestion(args[i]) +
+                                " (see 'lumora --help')");
+  }
   std::vector<std::string> rest(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
   if (WantsHelp(rest)) {
     PrintCommandHelp(*command);

@@ -6,6 +6,8 @@
 
 void PrintPage(const ProjectPage& page) {
   std::printf("title        %s\n", TerminalText(page.title).c_str());
+  std::printf("description  %s\n",
+              page.description.IsEmpty() ? "(none)" : TerminalText(page.description).c_str());
   std::printf("breakpoints ");
   if (page.breakpoints.empty()) std::printf(" (none)");
   for (int width : page.breakpoints) std::printf(" %d", width);

@@ -3,6 +3,6 @@
 
 #include "host/project/project_file.h"
 
-// Three lines: title, breakpoints (widest first) and publish rules
+// Four lines: title, description, breakpoints (widest first) and publish rules
 // ("extension|folder"), each name padded to one column.
 void PrintPage(const ProjectPage& page);

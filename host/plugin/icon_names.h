@@ -12,12 +12,6 @@
 bool FontAwesomeIconNames(const Plugin& plugin, std::vector<std::string>& names,
                           std::string& error);
 
-// Up to three names nearest to a mistyped one, nearest first: fewest edits,
-// a name that holds the typed text counting as near; empty when none is
-// close enough to be meant.
-std::vector<std::string> ClosestIconNames(const std::string& typed,
-                                          const std::vector<std::string>& names);
-
 // "no Font Awesome icon is named 'plya' (did you mean play, plane or plus?
 // 'lumora icons' lists them)"
 std::string UnknownIconMessage(const std::string& typed, const std::vector<std::string>& names);

@@ -18,7 +18,13 @@
 namespace {
 
 constexpr char kMagic[8] = {'L', 'U', 'M', 'O', 'R', 'A', 'P', 'J'};
-constexpr std::uint32_t kVersion = 1;
+// The first version and the one that added the page's description.
+constexpr std::uint32_t kFirstVersion = 1;
+constexpr std::uint32_t kDescriptionVersion = 2;
+
+std::uint32_t VersionFor(const ProjectPage& page) {
+  return page.description.IsEmpty() ? kFirstVersion : kDescriptionVersion;
+}
 
 void PutU32(std::vector<std::uint8_t>& out, std::uint32_t value) {
   for (int shift = 0; shift < 32; shift += 8)
@@ -42,13 +48,14 @@ std::vector<std::uint8_t> EncodePage(const ProjectPage& page) {
   ar.WriteCount(static_cast<std::uint32_t>(page.breakpoints.size()));
   for (int width : page.breakpoints) ar << static_cast<std::int32_t>(width);
   ar.Store(page.publishRules);
+  if (VersionFor(page) >= kDescriptionVersion) ar << page.description;
   return bytes;
 }
 
 // Throws CArchiveException for bytes that run out; a count over a limit is
 // refused with a message before anything is allocated for it.
-bool DecodePage(const std::uint8_t* bytes, std::size_t size, ProjectPage& page,
-                std::string& error) {
+bool DecodePage(const std::uint8_t* bytes, std::size_t size, std::uint32_t version,
+                ProjectPage& page, std::string& error) {
   CArchive ar(bytes, size);
   ar >> page.title;
   std::uint32_t count = ar.ReadCount();
@@ -72,6 +79,14 @@ bool DecodePage(const std::uint8_t* bytes, std::size_t size, ProjectPage& page,
   if (count > ar.GetRemaining()) throw CArchiveException(CArchiveException::endOfFile);
   page.publishRules.SetSize(static_cast<int>(count));
   for (int i = 0; i < static_cast<int>(count); ++i) ar >> page.publishRules.ElementAt(i);
+  if (version >= kDescriptionVersion) {
+    ar >> page.description;
+    // Written only when there is one: an empty one is a faulty writer's.
+    if (page.description.IsEmpty()) {
+      error = "an empty description in a version 2 page";
+      return false;
+    }
+  }
   // Bytes left over belong to fields of a later version of the page.
   return true;
 }
@@ -101,7 +116,7 @@ std::uint32_t Crc32(const std::uint8_t* data, std::size_t size) {
 
 std::vector<std::uint8_t> EncodeProject(const Project& project) {
   std::vector<std::uint8_t> out(kMagic, kMagic + sizeof kMagic);
-  PutU32(out, kVersion);
+  PutU32(out, VersionFor(project.page));
   std::vector<std::uint8_t> page = EncodePage(project.page);
   PutU32(out, static_cast<std::uint32_t>(page.size()));
   out.insert(out.end(), page.begin(), page.end());
@@ -127,9 +142,9 @@ bool DecodeProject(const std::vector<std::uint8_t>& bytes, Project& project, std
     return false;
   }
   std::uint32_t version = GetU32(bytes.data() + sizeof kMagic);
-  if (version != kVersion) {
-    error = "unsupported project file version " + std::to_string(version) + " (this lumora reads " +
-            std::to_string(kVersion) + ")";
+  if (version < kFirstVersion || version > kDescriptionVersion) {
+    error = "unsupported project file version " + std::to_string(version) +
+            " (this lumora reads 1 and 2)";
     return false;
   }
   std::size_t body_end = bytes.size() - 4;
@@ -151,7 +166,7 @@ bool DecodeProject(const std::vector<std::uint8_t>& bytes, Project& project, std
   try {
     std::uint32_t page_length = GetU32(take(4));
     const std::uint8_t* page = take(page_length);
-    if (!DecodePage(page, page_length, result.page, error)) {
+    if (!DecodePage(page, page_length, version, result.page, error)) {
       error = "the project file holds " + error;
       return false;
     }
@@ -197,6 +212,10 @@ std::string ProjectLimitViolation(const Project& project) {
   const ProjectPage& page = project.page;
   if (page.breakpoints.size() > kMaxPageBreakpoints) {
     return TooMany(page.breakpoints.size(), kMaxPageBreakpoints, "breakpoints", "page");
+  }
+  if (static_cast<std::size_t>(page.description.GetLength()) > kMaxPageDescriptionLength) {
+    return "a description of " + std::to_string(page.description.GetLength()) +
+           " characters (at most " + std::to_string(kMaxPageDescriptionLength) + ")";
   }
   if (static_cast<std::size_t>(page.publishRules.GetSize()) > kMaxPublishRules) {
     return TooMany(static_cast<std::size_t>(page.publishRules.GetSize()), kMaxPublishRules,

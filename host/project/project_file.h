@@ -1,17 +1,24 @@
 // The host's project file: one page and the player objects placed on it.
 //
-// Byte format (version 1). Every number is little-endian; strings, counts
-// and string arrays use CArchive's encodings (platform/archive.h), so a
-// string is FF FE FF, a length and UTF-16 code units.
+// Byte format (versions 1 and 2). Every number is little-endian; strings,
+// counts and string arrays use CArchive's encodings (platform/archive.h), so
+// a string is FF FE FF, a length and UTF-16 code units.
 //
 //   magic        8 bytes, "LUMORAPJ"
-//   version      32-bit, 1. A reader refuses a version it does not know.
+//   version      32-bit, 1 or 2. A reader refuses a version it does not know.
 //   page length  32-bit, the byte length of the page section that follows
 //   page         title (string), breakpoint count (count) and that many
 //                breakpoint widths (32-bit signed each), publish rules
-//                (string array, each "extension|folder"). A later version
-//                may append fields to the page section; a reader skips what
-//                it does not know, which the page length makes possible.
+//                (string array, each "extension|folder"); in version 2 then
+//                the description (string, not empty). A reader skips bytes
+//                it does not know at the end of the page section, which the
+//                page length makes possible.
+//
+// Version 2 added the page's description. A writer writes version 2 only for
+// a page that has one, and version 1, as before, for one without: an older
+// lumora then keeps reading every file that it can read whole, and refuses
+// one with a description with "unsupported project file version 2", rather
+// than skipping the description and dropping it at its next save.
 //   object count 32-bit, at least 1
 //   objects      for each: element id (string, not empty), record length
 //                (32-bit), then the record exactly as Serialize wrote it.
@@ -41,6 +48,7 @@
 
 struct ProjectPage {
   CString title;
+  CString description;           // the page's <meta name="description">; may be empty
   std::vector<int> breakpoints;  // widths in pixels, as the host lays out
   CStringArray publishRules;     // "extension|folder"
 };

@@ -109,10 +109,10 @@ TEST(ProjectFileTest, ForeignAndNewerFilesAreNamedAsSuch) {
   EXPECT_FALSE(DecodeProject({'<', 'h', 't', 'm', 'l', '>', 0, 0, 0, 0, 0, 0}, project, error));
   EXPECT_EQ(error, "not a Lumora project file");
   Bytes newer = EncodeProject(Sample());
-  newer[8] = 2;
+  newer[8] = 3;
   Reseal(newer);
   EXPECT_FALSE(DecodeProject(newer, project, error));
-  EXPECT_NE(error.find("version 2"), std::string::npos) << error;
+  EXPECT_NE(error.find("version 3"), std::string::npos) << error;
 }
 
 TEST(ProjectFileTest, SealedButInconsistentFilesAreRefused) {
@@ -145,6 +145,31 @@ TEST(ProjectFileTest, SealedButInconsistentFilesAreRefused) {
   Project project;
   std::string error;
   EXPECT_FALSE(DecodeProject(trailing, project, error));
+}
+
+// The description is version 2's: a page without one is written as version
+// 1, byte for byte as before, so older builds keep reading it; a page with
+// one is version 2, which they refuse by its number instead of dropping it.
+TEST(ProjectFileTest, TheDescriptionNeedsVersionTwoAndOnlyIt) {
+  Project plain = Sample();
+  Bytes bytes = EncodeProject(plain);
+  EXPECT_EQ(bytes[8], 1);
+  Project described = Sample();
+  described.page.description = u"Songs for the road \u00e9t\u00e9";
+  Bytes newer = EncodeProject(described);
+  EXPECT_EQ(newer[8], 2);
+  EXPECT_EQ(newer.size(), bytes.size() + 4 + 2 * 22) << "the description and its length";
+  Project loaded;
+  std::string error;
+  ASSERT_TRUE(DecodeProject(newer, loaded, error)) << error;
+  EXPECT_EQ(loaded.page.description, described.page.description);
+  EXPECT_EQ(loaded.page.title, u"Lumora demo");
+  ASSERT_TRUE(DecodeProject(bytes, loaded, error)) << error;
+  EXPECT_TRUE(loaded.page.description.IsEmpty());
+  // A version 2 page that lacks its description runs past its end.
+  bytes[8] = 2;
+  Reseal(bytes);
+  EXPECT_FALSE(DecodeProject(bytes, loaded, error));
 }
 
 TEST(ProjectFileTest, LaterPageFieldsAreSkipped) {
@@ -207,6 +232,8 @@ const LimitCase kLimitCases[] = {
      "1001 objects (at most 1000 per project)"},
     {"element id", [](Project& p) { p.objects[1].elementId = CString(std::u16string(257, u'a')); },
      "an element id of 257 characters (at most 256)"},
+    {"description", [](Project& p) { p.page.description = CString(std::u16string(1001, u'd')); },
+     "a description of 1001 characters (at most 1000)"},
 };
 
 TEST(ProjectFileTest, TheReaderRefusesAProjectPastAnyLimit) {

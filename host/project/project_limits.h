@@ -30,6 +30,10 @@ constexpr int kMaxBreakpointWidth = 10000;
 // every published file looks through them.
 constexpr std::size_t kMaxPublishRules = 1000;
 
+// Code units of the page's description: search engines show a line or two
+// of it.
+constexpr std::size_t kMaxPageDescriptionLength = 1000;
+
 // Code units of an element id. An id stands wherever the page texts hold the
 // placeholder, hundreds of times per player.
 constexpr std::size_t kMaxElementIdLength = 256;

@@ -27,7 +27,7 @@ std::string CCopyProgress::Line(size_t filesDone, size_t files, std::uintmax_t b
   return text;
 }
 
-void CCopyProgress::Report(bool final) {
+std::string CCopyProgress::Current() const {
   size_t filesDone = 0;
   std::uintmax_t bytesDone = 0;
   for (size_t i = 0; i < items_.size(); ++i) {
@@ -43,10 +43,13 @@ void CCopyProgress::Report(bool final) {
     if (size >= item.size) ++filesDone;
     bytesDone += size < item.size ? size : item.size;
   }
-  std::string line = Line(filesDone, items_.size(), bytesDone, total_);
-  if (final) line.replace(0, 7, "copied");
+  return Line(filesDone, items_.size(), bytesDone, total_);
+}
+
+void CCopyProgress::Report() {
+  const std::string line = Current();
   if (terminal_) {
-    std::fprintf(out_, "\r%s%s", line.c_str(), final ? "\n" : "");
+    std::fprintf(out_, "\r%s\033[K", line.c_str());
   } else {
     std::fprintf(out_, "%s\n", line.c_str());
   }
@@ -57,7 +60,7 @@ void CCopyProgress::Watch() {
   // A terminal line is redrawn often; a log gets a line now and then.
   const auto period = terminal_ ? std::chrono::milliseconds(200) : std::chrono::seconds(2);
   std::unique_lock lock(mutex_);
-  while (!wake_.wait_for(lock, period, [this] { return stop_; })) Report(false);
+  while (!wake_.wait_for(lock, period, [this] { return stop_; })) Report();
 }
 
 void CCopyProgress::Finish() {
@@ -68,5 +71,10 @@ void CCopyProgress::Finish() {
   }
   wake_.notify_all();
   watcher_.join();
-  Report(true);
+  // The summary line says what the copy did (how many were unchanged
+  // among them): the progress line only makes way for it.
+  if (terminal_) {
+    std::fprintf(out_, "\r\033[K");
+    std::fflush(out_);
+  }
 }

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -36,8 +37,11 @@ class CCopyProgress {
   void Arrived(size_t i) {
     if (i < items_.size()) arrived_[i].store(true, std::memory_order_relaxed);
   }
-  // Ends the watcher and, when shown, writes the final line ("copied ...").
+  // Ends the watcher and clears its line from a terminal: the caller's
+  // summary follows.
   void Finish();
+  // The progress line as it stands now.
+  std::string Current() const;
 
   // The line for the given state, for instance
   // "copying 3 of 12 files, 4.5 of 60.0 MB (7%)".
@@ -46,7 +50,7 @@ class CCopyProgress {
 
  private:
   void Watch();
-  void Report(bool final);
+  void Report();
 
   std::vector<CopyItem> items_;
   std::unique_ptr<std::atomic<bool>[]> arrived_;

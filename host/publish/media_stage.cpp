@@ -277,6 +277,28 @@ void Transcode(CMediaCache& cache, const PlannedFile& file, const MediaSettings&
   job.entry = entry;
 }
 
+// What a dry run tells of a source without the cache: a cover's web
+// version is made in memory for its format, a track is probed; the entry
+// stands for the web version that a publish would make.
+void DecideWithoutCache(const PlannedFile& file, Job& job) {
+  if (job.cover) {
+    WebCover cover;
+    if (!MakeWebCover(file.source, cover, job.error)) return;
+    job.extension = cover.extension;
+    job.entry = file.source;
+    return;
+  }
+  job.probe = ProbeAudio(file.source);
+  if (!job.probe.audio) {
+    if (job.probe.recognised) job.error = job.probe.error;
+    return;
+  }
+  if (job.probe.lossless || job.probe.bitRate > kCopiedBitRate) {
+    job.extension = ".m4a";
+    job.entry = file.source;
+  }
+}
+
 // One gain for the tracks of an album in one folder (a track without an
 // album tag is its own album): the loudness of their joined programme,
 // limited so that the loudest true peak stays under the limit.
@@ -320,8 +342,10 @@ bool PublishWebMedia(const MediaSettings& settings, PublishPlanInput& input, Pub
   if (settings.quality == MediaQuality::kOriginal) return true;
   if (!LoadAudioModule(error)) return false;
   CMediaCache cache;
-  if (!cache.Open(settings.cacheFolder, error)) return false;
-  cache.Prune();
+  if (!settings.dryRun) {
+    if (!cache.Open(settings.cacheFolder, error)) return false;
+    cache.Prune();
+  }
 
   std::vector<Job> jobs;
   for (size_t i = 0; i < plan.files.size(); ++i) {
@@ -337,6 +361,11 @@ bool PublishWebMedia(const MediaSettings& settings, PublishPlanInput& input, Pub
   OnEveryCore(jobs.size(), [&](size_t j) {
     Job& job = jobs[j];
     const PlannedFile& file = plan.files[job.file];
+    if (settings.dryRun) {
+      DecideWithoutCache(file, job);
+      progress.Done(false);
+      return;
+    }
     job.hash = cache.ContentHash(file.source, file.info);
     if (job.hash.empty()) {
       job.error = "it cannot be read";
@@ -361,7 +390,7 @@ bool PublishWebMedia(const MediaSettings& settings, PublishPlanInput& input, Pub
     job.folder = FolderOf(plan.files[job.file].source);
     tracks.push_back(&job);
   }
-  if (settings.normalise) ChooseGains(tracks, settings.targetLufs);
+  if (settings.normalise && !settings.dryRun) ChooseGains(tracks, settings.targetLufs);
   OnEveryCore(tracks.size(), [&](size_t t) {
     Job& job = *tracks[t];
     job.extension = ".m4a";
@@ -379,7 +408,7 @@ bool PublishWebMedia(const MediaSettings& settings, PublishPlanInput& input, Pub
     }
     if (job.entry.empty()) continue;
     bySource.emplace(file.source, &job);
-    ++(job.fromCache ? outcome.fromCache : outcome.made);
+    if (!settings.dryRun) ++(job.fromCache ? outcome.fromCache : outcome.made);
   }
   if (bySource.empty()) return true;
 
@@ -395,6 +424,8 @@ bool PublishWebMedia(const MediaSettings& settings, PublishPlanInput& input, Pub
   for (PlannedFile& file : plan.files) {
     auto found = bySource.find(file.source);
     if (found == bySource.end()) continue;
+    file.webVersion = true;
+    if (settings.dryRun) continue;
     file.source = found->second->entry;
     file.found = stat(file.source.c_str(), &file.info) == 0;
   }

@@ -26,6 +26,10 @@ struct MediaSettings {
   double targetLufs = 0;
   std::string cacheFolder;
   std::FILE* progress = nullptr;  // a terminal for the progress line, or null
+  // Decide which files get web versions and their names, reading the
+  // sources only: nothing is encoded, and the cache is neither made nor
+  // used. The planned files then keep their sources.
+  bool dryRun = false;
 };
 
 // The usage text of --media-quality, --loudness and --cache.

@@ -101,8 +101,16 @@ std::string BuildStylesheet(const std::vector<PublishedPlayer>& players) {
   return css;
 }
 
-std::string BuildIndexHtml(const std::string& title, const std::string& stylesheetHref,
+std::string BuildIndexHtml(const std::string& title, const std::string& description,
+                           const std::string& stylesheetHref,
                            const std::vector<PublishedPlayer>& players) {
+  // Without a description the page says nothing of its own beyond its
+  // title, and gives search engines no empty one to show.
+  const std::string meta = description.empty() ? ""
+                                               : "<meta name=\"description\" content=\"" +
+                                                     EscapeHtml(description) + "\">\n";
+  const std::string paragraph =
+      description.empty() ? "" : "<p>" + EscapeHtml(description) + "</p>\n";
   std::string html =
       "<!DOCTYPE html>\n"
       "<html lang=\"en\">\n"
@@ -110,8 +118,7 @@ std::string BuildIndexHtml(const std::string& title, const std::string& styleshe
       "<meta charset=\"utf-8\">\n"
       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
       "<title>" +
-      EscapeHtml(title) +
-      "</title>\n"
+      EscapeHtml(title) + "</title>\n" + meta +
       // No icon file: without this line every visit logs a failed request.
       "<link rel=\"icon\" href=\"data:,\">\n"
       "<style>\n" +
@@ -121,11 +128,7 @@ std::string BuildIndexHtml(const std::string& title, const std::string& styleshe
       "<body>\n"
       "<main class=\"page\">\n"
       "<h1>" +
-      EscapeHtml(title) +
-      "</h1>\n"
-      "<p>The player is docked to the bottom of the window. Open the queue with its "
-      "playlist button, filter it by mood and pick a track.</p>\n"
-      "</main>\n";
+      EscapeHtml(title) + "</h1>\n" + paragraph + "</main>\n";
   size_t markup = 0;
   for (const PublishedPlayer& player : players) markup += player.html.size() + 256;
   html.reserve(html.size() + markup + 64);

@@ -25,11 +25,13 @@ std::string BreakpointBlock(int width, const std::string& rules);
 // nothing of any page's own.
 std::string BuildStylesheet(const std::vector<PublishedPlayer>& players);
 
-// A complete HTML5 document: doctype, UTF-8, viewport, title, the page's own
-// few rules in a style element, the stylesheet link, every player's head
-// scripts (a script file loaded once), a short body of the page's own, then
-// each player's markup.
-std::string BuildIndexHtml(const std::string& title, const std::string& stylesheetHref,
+// A complete HTML5 document: doctype, UTF-8, viewport, title, the
+// description (when not empty) as its meta description, the page's own few
+// rules in a style element, the stylesheet link, every player's head scripts
+// (a script file loaded once), a short body of the page's own (the title as
+// its heading, the description under it), then each player's markup.
+std::string BuildIndexHtml(const std::string& title, const std::string& description,
+                           const std::string& stylesheetHref,
                            const std::vector<PublishedPlayer>& players);
 
 // The page of the user's own site: the template with the stylesheet link and

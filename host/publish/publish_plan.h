@@ -30,6 +30,7 @@ struct PlannedFile {
   std::string destination;  // absolute, below the plan's base folder; empty when the
                             // reference names no file ("a/..")
   bool cover = false;       // first used as a cover, not as a track's media
+  bool webVersion = false;  // published as its web version (source is then the cache's)
   bool found = false;       // the source could be looked at
   struct stat info {};      // and this is what it was
 };

@@ -183,6 +183,15 @@ int CopyOne(const std::string& sourcePath, const std::string& destination) {
 
 }  // namespace
 
+bool DestinationUnchanged(const PlannedFile& file) {
+  struct stat copy;
+  if (file.destination.empty() || !file.found || lstat(file.destination.c_str(), &copy) != 0 ||
+      !S_ISREG(copy.st_mode) || copy.st_size != file.info.st_size) {
+    return false;
+  }
+  return SameTime(copy, file.info) || SameBytes(file.source, file.destination, file.info.st_size);
+}
+
 bool PrepareFolders(const PublishPlan& plan, std::string& error) {
   const char* advice = "remove it or publish elsewhere";
   return PrepareFoldersBelow(plan.outFolder, plan.outFolders, advice, error) &&

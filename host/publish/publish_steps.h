@@ -40,6 +40,10 @@ struct CopyOutcome {
 // lines of large copies.
 CopyOutcome CopyPlannedFiles(const PublishPlan& plan, std::FILE* progress);
 
+// Whether the copy would find the file's destination already the same, by
+// the same test, without changing anything (for a dry run).
+bool DestinationUnchanged(const PlannedFile& file);
+
 // Writes bytes to path as a new file renamed over it; on failure nothing of
 // it is left behind.
 bool WriteFileReplacing(const std::string& path, const std::string& bytes, std::string& error);

@@ -74,7 +74,8 @@ TEST(PageWriter, WholePageAroundOnePlayer) {
       "<script type=\"text/javascript\" src=\"js/lumora.min.js\"></script>\r\n<script>"
       "go('#p2');</script>\r\n";
   second.html = "<div id=\"p2\"></div>\r\n";
-  const std::string html = BuildIndexHtml("Songs & <more>", "style.css", {player, second});
+  const std::string html =
+      BuildIndexHtml("Songs & <more>", "Tunes \"for\" <you>", "style.css", {player, second});
   EXPECT_EQ(html,
             "<!DOCTYPE html>\n"
             "<html lang=\"en\">\n"
@@ -82,6 +83,7 @@ TEST(PageWriter, WholePageAroundOnePlayer) {
             "<meta charset=\"utf-8\">\n"
             "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
             "<title>Songs &amp; &lt;more&gt;</title>\n"
+            "<meta name=\"description\" content=\"Tunes &quot;for&quot; &lt;you&gt;\">\n"
             "<link rel=\"icon\" href=\"data:,\">\n"
             "<style>\n"
             "html { background: #05060d; color: #e8e8f4; }\n"
@@ -99,8 +101,7 @@ TEST(PageWriter, WholePageAroundOnePlayer) {
             "<body>\n"
             "<main class=\"page\">\n"
             "<h1>Songs &amp; &lt;more&gt;</h1>\n"
-            "<p>The player is docked to the bottom of the window. Open the queue with its "
-            "playlist button, filter it by mood and pick a track.</p>\n"
+            "<p>Tunes &quot;for&quot; &lt;you&gt;</p>\n"
             "</main>\n"
             "<div id=\"p1\">\n"
             "  <img id=\"cover\" alt=\"Cover\" src=\"data:image/gif;base64,"
@@ -109,6 +110,11 @@ TEST(PageWriter, WholePageAroundOnePlayer) {
             "<div id=\"p2\"></div>\n"
             "</body>\n"
             "</html>\n");
+  // Without a description the page has its title alone: no meta
+  // description, no paragraph of anyone's instructions.
+  const std::string plain = BuildIndexHtml("Songs", "", "style.css", {player});
+  EXPECT_EQ(plain.find("description"), std::string::npos);
+  EXPECT_NE(plain.find("<h1>Songs</h1>\n</main>\n"), std::string::npos);
   // The default page's own rules stay in it: a template page that shares
   // the stylesheet keeps its own look.
   EXPECT_EQ(BuildStylesheet({player}),
@@ -159,12 +165,12 @@ TEST(CopyProgress, LineAndThresholds) {
   {
     CCopyProgress progress(many, sink);
     EXPECT_TRUE(progress.Shown());
+    EXPECT_EQ(progress.Current(), "copying 0 of 20 files, 0.0 of 0.0 MB (0%)");
     progress.Finish();
   }
-  std::rewind(sink);
-  char line[200] = {};
-  ASSERT_NE(std::fgets(line, sizeof line, sink), nullptr);
-  EXPECT_STREQ(line, "copied 0 of 20 files, 0.0 of 0.0 MB (0%)\n");
+  // The summary that follows says what the copy did: no "copied 20 of 20"
+  // of its own before it, which would count unchanged files as copied.
+  EXPECT_EQ(std::ftell(sink), 0L);
   std::fclose(sink);
   EXPECT_TRUE(
       CCopyProgress({CopyItem{"/nonexistent/x", CCopyProgress::kLargeBytes}}, nullptr).Shown() ==
@@ -180,12 +186,9 @@ TEST(CopyProgress, CountsArrivedFilesWithoutTheDisk) {
     CCopyProgress progress(many, sink);
     for (size_t i = 0; i < 5; ++i) progress.Arrived(i);
     progress.Arrived(many.size());  // no such item: ignored
+    EXPECT_EQ(progress.Current(), "copying 5 of 20 files, 5.0 of 20.0 MB (25%)");
     progress.Finish();
   }
-  std::rewind(sink);
-  char line[200] = {};
-  ASSERT_NE(std::fgets(line, sizeof line, sink), nullptr);
-  EXPECT_STREQ(line, "copied 5 of 20 files, 5.0 of 20.0 MB (25%)\n");
   std::fclose(sink);
 }
 

@@ -1,5 +1,7 @@
 #include "host/text/options.h"
 
+#include "host/text/closest_names.h"
+
 const std::string* ParsedArgs::Get(const std::string& name) const {
   auto it = values.find(name);
   return it == values.end() ? nullptr : &it->second;
@@ -9,6 +11,18 @@ std::vector<std::string> ParsedArgs::All(const std::string& name) const {
   auto it = repeated.find(name);
   return it == repeated.end() ? std::vector<std::string>() : it->second;
 }
+
+namespace {
+
+// "; did you mean --title?" for a mistyped option, else "".
+std::string Suggestion(const std::string& typed, std::span<const OptionSpec> known) {
+  std::vector<std::string> names;
+  for (const OptionSpec& option : known) names.push_back(option.name);
+  std::string text = DidYouMean(typed, names, "--");
+  return text.empty() ? text : "; " + text;
+}
+
+}  // namespace
 
 bool ParseOptions(const std::vector<std::string>& args, std::span<const OptionSpec> known,
                   ParsedArgs& out, std::string& error) {
@@ -25,7 +39,7 @@ bool ParseOptions(const std::vector<std::string>& args, std::span<const OptionSp
       continue;
     }
     if (arg[1] != '-') {
-      error = "unknown option " + arg;
+      error = "unknown option " + arg + Suggestion(arg.substr(1), known);
       return false;
     }
     std::string name = arg.substr(2);
@@ -41,7 +55,7 @@ bool ParseOptions(const std::vector<std::string>& args, std::span<const OptionSp
       if (name == s.name) option = &s;
     }
     if (!option) {
-      error = "unknown option --" + name;
+      error = "unknown option --" + name + Suggestion(name, known);
       return false;
     }
     if (option->TakesValue() && !inline_value) {

@@ -1,4 +1,4 @@
-// Lighthouse on the demo page: performance, accessibility and best practices
+// Lighthouse on the demo page: performance, accessibility, best practices and SEO
 // (mobile, simulated slow network, as Lighthouse scores by default), medians
 // over a few runs, with the published script's size raw and gzipped. The
 // page is the one `./run demo` publishes, served on 127.0.0.1; Lighthouse
@@ -16,12 +16,13 @@ import {gzipSync} from 'node:zlib';
 import {findChromium, startServer} from '../test/harness.mjs';
 
 const kRuns = Number(process.env.LUMORA_LIGHTHOUSE_RUNS || 5);
-const kCategories = ['performance', 'accessibility', 'best-practices'];
+const kCategories = ['performance', 'accessibility', 'best-practices', 'seo'];
 // What the page must reach; a lower median is reported as a shortfall.
 const kTargets = {
   'performance': 98,
   'accessibility': 100,
-  'best-practices': 100
+  'best-practices': 100,
+  'seo': 100
 };
 
 const site = process.argv[2];

@@ -3,7 +3,9 @@
 // apart. Three rows keep values that differ from the web colours of the same
 // names ("Fuchsia" #FE00FE, "Aqua" #00FEFE, "Dark Slate Gray" #4F4F4F);
 // colours already stored in projects depend on them.
-#include "dialogs/named_colors.h"
+#include "extension/named_colors.h"
+
+#include <string>
 
 const NamedColor namedColorTable[kNamedColorCount] = {
     {0x00000000, u"Black"},
@@ -147,3 +149,28 @@ const NamedColor namedColorTable[kNamedColorCount] = {
     {0x00F0FFFF, u"Ivory"},
     {0x00EEF5FF, u"Sea Shell"},
 };
+
+namespace {
+
+// Lower case without spaces, "grey" read as "gray".
+std::u16string NameKey(const CString& text) {
+  std::u16string key;
+  for (int i = 0; i < text.GetLength(); ++i) {
+    char16_t c = text[i];
+    if (c == u' ') continue;
+    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+    key += c;
+  }
+  for (size_t at; (at = key.find(u"grey")) != std::u16string::npos;) key[at + 2] = u'a';
+  return key;
+}
+
+}  // namespace
+
+const NamedColor* FindNamedColor(const CString& text) {
+  const std::u16string key = NameKey(text);
+  for (const NamedColor& row : namedColorTable) {
+    if (NameKey(row.name) == key) return &row;
+  }
+  return nullptr;
+}

@@ -1,4 +1,4 @@
-#include "dialogs/named_colors.h"
+#include "extension/named_colors.h"
 
 #include <gtest/gtest.h>
 
