@@ -18,28 +18,8 @@ source "$host/xvfb_lib.sh"
 manual="file://$(dirname "$lumora")/Lumora.pdf"
 run 0 new p.lum
 
-# edit STATUS STEP...: runs edit_cmd and plays the steps: "@TITLE" waits for
-# that window and focuses it, "=TEXT" types TEXT, anything else is an
-# xdotool key name. Then waits for lumora and checks its status.
-edit() {
-  local want=$1
-  shift
-  timeout 60 "${edit_cmd[@]}" >out 2>err &
-  local pid=$!
-  focus Lumora
-  local step
-  for step in "$@"; do
-    case $step in
-      @*) focus "${step#@}" ;;
-      =*) xdotool type --delay 20 "${step#=}" ;;
-      *) xdotool key "$step" ;;
-    esac
-    sleep 0.3
-  done
-  wait "$pid"
-  local got=$?
-  [ "$got" -eq "$want" ] || fail "lumora edit exited $got, expected $want; stderr: $(cat err)"
-}
+# Dialogs that open from a key press take a moment longer to show.
+step_pause=0.3
 
 # A stand-in opener that notes what it was asked to open and talks on both
 # of its outputs, as openers do when they find no viewer.

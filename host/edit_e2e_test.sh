@@ -12,31 +12,6 @@ source "$here/e2e_lib.sh"
 # shellcheck source=host/xvfb_lib.sh
 source "$here/xvfb_lib.sh"
 
-# edit STATUS STEP...: runs edit_cmd (lumora edit p.lum unless the caller
-# sets it) and plays the steps: "@TITLE"
-# waits for that window and focuses it, "=TEXT" types TEXT, "!COMMAND" runs
-# a shell command while the sheet is open, anything else is an xdotool key
-# name. Then waits for lumora and checks its status.
-edit() {
-  local want=$1
-  shift
-  timeout 60 "${edit_cmd[@]}" >out 2>err &
-  local pid=$!
-  focus Lumora
-  local step
-  for step in "$@"; do
-    case $step in
-      @*) focus "${step#@}" ;;
-      =*) xdotool type --delay 20 "${step#=}" ;;
-      !*) eval "${step#!}" ;;
-      *) xdotool key "$step" ;;
-    esac
-    sleep 0.2
-  done
-  wait "$pid"
-  local got=$?
-  [ "$got" -eq "$want" ] || fail "lumora edit exited $got, expected $want; stderr: $(cat err)"
-}
 
 edit_cmd=("$lumora" edit p.lum)
 

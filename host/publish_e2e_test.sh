@@ -78,6 +78,9 @@ set +e
 [ "$(wc -l <nofont.txt)" -eq 1 ] || fail "a refused font folder must say so in one line"
 [ ! -e out2/index.html ] || fail "a refused publish must write no page"
 "$lumora" publish missing.lumora out >/dev/null 2>&1; [ $? -eq 1 ] || fail "missing project"
-"$lumora" publish --help | grep -q '^usage: lumora publish' || fail "help"
+# Read whole: grep -q would stop at the first line and the help would end
+# on a closed pipe.
+"$lumora" publish --help >help.txt
+grep -q '^usage: lumora publish' help.txt || fail "help"
 set -e
 echo "publish end to end: ok"

@@ -38,3 +38,29 @@ focus() {
   xdotool windowfocus --sync "$id"
   sleep 0.3
 }
+
+# edit STATUS STEP...: runs edit_cmd (the caller sets it, e.g. lumora edit
+# p.lum) and plays the steps: "@TITLE" waits for that window and focuses it,
+# "=TEXT" types TEXT, "!COMMAND" runs a shell command while the sheet is
+# open, anything else is an xdotool key name; step_pause seconds between
+# steps. Then waits for lumora and checks its status.
+edit() {
+  local want=$1
+  shift
+  timeout 60 "${edit_cmd[@]}" >out 2>err &
+  local pid=$!
+  focus Lumora
+  local step
+  for step in "$@"; do
+    case $step in
+      @*) focus "${step#@}" ;;
+      =*) xdotool type --delay 20 "${step#=}" ;;
+      !*) eval "${step#!}" ;;
+      *) xdotool key "$step" ;;
+    esac
+    sleep "${step_pause:-0.2}"
+  done
+  wait "$pid"
+  local got=$?
+  [ "$got" -eq "$want" ] || fail "lumora edit exited $got, expected $want; stderr: $(cat err)"
+}
