@@ -164,15 +164,20 @@ cache)
 interrupted)
   for n in 1 2 3 4 5 6; do noise "t$n.flac" 120 0.3; done
   new_project t1.flac t2.flac t3.flac t4.flac t5.flac t6.flac
+  # Each signal gets a cache of its own, so that every publish has web
+  # versions to make when it is stopped (one that found them all in the
+  # cache would finish before the signal and prove nothing).
   for signal in TERM INT KILL; do
+    cache=cache-$signal
     # A background job of a script ignores SIGINT; the user's Ctrl+C does not.
     python3 -c 'import os, signal, sys
 signal.signal(signal.SIGINT, signal.SIG_DFL)
-os.execv(sys.argv[1], sys.argv[1:])' "$lumora" publish p.lumora "site-$signal" >out 2>err &
+os.execv(sys.argv[1], sys.argv[1:])' "$lumora" publish p.lumora "site-$signal" --cache "$cache" \
+      >out 2>err &
     pid=$!
     # Stopped once the first web versions are being written.
-    for _ in $(seq 200); do
-      compgen -G 'xdg/lumora/*.tmp-*' >/dev/null && break
+    for _ in $(seq 500); do
+      compgen -G "$cache/*.tmp-*" >/dev/null && break
       sleep 0.02
     done
     kill -s "$signal" "$pid"
@@ -181,13 +186,14 @@ os.execv(sys.argv[1], sys.argv[1:])' "$lumora" publish p.lumora "site-$signal" >
       fail "an interrupted publish left files in the site: $(ls "site-$signal/media")"
     fi
     # An entry is there whole or not at all (a temporary file is no entry).
-    for entry in xdg/lumora/*.m4a; do
+    for entry in "$cache"/*.m4a; do
       [ -e "$entry" ] || continue
       near "$(probe "$entry" format=duration)" 120 0.1 || fail "SIG$signal left a damaged $entry"
     done
   done
-  # Every entry left is whole: the next publish takes them and plays.
-  run 0 publish p.lumora site
+  # Every entry a hard kill left is whole: the next publish takes them and
+  # plays.
+  run 0 publish p.lumora site --cache cache-KILL
   for n in 1 2 3 4 5 6; do
     near "$(probe "site/media/t$n.m4a" format=duration)" 120 0.1 ||
       fail "t$n.m4a is damaged after an interrupted publish"
