@@ -96,6 +96,7 @@ function makeParts(player, byId) {
     root: player.root,
     audio: player.audio,
     waveform: byId('waveform'),
+    disc: player.root.querySelector('.disc'),
     on: player.on,
     isSeeking: player.dock.isSeeking,
     showPosition: player.dock.showPosition

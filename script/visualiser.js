@@ -1,11 +1,15 @@
 // The visualiser: the waveform's bars, which pulse by the stylesheet until
-// the player's sound drives them through an analyser.
+// the player's sound drives them through an analyser, and the disc, which
+// the stylesheet turns until then.
+import {makeWaveformCanvas, REST_LEVEL} from './waveform_canvas.js';
+
 var BAR_COUNT = 64;
 var FFT_SIZE = 128;     // 64 frequency bins, one per bar
 var EQ_FRAME_MS = 100;  // time between two frames of the visualiser
 // The position moves the seek bar, which lays the player out: its frames
 // show it this often, as the media's own reports of time would.
 var POSITION_MS = 250;
+var DISC_TURN_MS = 14000;  // one turn of the disc, as the stylesheet's spin
 
 // An element routed into Web Audio stays routed for the page's life, so a
 // player started again on the same element takes the chain already there.
@@ -80,25 +84,78 @@ function restBars(bars) {
   });
 }
 
-// Writes the bars' levels from the signal, where they changed; returns
-// whether every bar is at rest.
-function drawBars(bars, heights, data) {
+// Reads the bars' levels from the signal into levels, in whole percent;
+// returns whether any changed and whether every bar is at rest.
+function readLevels(levels, data) {
+  var changed = false;
   var resting = true;
-  for (var i = 0; i < bars.length; i++) {
+  for (var i = 0; i < BAR_COUNT; i++) {
     var value = data[i] || 0;
-    var height = Math.max(12, Math.round((value / 255) * 100));
-    if (height !== 12) resting = false;
-    if (heights[i] === height) continue;
-    heights[i] = height;
-    bars[i].style.transform = 'scaleY(' + height / 100 + ')';
+    var level = Math.max(REST_LEVEL, Math.round((value / 255) * 100));
+    if (level !== REST_LEVEL) resting = false;
+    if (levels[i] === level) continue;
+    levels[i] = level;
+    changed = true;
   }
-  return resting;
+  return {changed: changed, resting: resting};
+}
+
+// Where no canvas can be drawn, the bars themselves show the levels.
+function barsView(bars) {
+  scaleBars(bars);
+  return {
+    draw: function(levels) {
+      for (var i = 0; i < bars.length; i++)
+        bars[i].style.transform = 'scaleY(' + levels[i] / 100 + ')';
+    },
+    remove: function() {
+      restBars(bars);
+    }
+  };
+}
+
+// The disc's turn, driven from the visualiser's frames once they run: a
+// turn of its own would redraw the glass behind it, and with it the blur
+// of the whole bar, at the full frame rate, where these frames redraw it
+// anyway. It is made its own layer, so that a new angle is only composed.
+function makeDiscTurn(disc) {
+  var angle = 0;
+  var last = 0;
+  var shown = null;
+  return {
+    turn: function(now, playing) {
+      if (!disc) return;
+      if (shown === null) {
+        disc.style.animation = 'none';
+        disc.style.willChange = 'transform';
+      }
+      if (playing && last) angle = (angle + ((now - last) * 360) / DISC_TURN_MS) % 360;
+      last = now;
+      var text = 'rotate(' + angle.toFixed(1) + 'deg)';
+      if (text === shown) return;
+      shown = text;
+      disc.style.transform = text;
+    },
+    // Time between two runs of the frames does not turn the disc.
+    resume: function() {
+      last = 0;
+    },
+    // Back to the stylesheet's turn.
+    release: function() {
+      if (!disc || shown === null) return;
+      shown = null;
+      last = 0;
+      ['animation', 'will-change', 'transform'].forEach(function(name) {
+        disc.style.removeProperty(name);
+      });
+    }
+  };
 }
 
 // The visualiser of one player. player names what it draws from and for:
-// root, audio, waveform (the bars' element, or null), on (the player's
-// listener registry), isSeeking() and showPosition(seconds), since its
-// frames show the position too.
+// root, audio, waveform (the bars' element, or null), disc (or null), on
+// (the player's listener registry), isSeeking() and showPosition(seconds),
+// since its frames show the position too.
 export function makeVisualiser(player) {
   var audio = player.audio;
   var audioCtx = null;
@@ -107,8 +164,9 @@ export function makeVisualiser(player) {
   var animationId = 0;
   var stopped = false;
   var eqBars = [];
-  var barHeights = [];  // the height each bar shows, in whole percent
-  var scaled = false;   // whether the bars stand scaled to their level
+  var levels = [];  // the level each bar shows, in whole percent
+  var view = null;  // what shows the levels: a canvas, or the bars
+  var disc = makeDiscTurn(player.disc);
   var positionShownAt = -Infinity;
   var reducedMotion =
       window.matchMedia ? window.matchMedia('(prefers-reduced-motion: reduce)') : {matches: false};
@@ -135,23 +193,34 @@ export function makeVisualiser(player) {
     player.showPosition(audio.currentTime || 0);
   }
 
+  // Gives the bars and the disc back to the stylesheet.
+  function release() {
+    if (view) view.remove();
+    view = null;
+    levels = [];
+    disc.release();
+  }
+
   // One frame of the visualiser, drawn about EQ_FRAME_MS apart rather than
   // on every animation frame: each drawn frame costs the page a style and
   // paint pass of the player, which at the full frame rate took a quarter
-  // of a core for a decoration.
-  // Levels are written in whole percent and only where they changed, so a
-  // steady or silent signal costs nothing. Once paused and at rest, and
-  // while the visitor asks for reduced motion, the loop sleeps (showing
-  // the position it stopped at); play and a change of that wish wake it.
-  function drawFrame() {
+  // of a core for a decoration. Bars, disc and position change in the same
+  // frame, so the glass behind them is redrawn once for all three.
+  // Levels are drawn only where one changed, so a steady or silent signal
+  // costs nothing. Once paused and at rest, and while the visitor asks for
+  // reduced motion, the loop sleeps (showing the position it stopped at);
+  // play and a change of that wish wake it.
+  function drawFrame(now) {
     animationId = 0;
     if (!analyser || reducedMotion.matches || stopped) return;
-    if (!scaled) {
-      scaleBars(eqBars);
-      scaled = true;
+    if (!view && eqBars.length) {
+      view = makeWaveformCanvas(player.root, player.waveform, eqBars) || barsView(eqBars);
     }
     analyser.getByteFrequencyData(dataArray);
-    var resting = drawBars(eqBars, barHeights, dataArray) && audio.paused;
+    var read = readLevels(levels, dataArray);
+    if (view && read.changed) view.draw(levels);
+    disc.turn(now || performance.now(), !audio.paused);
+    var resting = read.resting && audio.paused;
     showPosition(resting);
     if (resting) return;
     animationId = window.setTimeout(function() {
@@ -160,7 +229,9 @@ export function makeVisualiser(player) {
   }
 
   function start() {
-    if (analyser && !animationId) drawFrame();
+    if (!analyser || animationId) return;
+    disc.resume();
+    drawFrame();
   }
 
   return {
@@ -169,9 +240,7 @@ export function makeVisualiser(player) {
       if (reducedMotion.addEventListener) {
         player.on(reducedMotion, 'change', function() {
           if (reducedMotion.matches) {
-            restBars(eqBars);
-            scaled = false;
-            barHeights = [];
+            release();
           } else if (!audio.paused) {
             start();
           }
@@ -186,9 +255,11 @@ export function makeVisualiser(player) {
     running: function() {
       return !!animationId;
     },
-    // Frames already asked for draw nothing.
+    // Frames already asked for draw nothing; the bars and the disc go back
+    // to the stylesheet.
     stop: function() {
       stopped = true;
+      release();
     }
   };
 }

@@ -183,33 +183,36 @@ describe('keyboard', () => {
     {reducedMotion: 'no-preference', moving: true},
     {reducedMotion: 'reduce', moving: false},
   ];
+  // What moves: the disc's angle, the waveform's drawn canvas and the bars.
+  const looks = (id) => {
+    const root = document.querySelector(`#${id}`);
+    return {
+      disc: getComputedStyle(root.querySelector('.disc')).transform,
+      canvas: !!root.querySelector('.waveform canvas'),
+      bars: [...root.querySelectorAll('.bar')].map((b) => b.style.height + b.style.transform),
+      animations: root.getAnimations({subtree: true})
+                      .filter((a) => a.playState === 'running')
+                      .map((a) => a.animationName),
+    };
+  };
   for (const m of motions) {
     it(`${m.moving ? 'spins' : 'stills'} the disc and the bars with ${m.reducedMotion} motion`,
        async (t) => {
          const {page, player} = await openPlayer(t, {reducedMotion: m.reducedMotion});
-         const built = await page.evaluate(
-             (id) => [...document.querySelectorAll(`#${id} .bar`)].map(
-                 (b) => b.style.height + b.style.transform),
-             kPlayerId);
+         const built = await page.evaluate(looks, kPlayerId);
          await player.click('playBtn');
          await player.waitForPlaying();
          await player.waitUntil((root, audio) => audio.currentTime > 1);
-         const s = await page.evaluate(
-             (id) => ({
-               running: document.querySelector(`#${id}`)
-                            .getAnimations({subtree: true})
-                            .filter((a) => a.playState === 'running')
-                            .map((a) => a.animationName),
-               bars: [...document.querySelectorAll(`#${id} .bar`)].map(
-                   (b) => b.style.height + b.style.transform),
-             }),
-             kPlayerId);
+         const first = await page.evaluate(looks, kPlayerId);
+         await page.waitForTimeout(400);
+         const later = await page.evaluate(looks, kPlayerId);
          if (m.moving) {
-           assert.deepEqual(s.running, [`${kPlayerId}-spin`]);
-           assert.notDeepEqual(s.bars, built, 'the visualiser does not move the bars');
+           // The visualiser's frames turn the disc and draw the bars.
+           assert.notEqual(later.disc, first.disc, 'the disc does not turn');
+           assert.equal(later.canvas, true, 'the bars are not drawn');
+           assert.deepEqual(later.animations, [], 'an animation runs beside the frames');
          } else {
-           assert.deepEqual(s.running, []);
-           assert.deepEqual(s.bars, built);
+           assert.deepEqual(later, built);
          }
        });
   }

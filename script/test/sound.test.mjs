@@ -20,19 +20,41 @@ function countAudioContexts() {
   };
 }
 
-// The height a bar shows, in whole percent of the waveform: its height as
-// scaled by its transform, where the signal drives it.
-function shownHeight(bar) {
-  const scale = /scaleY\(([^)]+)\)/.exec(bar.style.transform);
-  return Math.round(parseFloat(bar.style.height) * (scale ? Number(scale[1]) : 1));
+// The height each bar shows, in whole percent of the waveform's inner
+// height: where the signal drives them, what the canvas over the waveform
+// draws in each bar's column, else the bars' own height.
+function shownHeights(id) {
+  const waveform = document.querySelector(`#${id} .waveform`);
+  const bars = [...waveform.querySelectorAll('.bar')];
+  const canvas = waveform.querySelector('canvas');
+  if (!canvas) return bars.map((bar) => Math.round(parseFloat(bar.style.height)));
+  const style = getComputedStyle(waveform);
+  const box = waveform.getBoundingClientRect();
+  const scale = canvas.width / box.width;
+  const inner =
+      (box.height - parseFloat(style.paddingTop) - parseFloat(style.paddingBottom)) * scale;
+  // Read through a copy, so that the player's canvas is not told how it is used.
+  const copy = document.createElement('canvas');
+  copy.width = canvas.width;
+  copy.height = canvas.height;
+  const context = copy.getContext('2d', {willReadFrequently: true});
+  context.drawImage(canvas, 0, 0);
+  const pixels = context.getImageData(0, 0, canvas.width, canvas.height);
+  return bars.map((bar) => {
+    const r = bar.getBoundingClientRect();
+    const x = Math.floor((r.left - box.left + r.width / 2) * scale);
+    let drawn = 0;
+    for (let y = 0; y < canvas.height; y++) {
+      if (pixels.data[(y * canvas.width + x) * 4 + 3] > 0) drawn++;
+    }
+    return Math.round((drawn / inner) * 100);
+  });
 }
 
+const atRest = (height) => Math.abs(height - 12) <= 1;
+
 function barHeights(page) {
-  return page.evaluate(
-      ([id, shown]) => [...document.querySelectorAll(`#${id} .bar`)].map(
-          (bar) => new Function('bar', `return (${shown})(bar)`)(bar)),
-      [kPlayerId, shownHeight.toString()],
-  );
+  return page.evaluate(shownHeights, kPlayerId);
 }
 
 async function waitForBars(page, predicate, timeout = 15000) {
@@ -75,7 +97,8 @@ describe('sound', () => {
     const playing = await waitForBars(page, (heights) => heights.some((h) => h > 60));
     // A pure low tone fills the lowest bins and leaves the top ones at rest.
     assert.ok(Math.max(...playing.slice(0, 3)) > 60, `low bars ${playing.slice(0, 3)}`);
-    assert.ok(playing.slice(48).every((h) => h === 12), `high bars ${playing.slice(48)}`);
+    // (at rest, give or take the rounding of a pixel)
+    assert.ok(playing.slice(48).every(atRest), `high bars ${playing.slice(48)}`);
     assert.equal(await page.evaluate(() => window.audioContextsMade), 1);
     // What shows is the signal, not the stylesheet's pulse, which animates
     // the same height and would win over what the visualiser writes.
@@ -89,7 +112,7 @@ describe('sound', () => {
 
     // Paused, the loop keeps running and the bars fall back as the signal fades.
     await player.click('playBtn');
-    await waitForBars(page, (heights) => heights.every((h) => h === 12));
+    await waitForBars(page, (heights) => heights.every(atRest));
     await player.click('playBtn');
     await player.waitForPlaying();
     assert.equal(
