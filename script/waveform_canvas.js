@@ -89,6 +89,7 @@ export function makeWaveformCanvas(root, waveform, bars) {
   var sprite = null;
   var scale = 0;
   var stale = true;
+  var opacityFor = null;  // the play state the bars' opacity was read in
   var Observer = window.ResizeObserver;
   var observer = Observer ? new Observer(function() {
     stale = true;
@@ -101,7 +102,8 @@ export function makeWaveformCanvas(root, waveform, bars) {
     geometry = measure(waveform, bars, scale);
     stale = !observer;  // measured anew each frame where no observer says when
     if (!geometry) return;
-    canvas.width = geometry.width;
+    canvas.width = geometry.width;  // (which resets the context's opacity too)
+    opacityFor = null;
     canvas.height = geometry.height;
     var colours = accentColours(root);
     sprite = makeSprite(geometry.barWidth, geometry.inner, colours[0], colours[1]);
@@ -113,8 +115,15 @@ export function makeWaveformCanvas(root, waveform, bars) {
       if (!geometry || !sprite) return;
       var g = geometry;
       context.clearRect(0, 0, g.width, g.height);
-      // The bars' own opacity, which the stylesheet sets by the play state.
-      context.globalAlpha = Number(window.getComputedStyle(bars[0]).opacity) || 1;
+      // The bars' own opacity, which the stylesheet sets by the play state
+      // (the visualiser took their transition away). It is read only when
+      // that state changes: reading a style brings every running animation
+      // of the page up to date as well, and asks for a frame of its own.
+      var playing = root.classList.contains('is-playing');
+      if (playing !== opacityFor) {
+        opacityFor = playing;
+        context.globalAlpha = Number(window.getComputedStyle(bars[0]).opacity) || 1;
+      }
       for (var i = 0; i < g.places.length; i++) {
         var level = Math.max(REST_LEVEL, Math.min(100, levels[i] || 0));
         var height = Math.max(1, Math.round((g.inner * level) / 100));
