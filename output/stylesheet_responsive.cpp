@@ -13,8 +13,8 @@ namespace {
 
 // Block 1, below the mobile width: one column, the dock hugs the edges.
 constexpr const char16_t* kMobileLines[] = {
-    u"  #$ID$ { left: 12px; right: 12px; bottom: calc(12px + env(safe-area-inset-bottom, 0px)); "
-    u"gap: 10px; }",
+    (u"  #$ID$ { left: 12px; right: 12px; bottom: calc(12px + env(safe-area-inset-bottom, 0px)); "
+     u"gap: 10px; }"),
     u"  #$ID$ .glass-player { width: 100%; grid-template-columns: minmax(0, 1fr); gap: .85rem; }",
     u"  #$ID$ .track-main { width: 100%; }",
     u"  #$ID$ .controls-zone { width: 100%; justify-items: center; }",
@@ -28,8 +28,8 @@ constexpr const char16_t* kMobileLines[] = {
 // Block 2, below the small width, after its first line (which holds the
 // small icon size): everything shrinks.
 constexpr const char16_t* kSmallLines[] = {
-    u"  #$ID$ .glass-player { padding: .75rem; gap: .7rem; border-radius: min(var(--radius), "
-    u"24px); }",
+    (u"  #$ID$ .glass-player { padding: .75rem; gap: .7rem; border-radius: min(var(--radius), "
+     u"24px); }"),
     u"  #$ID$ .track-main { grid-template-columns: 64px minmax(0, 1fr); gap: .7rem; }",
     u"  #$ID$ .disc { width: 64px; height: 64px; padding: 4px; }",
     u"  #$ID$ .disc img { border-width: 3px; }",
@@ -37,20 +37,20 @@ constexpr const char16_t* kSmallLines[] = {
     u"  #$ID$ .waveform { height: 42px; gap: 1px; }",
     u"  #$ID$ .bar { min-width: 0; }",
     u"  #$ID$ .seek-wrap { grid-template-columns: 36px minmax(0, 1fr) 36px; gap: .4rem; }",
-    u"  #$ID$ .play-btn { width: calc(var(--icon-size) + 12px); height: calc(var(--icon-size) + "
-    u"12px); }",
+    (u"  #$ID$ .play-btn { width: calc(var(--icon-size) + 12px); height: calc(var(--icon-size) + "
+     u"12px); }"),
     u"  #$ID$ .queue-head { grid-template-columns: minmax(0, 1fr); gap: .65rem; padding: .8rem; }",
     // The chips keep one row that scrolls sideways, and the list takes
     // whatever height the drawer has left below the head.
-    u"  #$ID$ .mood-chips { justify-content: flex-start; flex-wrap: nowrap; overflow-x: auto; "
-    u"scrollbar-width: thin; }",
+    (u"  #$ID$ .mood-chips { justify-content: flex-start; flex-wrap: nowrap; overflow-x: auto; "
+     u"scrollbar-width: thin; }"),
     u"  #$ID$ .chip { flex: none; }",
     // The drawer is tall here: a shorter shadow keeps it off the page's top.
-    u"  #$ID$ .queue-drawer { display: flex; flex-direction: column; max-height: min(56vh, "
-    u"460px); box-shadow: 0 12px 32px rgba(0,0,0,.35); }",
+    (u"  #$ID$ .queue-drawer { display: flex; flex-direction: column; max-height: min(56vh, "
+     u"460px); box-shadow: 0 12px 32px rgba(0,0,0,.35); }"),
     u"  #$ID$ .queue-list { flex: 1 1 auto; min-height: 0; max-height: none; padding: .4rem; }",
-    u"  #$ID$ .queue-row { grid-template-columns: 44px minmax(0, 1fr) auto; gap: .55rem; "
-    u"padding: .45rem; }",
+    (u"  #$ID$ .queue-row { grid-template-columns: 44px minmax(0, 1fr) auto; gap: .55rem; "
+     u"padding: .45rem; }"),
     u"  #$ID$ .queue-num { display: none; }",
     u"  #$ID$ .queue-row img { width: 44px; height: 44px; border-radius: 11px; }",
     u"  #$ID$ .queue-song { font-size: .9rem; }",
