@@ -3,6 +3,8 @@
 // stylesheet and head scripts, lets each object copy its files and writes the
 // page around them. The objects copy silently; this command checks what
 // arrived and says what did not.
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -10,6 +12,7 @@
 #include <functional>
 #include <future>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <string_view>
 #include <system_error>
@@ -580,6 +583,15 @@ int FinishSite(const Publication& p, const ComposedPage& composed, const CopyOut
 }
 
 int RunPublish(CommandContext& context, const std::vector<std::string>& args) {
+  // The covers' web versions load Qt's image plug-ins. Without an
+  // application object, their instances are destroyed among the libraries'
+  // own exit-time destructors, in no fixed order, and one freed twice
+  // corrupted the heap at exit; the application unloads them itself.
+  std::optional<QCoreApplication> app;
+  static int argc = 1;
+  static char name[] = "lumora";
+  static char* argv[] = {name, nullptr};
+  if (QCoreApplication::instance() == nullptr) app.emplace(argc, argv);
   ParsedArgs parsed;
   if (!ParseCommandLine(context, args, parsed)) return kExitUsage;
   if (parsed.positional.size() != 2) return UsageError(context, "expects PROJECT and OUTDIR");
