@@ -4,7 +4,6 @@
 // page around them. The objects copy silently; this command checks what
 // arrived and says what did not.
 #include <QCoreApplication>
-
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
