@@ -179,6 +179,17 @@ unchanged)
   has out "published 1 player and 3 local files (2 copied, 1 unchanged) to"
   cmp -s proj/music/b.ogg site/media/b.ogg || fail "a changed source was not copied again"
   cmp -s proj/music/c.png site/images/c.png || fail "a damaged copy was not replaced"
+  # The user's locale changes no byte of what is written, where one with a
+  # decimal comma can be made here.
+  mkdir -p "$work/locales"
+  if localedef -i de_DE -f UTF-8 "$work/locales/de_DE.UTF-8" >/dev/null 2>&1; then
+    run 0 publish proj/p.lmp site-c --quiet
+    LOCPATH=$work/locales LC_ALL=de_DE.UTF-8 "$lumora" publish proj/p.lmp site-de --quiet ||
+      fail "publish under de_DE.UTF-8 failed"
+    for f in index.html style.css; do
+      cmp -s "site-c/$f" "site-de/$f" || fail "$f differs under de_DE.UTF-8"
+    done
+  fi
   ;;
 dryrun)
   # A dry run changes nothing on disk: no OUTDIR, no cache, no manifest.

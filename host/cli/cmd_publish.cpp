@@ -5,6 +5,7 @@
 // arrived and says what did not.
 #include <QCoreApplication>
 #include <algorithm>
+#include <clocale>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -590,7 +591,13 @@ int RunPublish(CommandContext& context, const std::vector<std::string>& args) {
   static int argc = 1;
   static char name[] = "lumora";
   static char* argv[] = {name, nullptr};
-  if (QCoreApplication::instance() == nullptr) app.emplace(argc, argv);
+  if (QCoreApplication::instance() == nullptr) {
+    // The application takes the environment's locale for the C library
+    // too; what this command writes stays in the C locale's numbers.
+    const std::string locale = std::setlocale(LC_ALL, nullptr);
+    app.emplace(argc, argv);
+    std::setlocale(LC_ALL, locale.c_str());
+  }
   ParsedArgs parsed;
   if (!ParseCommandLine(context, args, parsed)) return kExitUsage;
   if (parsed.positional.size() != 2) return UsageError(context, "expects PROJECT and OUTDIR");
