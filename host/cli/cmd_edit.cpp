@@ -80,10 +80,7 @@ int RunEdit(CommandContext& context, const std::vector<std::string>& args) {
 
   // Said before anything is edited, so that the user can stop and pick a
   // breakpoint the page has.
-  if (std::string warning = UnknownBreakpointWarning(session.project(), breakpoint);
-      !warning.empty()) {
-    std::fprintf(stderr, "lumora: warning: %s\n", warning.c_str());
-  }
+  WarnOfUnknownBreakpoint(session.project(), breakpoint);
   // Refused before the sheet opens: edits made in it could not be saved.
   const std::string folder = ProjectFolder(path);
   if (access(folder.empty() ? "." : folder.c_str(), W_OK) != 0) {

@@ -52,10 +52,7 @@ int RunSet(CommandContext& context, const std::vector<std::string>& args) {
   }
   // Said before anything is edited, so that the user can stop and pick a
   // breakpoint the page has.
-  if (std::string warning = UnknownBreakpointWarning(session.project(), breakpoint);
-      !warning.empty()) {
-    std::fprintf(stderr, "lumora: warning: %s\n", warning.c_str());
-  }
+  WarnOfUnknownBreakpoint(session.project(), breakpoint);
   CCorvaneExtension& object = session.object();
   // Select the breakpoint first, as the host does before opening the
   // property sheet: the six per-breakpoint values then start from its entry,

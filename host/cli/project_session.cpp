@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "extension/settings_fields.h"
 #include "host/project/project_limits.h"
@@ -124,10 +125,10 @@ bool ReadBreakpointOption(const ParsedArgs& parsed, int& breakpoint, std::string
   return false;
 }
 
-std::string UnknownBreakpointWarning(const Project& project, int breakpoint) {
+void WarnOfUnknownBreakpoint(const Project& project, int breakpoint) {
   const std::vector<int>& widths = project.page.breakpoints;
   if (breakpoint < 0 || std::find(widths.begin(), widths.end(), breakpoint) != widths.end()) {
-    return {};
+    return;
   }
   std::string message = "the page has no breakpoint " + std::to_string(breakpoint) + " (it has";
   if (widths.empty()) message += " none";
@@ -136,5 +137,5 @@ std::string UnknownBreakpointWarning(const Project& project, int breakpoint) {
     message += std::to_string(width);
   }
   message += "; see 'lumora page'), so no published page uses its values";
-  return message;
+  std::fprintf(stderr, "lumora: warning: %s\n", message.c_str());
 }

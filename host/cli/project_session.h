@@ -51,9 +51,9 @@ class ProjectSession {
 // message in error when the text is no width a page breakpoint can have.
 bool ReadBreakpointOption(const ParsedArgs& parsed, int& breakpoint, std::string& error);
 
-// A warning for a --breakpoint the page does not have, else empty: values
-// recorded or drawn for it are never published.
-std::string UnknownBreakpointWarning(const Project& project, int breakpoint);
+// Warns, on standard error, of a --breakpoint the page does not have:
+// values recorded or drawn for it are never published.
+void WarnOfUnknownBreakpoint(const Project& project, int breakpoint);
 
 // Loads every object of a project; on failure (a record that cannot be read
 // or one beyond the limits) names the element that failed.
