@@ -131,7 +131,9 @@ LIST
   grep -qF "window.lumora" site/js/lumora.min.js || fail "the player script was replaced"
   ;;
 failures)
-  head -c 4096 /dev/urandom >big.mp3
+  # Bytes with no frame sync: random ones at times read as a high-rate
+  # MP3, which then adds a line about its web version.
+  head -c 4096 /dev/zero | tr '\0' x >big.mp3
   craft p.lmp tracks 'big.mp3|Big|||'
   leftovers() { find site -name '*tmp*' -o -name '.*' | grep -v '^site$'; }
   # A write that fails half-way (a file size limit) leaves no temporary file.
@@ -207,7 +209,7 @@ disk)
     echo "skipped: cannot mount a small file system here (unshare -rm; mount -t tmpfs)"
     exit 77
   fi
-  head -c 300000 /dev/urandom >big.mp3
+  head -c 300000 /dev/zero | tr '\0' x >big.mp3
   craft p.lmp tracks 'big.mp3|Big|||'
   "$lumora" new small.lmp >/dev/null
   "$lumora" track small.lmp remove --all >/dev/null
