@@ -66,6 +66,21 @@ tags)
   has out "imported ${#cases[@]} tracks"
   fields media artist genre >got
   expect got "artists and genres" "$(printf '%s\n' "${want[@]}")"
+
+  # WAV files whose tags are in their RIFF INFO chunk alone: titles, and
+  # the album's track numbers before the files' names.
+  mkdir wav
+  tone wav/a.wav
+  tone wav/b.wav
+  "$tag" wav/a.wav --riff-info TITLE=Dusk "ALBUM=Field Notes" TRACKNUMBER=2 ARTIST=Lark ||
+    fail "tag_fixture wav/a.wav"
+  "$tag" wav/b.wav --riff-info TITLE=Dawn "ALBUM=Field Notes" TRACKNUMBER=1 ARTIST=Lark ||
+    fail "tag_fixture wav/b.wav"
+  fresh
+  run 0 track project/p.lumora import wav
+  fields title artist >got
+  expect got "RIFF INFO tags" '["Dawn", "Lark"]
+["Dusk", "Lark"]'
   ;;
 order)
   # One folder, two albums and a loose file: by album, disc and track, the

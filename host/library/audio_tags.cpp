@@ -58,6 +58,11 @@ std::vector<std::string> Values(const TagLib::PropertyMap& properties, const cha
   return values;
 }
 
+std::string FirstValue(const TagLib::PropertyMap& properties, const char* key) {
+  std::vector<std::string> values = Values(properties, key);
+  return values.empty() ? std::string() : values.front();
+}
+
 // "2/3" and "2" both give 2; anything else 0.
 int LeadingNumber(const TagLib::PropertyMap& properties, const char* key) {
   auto it = properties.find(key);
@@ -189,6 +194,11 @@ AudioReadResult ReadAudioTags(const std::string& path, AudioTags& tags) {
     if (tags.artist.empty()) tags.artist = Trimmed(tag->artist());
     if (tags.genre.empty()) tags.genre = Trimmed(tag->genre());
   }
+  // A WAV file's tag is its ID3v2 tag, empty where the file holds only the
+  // RIFF INFO chunk that most WAV tools write; the map has both.
+  if (tags.title.empty()) tags.title = FirstValue(map, "TITLE");
+  if (tags.album.empty()) tags.album = FirstValue(map, "ALBUM");
+  if (tags.track == 0) tags.track = LeadingNumber(map, "TRACKNUMBER");
   tags.disc = LeadingNumber(map, "DISCNUMBER");
   ReadPicture(ref.file(), tags);
   return AudioReadResult::kOk;

@@ -1,13 +1,15 @@
 // Test helper: writes tags and an embedded picture into an audio file, as a
 // tagging program would, so the import tests start from files like a user's.
 //   tag_fixture FILE [KEY=VALUE...] [--text KEY TEXTFILE] [--picture IMAGE MIME]
-//               [--id3v2.3]
+//               [--id3v2.3] [--riff-info]
 // KEY is a tag name such as TITLE, ARTIST, ALBUM, GENRE, TRACKNUMBER,
 // DISCNUMBER; a key given again adds a value, as a tag with several artists
 // holds them (ID3v2.4 frames, Vorbis comments and MP4 atoms keep each one).
 // --text takes the value from a file, for values longer than a command line
 // may be. --id3v2.3 writes an MP3's tag as ID3v2.3, which joins the values
 // of a frame in that version's own way ("(17)Pop" for 17 and Pop).
+// --riff-info writes a WAV file's tags into its RIFF INFO chunk alone, as
+// most WAV tools do, with no ID3v2 tag beside it.
 // Pictures go into FLAC and Ogg Vorbis files as front covers.
 #include <taglib/fileref.h>
 #include <taglib/flacfile.h>
@@ -15,6 +17,7 @@
 #include <taglib/mpegfile.h>
 #include <taglib/tpropertymap.h>
 #include <taglib/vorbisfile.h>
+#include <taglib/wavfile.h>
 #include <taglib/xiphcomment.h>
 
 #include <cstdio>
@@ -47,7 +50,7 @@ int main(int argc, char** argv) {
   if (argc < 2) {
     std::fprintf(stderr,
                  "usage: tag_fixture FILE [KEY=VALUE...] [--text KEY TEXTFILE] "
-                 "[--picture IMAGE MIME] [--id3v2.3]\n");
+                 "[--picture IMAGE MIME] [--id3v2.3] [--riff-info]\n");
     return 2;
   }
   TagLib::FileRef ref(argv[1]);
@@ -58,6 +61,7 @@ int main(int argc, char** argv) {
   TagLib::PropertyMap properties = ref.file()->properties();
   std::string image, mime;
   bool id3v23 = false;
+  bool riffInfo = false;
   // Keys this run has set: the first value replaces what the file held, the
   // next ones are added to it.
   std::set<std::string> given;
@@ -73,6 +77,10 @@ int main(int argc, char** argv) {
     std::string arg = argv[i];
     if (arg == "--id3v2.3") {
       id3v23 = true;
+      continue;
+    }
+    if (arg == "--riff-info") {
+      riffInfo = true;
       continue;
     }
     if (arg == "--picture" && i + 2 < argc) {
@@ -105,7 +113,13 @@ int main(int argc, char** argv) {
   }
   bool saved;
   auto* mpeg = dynamic_cast<TagLib::MPEG::File*>(ref.file());
-  if (id3v23 && mpeg) {
+  auto* wav = dynamic_cast<TagLib::RIFF::WAV::File*>(ref.file());
+  if (riffInfo && wav) {
+    saved = wav->save(TagLib::RIFF::WAV::File::Info, TagLib::File::StripOthers);
+  } else if (riffInfo) {
+    std::fprintf(stderr, "tag_fixture: --riff-info is for WAV files only\n");
+    return 1;
+  } else if (id3v23 && mpeg) {
     saved = mpeg->save(TagLib::MPEG::File::ID3v2, TagLib::File::StripOthers, TagLib::ID3v2::v3);
   } else if (id3v23) {
     std::fprintf(stderr, "tag_fixture: --id3v2.3 is for MP3 files only\n");
