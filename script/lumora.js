@@ -22,6 +22,7 @@ import {makeMediaSession} from './media_session.js';
 import {keepRoom} from './page_room.js';
 import {makePlayback} from './playback.js';
 import {makePagePlayers} from './players_on_page.js';
+import {makePlaylistScan} from './playlist_scan.js';
 import {makeQueue} from './queue.js';
 import {makeRemembered} from './remembered.js';
 import {NO_TRACKS_TEXT, readTracks} from './tracks.js';
@@ -62,7 +63,7 @@ function makeActions(player) {
     toggleShuffle: playback.toggleShuffle,
     toggleLoop: playback.toggleLoop,
     coverFailed: function() {
-      var track = player.tracks[playback.current()];
+      var track = player.tracks.at(playback.current());
       if (track) track.coverFailed = true;
       player.dock.showCover(track);
       player.session.updateMetadata();
@@ -77,7 +78,7 @@ function makeParts(player, byId) {
     root: player.root,
     audio: player.audio,
     currentTrack: function() {
-      return player.tracks[player.playback.current()];
+      return player.tracks.at(player.playback.current());
     },
     play: function() {
       player.media.play();
@@ -174,7 +175,8 @@ function startPlayer(selector) {
 
   var listeners = makeListeners();
   var tracks = readTracks(root);
-  var remembered = makeRemembered(root, tracks);
+  var scan = makePlaylistScan(tracks);
+  var remembered = makeRemembered(root, tracks.length, scan.hash);
   var saved = remembered.restored();
   var volume = byId('volume');
   if (saved && saved.volume !== undefined && volume) volume.value = String(saved.volume);
@@ -182,6 +184,7 @@ function startPlayer(selector) {
     root: root,
     audio: audio,
     tracks: tracks,
+    scan: scan,
     playback: makePlayback(tracks.length),
     on: listeners.on
   };
@@ -214,6 +217,7 @@ function startPlayer(selector) {
       player.visualiser.stop();
       player.queue.stop();
       player.session.release();
+      scan.stop();
     }
   };
   players.set(root, handle);
@@ -226,7 +230,10 @@ function startPlayer(selector) {
     player.media.announceChanges(announcer.say);
     keepChoices(player, remembered, byId);
     player.queue.render();
-    afterFirstPaint(player.media.release);
+    afterFirstPaint(function() {
+      player.media.release();
+      scan.start();
+    });
   } else {
     var list = byId('queueList');
     player.dock.showEmpty(list ? list.getAttribute('data-empty') || '' : NO_TRACKS_TEXT);

@@ -2,7 +2,6 @@
 // state (load, play, pause, rewind), reports what happens to the media
 // back to that state, and shows it in the views.
 import {resolveUrl} from './dom.js';
-import {mayAnalyse} from './tracks.js';
 
 // A context made before any user gesture starts suspended and its resume
 // never settles, which would leave a refused play unreported; such a
@@ -16,7 +15,7 @@ function hasUserGesture() {
 function release(m) {
   if (!m.held || m.stopped) return;
   m.held = false;
-  var track = m.player.tracks[m.player.playback.current()];
+  var track = m.player.tracks.at(m.player.playback.current());
   if (track && resolveUrl(track.src) !== m.player.audio.src) {
     m.player.audio.src = track.src;
     m.player.audio.load();
@@ -26,7 +25,7 @@ function release(m) {
 function load(m, effect) {
   var player = m.player;
   var audio = player.audio;
-  var track = player.tracks[effect.index];
+  var track = player.tracks.at(effect.index);
   m.resumeAt = null;  // a position restored belongs to the track first shown
   if (resolveUrl(track.src) !== audio.src) {
     m.loadSerial++;
@@ -60,19 +59,13 @@ function apply(m, effect) {
   }
 }
 
-// Whether the tracks allow the analysis chain. Asked at the first play with
-// a gesture rather than at start-up, where it read every track's address.
-function analysisAllowed(m) {
-  if (m.analysisAllowed === undefined) m.analysisAllowed = mayAnalyse(m.player.tracks);
-  return m.analysisAllowed;
-}
 
 async function play(m) {
   var player = m.player;
   release(m);
   var serial = m.loadSerial;
   try {
-    if (hasUserGesture() && analysisAllowed(m) &&
+    if (hasUserGesture() && player.scan.analysable() &&
         (window.AudioContext || window.webkitAudioContext)) {
       var context = player.visualiser.connect();
       if (context && context.state === 'suspended') await context.resume();
@@ -114,12 +107,12 @@ function showPlaying(m, playing) {
   m.player.dock.showPlaying(playing);
 }
 
-// player holds root, audio, tracks, playback (the state machine), the views
-// dock, queue, visualiser and session, and on, its listener registry.
+// player holds root, audio, tracks, scan (what their addresses allow),
+// playback (the state machine), the views dock, queue, visualiser and
+// session, and on, its listener registry.
 export function makeMedia(player) {
   var m = {
     player: player,
-    analysisAllowed: undefined,  // known at the first play
     // The current track's media is requested once the page has first
     // painted (release), or at once when something is to play it.
     held: true,

@@ -5,16 +5,19 @@ import assert from 'node:assert/strict';
 import {describe, it} from 'node:test';
 
 import {makePagePlayers} from './players_on_page.js';
+import {makePlaylistScan} from './playlist_scan.js';
 import {playlistHash, restoredState, savedText} from './saved_state.js';
 import {shortcutFor} from './shortcuts.js';
 
 describe('remembered choices', () => {
   const urls = ['media/a.mp3', 'media/b.mp3', 'media/c.mp3'];
   const hash = playlistHash(urls);
+  const playlist = () => hash;
   const saved = {volume: 0.35, muted: true, shuffle: true, loop: false, track: 2, position: 12.34};
 
   it('restores what was saved for the same playlist', () => {
-    assert.deepEqual(restoredState(savedText(hash, saved), hash, 3), {...saved, position: 12.3});
+    assert.deepEqual(
+        restoredState(savedText(hash, saved), playlist, 3), {...saved, position: 12.3});
   });
 
   it('tells playlists apart by their URLs and their order', () => {
@@ -33,6 +36,12 @@ describe('remembered choices', () => {
     {name: 'text that is not JSON', text: '{volume', want: null},
     {name: 'JSON that is not an object', text: '3', want: null},
     {name: 'another playlist', text: savedText('3-other', saved), want: null},
+    {
+      name: 'a playlist of another length, without hashing this one',
+      text: savedText(playlistHash(urls.slice(1)), saved),
+      playlist: () => assert.fail('hashed'),
+      want: null
+    },
     {name: 'an empty playlist', text: savedText(hash, saved), count: 0, want: null},
     {
       name: 'a track past the end, with its position',
@@ -53,7 +62,61 @@ describe('remembered choices', () => {
   ];
   for (const c of cases) {
     it(`starts afresh from ${c.name}`, () => {
-      assert.deepEqual(restoredState(c.text, hash, c.count ?? 3), c.want);
+      assert.deepEqual(restoredState(c.text, c.playlist ?? playlist, c.count ?? 3), c.want);
+    });
+  }
+});
+
+// The scan reads the addresses in slices after start-up; an answer asked
+// for on the way reads the rest at once. Either way it hashes as the
+// playlist's hash does and tells whether every track is of the page's own
+// origin.
+describe('playlist scan', () => {
+  const page = 'https://music.test/shop/';
+  function withPage(t) {
+    const timers = [];
+    globalThis.window = {
+      location: new URL(page),
+      setTimeout: (fn, ms, arg) => timers.push(() => fn(arg)),
+      clearTimeout: () => timers.splice(0),
+    };
+    globalThis.document = {baseURI: page};
+    let clock = 0;  // ten milliseconds a look: a slice ends after 256 tracks
+    t.mock.method(performance, 'now', () => (clock += 10));
+    t.after(() => {
+      delete globalThis.window;
+      delete globalThis.document;
+    });
+    return timers;
+  }
+  const tracksOf = (srcs) =>
+      ({length: srcs.length, peek: (i, field) => field === 'src' && srcs[i]});
+  const many = Array.from({length: 5000}, (_, i) => `media/${i}.mp3`);
+
+  const cases = [
+    {name: 'paths of the page', srcs: many, analysable: true},
+    {
+      name: 'an address of the same origin',
+      srcs: [...many, 'https://music.test/a.mp3'],
+      analysable: true
+    },
+    {name: 'another host', srcs: [...many, 'https://cdn.test/a.mp3'], analysable: false},
+    {name: 'a path of another host', srcs: ['//cdn.test/a.mp3', ...many], analysable: false},
+    {name: 'no tracks', srcs: [], analysable: true},
+  ];
+  for (const c of cases) {
+    it(`hashes and checks ${c.name}, in slices or at once`, (t) => {
+      const timers = withPage(t);
+      const sliced = makePlaylistScan(tracksOf(c.srcs));
+      sliced.start();
+      let slices = 1;
+      for (; timers.length; slices++) timers.shift()();
+      assert.equal(slices, Math.max(1, Math.ceil(c.srcs.length / 256)));
+      const asked = makePlaylistScan(tracksOf(c.srcs));
+      asked.start();
+      assert.deepEqual(
+          [sliced.hash(), sliced.analysable(), asked.analysable(), asked.hash()],
+          [playlistHash(c.srcs), c.analysable, c.analysable, playlistHash(c.srcs)]);
     });
   }
 });

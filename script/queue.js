@@ -16,13 +16,50 @@ function setDrawerHidden(drawer, hidden) {
     drawer.removeAttribute('aria-hidden');
 }
 
+// The list of a shut drawer is not rendered once the drawer has closed:
+// while a long queue is built at start-up, every frame would lay out and
+// watch its thousands of blocks, which held the page 40 ms a frame at
+// 100,000 tracks. It is rendered again at once when the drawer opens.
+var DRAWER_CLOSE_MS = 400;  // the drawer's closing transition, and a little
+
+function makeListSleep(list) {
+  var timer = 0;
+  function set(asleep) {
+    window.clearTimeout(timer);
+    timer = 0;
+    if (list) list.style.contentVisibility = asleep ? 'hidden' : '';
+  }
+  return {
+    wake: function() {
+      set(false);
+    },
+    sleepNow: function() {
+      set(true);
+    },
+    sleepSoon: function() {
+      window.clearTimeout(timer);
+      timer = window.setTimeout(set, DRAWER_CLOSE_MS, true);
+    },
+    stop: function() {
+      window.clearTimeout(timer);
+    }
+  };
+}
+
 // The toggle shows and hides the drawer; opened(byKeyboard) runs when it
 // is shown. Returns the drawer's controls, or null when there is no drawer
 // that may hide the list.
-function wireDrawer(drawer, toggle, on, opened) {
+function wireDrawer(drawer, toggle, list, on, opened) {
   if (!toggle || !drawer) return null;
-  setDrawerHidden(drawer, drawer.classList.contains('is-hidden'));
+  var sleep = makeListSleep(list);
+  var startsHidden = drawer.classList.contains('is-hidden');
+  setDrawerHidden(drawer, startsHidden);
+  if (startsHidden) sleep.sleepNow();
   function show(hidden) {
+    if (hidden)
+      sleep.sleepSoon();
+    else
+      sleep.wake();
     drawer.classList.toggle('is-hidden', hidden);
     setDrawerHidden(drawer, hidden);
     toggle.textContent = toggle.getAttribute(hidden ? 'data-show' : 'data-hide') || '';
@@ -42,7 +79,8 @@ function wireDrawer(drawer, toggle, on, opened) {
     close: function() {
       show(true);
       toggle.focus();
-    }
+    },
+    stop: sleep.stop
   };
 }
 
@@ -77,7 +115,7 @@ function wireList(list, on, rows, player, checkSoon) {
     var image = event.target;
     if (image.tagName !== 'IMG' || image.src === PLACEHOLDER_COVER) return;
     var index = rows.trackOf(image.closest('.queue-row'));
-    if (index !== undefined) player.tracks[index].coverFailed = true;
+    if (index !== undefined) player.tracks.at(index).coverFailed = true;
     showCover(image, {cover: ''}, '');
   }, true);
   on(list, 'scroll', checkSoon, {passive: true});
@@ -114,7 +152,7 @@ export function makeQueue(elements, player) {
     wireList(list, player.on, rows, player, watch.checkSoon);
   }
   var opened = watch ? watch.opened : function() {};
-  var drawer = wireDrawer(elements.drawer, elements.toggle, player.on, function(byKeyboard) {
+  var drawer = wireDrawer(elements.drawer, elements.toggle, list, player.on, function(byKeyboard) {
     opened();
     if (watch) watch.checkSoon();
     if (byKeyboard && rows) {
@@ -155,6 +193,7 @@ export function makeQueue(elements, player) {
       if (times) times.update(index, seconds);
     },
     stop: function() {
+      if (drawer) drawer.stop();
       if (!rows) return;
       rows.stop();
       times.stop();

@@ -21,13 +21,15 @@ function markUnplayable(row, on) {
     row.removeAttribute('title');
 }
 
-// The tracks the filter lets through, with their indices. Built once per
-// filter for every track, so no more than the index is kept.
+// The indices of the tracks the filter lets through. Built once per
+// filter for every track, so no more than the index is kept, in a typed
+// array, which costs 100,000 tracks no more than one allocation.
 function filteredTracks(tracks, mood) {
-  var shown = [];
+  var shown = new Int32Array(tracks.length);
+  var count = 0;
   for (var index = 0; index < tracks.length; index++)
-    if (mood === 'all' || tracks[index].mood === mood) shown.push(index);
-  return shown;
+    if (mood === 'all' || tracks.at(index).mood === mood) shown[count++] = index;
+  return shown.subarray(0, count);
 }
 
 function numberText(position) {
@@ -46,7 +48,7 @@ function rowLabel(position, track) {
 // a list box of its rows, each told its place and the list's size, since
 // the rows that are not rendered cannot be counted.
 function buildRow(index, position, count, player) {
-  var track = player.tracks[index];
+  var track = player.tracks.at(index);
   var row = document.createElement('button');
   row.type = 'button';
   var active = index === player.currentIndex();
@@ -222,7 +224,7 @@ export function makeQueueRows(list, player, firstSliceShown) {
     showLength: function(index) {
       var row = rowOf.get(index);
       if (!row) return;
-      var track = player.tracks[index];
+      var track = player.tracks.at(index);
       row.lastChild.textContent = track.duration;
       row.setAttribute(
           'aria-label', rowLabel(Number(row.getAttribute('aria-posinset')) - 1, track));

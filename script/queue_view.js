@@ -55,7 +55,7 @@ export function makeTimes(tracks, rows) {
   return {
     // A length read for the track at index, in seconds.
     update: function(index, seconds) {
-      var track = tracks[index];
+      var track = tracks.at(index);
       if (stopped || !track || typeof seconds !== 'number' || !isFinite(seconds) || !(seconds > 0))
         return;
       track.lengthRead = true;  // a length from the markup is still read once
@@ -87,7 +87,7 @@ export function makeViewWatch(list, tracks, rows, onLength) {
     if (!opened) return;
     var indices = positionsInView(list, rows.rows()).map(rows.trackAt);
     indices.forEach(function(index) {
-      var track = tracks[index];
+      var track = tracks.at(index);
       if (track.coverSeen) return;
       track.coverSeen = true;
       showCover(rows.rowOf(index).querySelector('img'), track, '');

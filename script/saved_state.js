@@ -7,19 +7,31 @@
 // playlist that changed in between finds them no longer its own.
 
 // FNV-1a over the URLs and their count: cheap enough for the largest
-// playlist, and any change of a URL or of the order changes it.
-export function playlistHash(urls) {
+// playlist, and any change of a URL or of the order changes it. The URLs
+// are taken one at a time, so that a long playlist is hashed in slices.
+export function makePlaylistHash() {
   var hash = 0x811c9dc5;
+  var count = 0;
   function mix(code) {
     hash ^= code;
     hash = Math.imul(hash, 0x01000193) >>> 0;
   }
-  for (var i = 0; i < urls.length; i++) {
-    var url = urls[i];
-    for (var c = 0; c < url.length; c++) mix(url.charCodeAt(c));
-    mix(0);  // ends each URL, so that "ab","c" differs from "a","bc"
-  }
-  return urls.length.toString(36) + '-' + hash.toString(36);
+  return {
+    add: function(url) {
+      for (var c = 0; c < url.length; c++) mix(url.charCodeAt(c));
+      mix(0);  // ends each URL, so that "ab","c" differs from "a","bc"
+      count++;
+    },
+    text: function() {
+      return count.toString(36) + '-' + hash.toString(36);
+    }
+  };
+}
+
+export function playlistHash(urls) {
+  var hash = makePlaylistHash();
+  urls.forEach(hash.add);
+  return hash.text();
 }
 
 // The storage key of one player of one page.
@@ -32,9 +44,11 @@ function isNumberIn(value, low, high) {
 }
 
 // The choices to restore from what the storage held (text or null) for a
-// playlist of count tracks with the given hash: null when there is nothing
-// of this playlist; otherwise every value that is sound, the rest left out.
-export function restoredState(text, hash, count) {
+// playlist of count tracks whose hash playlist() gives: null when there is
+// nothing of this playlist; otherwise every value that is sound, the rest
+// left out. The hash, which reads every track, is asked for only where the
+// text names a playlist of as many tracks.
+export function restoredState(text, playlist, count) {
   if (typeof text !== 'string' || !count) return null;
   var saved;
   try {
@@ -42,7 +56,9 @@ export function restoredState(text, hash, count) {
   } catch (err) {
     return null;
   }
-  if (!saved || typeof saved !== 'object' || saved.playlist !== hash) return null;
+  if (!saved || typeof saved !== 'object' || typeof saved.playlist !== 'string') return null;
+  if (saved.playlist.indexOf(count.toString(36) + '-') !== 0 || saved.playlist !== playlist())
+    return null;
   var state = {};
   if (isNumberIn(saved.volume, 0, 1)) state.volume = saved.volume;
   if (typeof saved.muted === 'boolean') state.muted = saved.muted;

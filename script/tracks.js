@@ -18,8 +18,10 @@ export var PLACEHOLDER_COVER =
 
 // A track reads its fields from its data row when first asked: reading
 // every row of a long playlist at start-up held the page for a tenth of a
-// second at 20,000 tracks. Fields written later (a length read from the
-// file) replace what the row says.
+// second at 20,000 tracks. Even the row's element is taken from the list
+// only then, since the browser makes an object for every element handed
+// to the script, which at 100,000 tracks cost start-up some 40 ms. Fields
+// written later (a length read from the file) replace what the row says.
 var FIELDS = {
   title: function(row) {
     return row.getAttribute('data-title') || '';
@@ -44,9 +46,16 @@ var FIELDS = {
   }
 };
 
-function Track(row) {
-  this.row = row;
+function Track(rows, index) {  // the row is rows[index]
+  this.rows = rows;
+  this.index = index;
 }
+
+Object.defineProperty(Track.prototype, 'row', {
+  get: function() {
+    return this.rows[this.index];
+  }
+});
 
 Object.keys(FIELDS).forEach(function(field) {
   var key = '_' + field;
@@ -61,11 +70,33 @@ Object.keys(FIELDS).forEach(function(field) {
   });
 });
 
+// The playlist's tracks, each made when first asked for (at(index)): even
+// a small object for each of 100,000 tracks held start-up for a while.
+function TrackList(rows) {
+  this.rows = rows;
+  this.length = rows.length;
+  this.made = new Array(rows.length);
+}
+
+TrackList.prototype.at = function(index) {
+  var track = this.made[index];
+  if (track === undefined && index >= 0 && index < this.length)
+    track = this.made[index] = new Track(this.rows, index);
+  return track;
+};
+
+// A field of the track at index as it stands, without making the track or
+// keeping the field in it: a pass over every track would otherwise keep
+// an object and a string for each.
+TrackList.prototype.peek = function(index, field) {
+  var track = this.made[index];
+  var value = track === undefined ? undefined : track['_' + field];
+  return value !== undefined ? value : FIELDS[field](this.rows[index]);
+};
+
 export function readTracks(root) {
-  var rows = root.getElementsByClassName('track-row-data');
-  var tracks = new Array(rows.length);
-  for (var i = 0; i < rows.length; i++) tracks[i] = new Track(rows[i]);
-  return tracks;
+  // A static list: a live one is walked again whenever the page changes.
+  return new TrackList(root.querySelectorAll('.track-row-data'));
 }
 
 export function hasCover(track) {
@@ -87,21 +118,26 @@ export function showCover(image, track, alt) {
 // origin without CORS headers plays silent and the routing cannot be
 // undone; a page opened from disk silences even its own files. The
 // analysis chain is therefore built only for pages served over http(s)
-// whose every track has the page's own origin.
-export function mayAnalyse(tracks) {
+// whose every track has the page's own origin. Returns the test of one
+// track's address.
+export function makeOriginCheck() {
   var protocol = window.location.protocol;
-  if (protocol !== 'http:' && protocol !== 'https:') return false;
+  if (protocol !== 'http:' && protocol !== 'https:') {
+    return function() {
+      return false;
+    };
+  }
   var origin = window.location.origin;
   var base = document.baseURI;
   var sameDocumentBase = new URL(base).origin === origin;
-  return tracks.every(function(track) {
+  return function(src) {
     // A path without a scheme or host stays on the base's origin; only the
     // others need parsing, which costs a long playlist a while.
-    if (sameDocumentBase && !/^([a-z][a-z0-9+.-]*:|[\\/]{2})/i.test(track.src)) return true;
+    if (sameDocumentBase && !/^([a-z][a-z0-9+.-]*:|[\\/]{2})/i.test(src)) return true;
     try {
-      return new URL(track.src, base).origin === origin;
+      return new URL(src, base).origin === origin;
     } catch (err) {
       return false;
     }
-  });
+  };
 }

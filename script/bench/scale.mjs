@@ -5,17 +5,18 @@
 // from its start and to its end, once it is laid out and painted,
 // a click on another track until it plays, the bytes fetched before the
 // queue is first opened (and what they were), the page's DOM nodes, the
-// longest main-thread task at start-up and on a filter change, and the
-// main thread's work per second while a track plays. Run by ./run bench,
-// or alone: node script/bench/scale.mjs [N...].
+// longest main-thread task at start-up (less the browser's parse of the
+// markup in it, given apart) and on a filter change, and the main thread's
+// work per second while a track plays. Run by ./run bench, or alone:
+// node script/bench/scale.mjs [N...] (up to the player's 100,000 tracks).
 import {execFileSync} from 'node:child_process';
-import {copyFileSync, writeFileSync} from 'node:fs';
+import {copyFileSync, mkdirSync, readFileSync, writeFileSync} from 'node:fs';
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
 import {deflateSync} from 'node:zlib';
 
 import {launchBrowser, startServer, tempDir} from '../test/harness.mjs';
-import {publishPage} from '../test/site.mjs';
+import {kLabels, lumoraBinary, publishPage} from '../test/site.mjs';
 
 import {median, traceTasks} from './trace.mjs';
 
@@ -75,21 +76,73 @@ function writePngCover(file, [r, g, b] = [59, 130, 246], size = 120) {
   return file;
 }
 
+function copyTo(file, copy) {
+  copyFileSync(file, copy);
+  return copy;
+}
+
 function trackName(i) {
   return `track-${String(i + 1).padStart(4, '0')}`;
 }
 
-function buildSite(count) {
+// Beyond this many tracks the playlist is imported from a folder of tagged
+// files in one command, where a command for each track would take an hour
+// at 100,000; its tracks then share one cover.
+const kAddEachUpTo = 5000;
+
+// A WAV file's bytes with title, artist and genre in a RIFF INFO chunk,
+// which the import reads, appended to the file's chunks.
+function withInfoTags(wav, tags) {
+  const fields = Object.entries({INAM: tags.title, IART: tags.artist, IGNR: tags.genre});
+  const subchunks = fields.map(([id, text]) => {
+    const value = Buffer.from(`${text}\0`, 'utf8');
+    const header = Buffer.alloc(8);
+    header.write(id, 0, 'latin1');
+    header.writeUInt32LE(value.length, 4);
+    return Buffer.concat([header, value, Buffer.alloc(value.length % 2)]);
+  });
+  const body = Buffer.concat([Buffer.from('INFO', 'latin1'), ...subchunks]);
+  const list = Buffer.alloc(8);
+  list.write('LIST', 0, 'latin1');
+  list.writeUInt32LE(body.length, 4);
+  const out = Buffer.concat([wav, list, body]);
+  out.writeUInt32LE(out.length - 8, 4);  // the RIFF chunk's size
+  return out;
+}
+
+function importSite(dir, sourceDir, tracks) {
+  const music = path.join(sourceDir, 'music');
+  mkdirSync(music);
+  const bytes = new Map();
+  tracks.forEach((t, i) => {
+    if (!bytes.has(t.media)) bytes.set(t.media, readFileSync(t.media));
+    writeFileSync(path.join(music, `${trackName(i)}.wav`), withInfoTags(bytes.get(t.media), t));
+  });
+  copyFileSync(tracks[0].cover, path.join(music, 'cover.png'));
+  const project = path.join(sourceDir, 'bench.lumora');
+  const lumora = (...args) =>
+      execFileSync(lumoraBinary(), args, {stdio: ['ignore', 'pipe', 'pipe']});
+  lumora('new', project);
+  lumora('track', project, 'remove', '--all');
+  lumora('track', project, 'import', music);
+  lumora('set', project, ...Object.entries(kLabels).map(([k, v]) => `${k}=${v}`));
+  lumora('publish', project, dir, '--quiet', '--media-quality', 'original');
+}
+
+export function buildSite(count) {
   const sourceDir = tempDir(`scale-tones-${count}`);
   const dir = tempDir(`scale-${count}`);
   const long = tone(path.join(sourceDir, 'long.wav'), 60);
-  const short = tone(path.join(sourceDir, 'short.wav'), 1);
+  const short = tone(path.join(sourceDir, 'short.wav'), count > kAddEachUpTo ? 0.25 : 1);
   const coverFile = writePngCover(path.join(sourceDir, 'cover.png'));
+  const eachOwn = count <= kAddEachUpTo;
   const tracks = Array.from({length: count}, (_, i) => {
-    const media = path.join(sourceDir, `${trackName(i)}.wav`);
-    const cover = path.join(sourceDir, `${trackName(i)}.png`);
-    copyFileSync(i === 0 ? long : short, media);
-    copyFileSync(coverFile, cover);
+    let media = i === 0 ? long : short;
+    let cover = coverFile;
+    if (eachOwn) {
+      media = copyTo(media, path.join(sourceDir, `${trackName(i)}.wav`));
+      cover = copyTo(cover, path.join(sourceDir, `${trackName(i)}.png`));
+    }
     return {
       media,
       cover,
@@ -98,7 +151,10 @@ function buildSite(count) {
       genre: ['Focus', 'Night', 'Chill'][i % 3]
     };
   });
-  publishPage(dir, tracks);
+  if (eachOwn)
+    publishPage(dir, tracks);
+  else
+    importSite(dir, sourceDir, tracks);
   writeFloorPage(dir, count);
   return dir;
 }
@@ -208,6 +264,11 @@ function countNodes(page) {
 }
 
 const longest = (tasks) => tasks.reduce((m, t) => Math.max(m, t.duration), 0);
+// The longest task less the browser's parse of the page's markup within
+// it, which the page's script cannot shorten: the parser hands long
+// stretches of a large page to single tasks, on the floor as well.
+const longestBesidesParse = (tasks) => tasks.reduce((m, t) => Math.max(m, t.duration - t.parse), 0);
+const longestParse = (tasks) => tasks.reduce((m, t) => Math.max(m, t.parse), 0);
 
 // A click by the mouse alone: a locator's click runs scripts of its own in
 // the page, which would count as the page's tasks.
@@ -241,7 +302,8 @@ async function measureLoad(browser, url, isPlayer) {
       result,
       await page.evaluate(
           () => ({frameStart: window.bench.frameStart, firstRender: window.bench.firstRender})));
-  result.startupTask = longest(startup);
+  result.startupTask = longestBesidesParse(startup);
+  result.parseTask = longestParse(startup);
   const fetched = requests();
   result.bytes = fetched.reduce((s, r) => s + r.bytes, 0);
   result.fetched = describeRequests(fetched);
@@ -300,7 +362,7 @@ function report(rows, repetitions) {
   const ms = (v) => (v === undefined ? '-' : `${v.toFixed(0)} ms`);
   const mb = (v) => `${(v / 1e6).toFixed(2)} MB`;
   const ratio = (a, b) => `x${(a / b).toFixed(2)}`;
-  const widths = [6, 7, 12, 12, 14, 14, 11, 10, 13, 13, 14];
+  const widths = [6, 7, 12, 12, 14, 14, 11, 10, 13, 13, 13, 14];
   const line = (cells) =>
       console.log(`  ${cells.map((c, i) => String(c).padStart(widths[i])).join(' ')}`);
   console.log(
@@ -310,23 +372,24 @@ function report(rows, repetitions) {
       '  first frame: its start (before style, layout and paint) and its end (all of them done)');
   line([
     'tracks', 'page', 'frame start', 'frame end', 'click→playing', 'bytes (start)', 'DOM nodes',
-    'start-up task', 'filter task', 'playing (/s)'
+    'start-up task', 'page parse', 'filter task', 'playing (/s)'
   ]);
   const verdicts = [];
   for (const {count, player, floor} of rows) {
     line([
       count, 'player', ms(player.frameStart), ms(player.firstRender), ms(player.switching),
-      mb(player.bytes), player.nodes, ms(player.startupTask), ms(player.filterTask),
-      ms(player.playingPerSecond)
+      mb(player.bytes), player.nodes, ms(player.startupTask), ms(player.parseTask),
+      ms(player.filterTask), ms(player.playingPerSecond)
     ]);
     line([
       count, 'floor', ms(floor.frameStart), ms(floor.firstRender), ms(floor.switching),
-      mb(floor.bytes), floor.nodes, ms(floor.startupTask), '-', ms(floor.playingPerSecond)
+      mb(floor.bytes), floor.nodes, ms(floor.startupTask), ms(floor.parseTask), '-',
+      ms(floor.playingPerSecond)
     ]);
     line([
       count, 'ratio', ratio(player.frameStart, floor.frameStart),
       ratio(player.firstRender, floor.firstRender), ratio(player.switching, floor.switching),
-      ratio(player.bytes, floor.bytes), ratio(player.nodes, floor.nodes), '', '',
+      ratio(player.bytes, floor.bytes), ratio(player.nodes, floor.nodes), '', '', '',
       ratio(player.playingPerSecond, floor.playingPerSecond)
     ]);
     console.log(`         fetched before the queue opened: player ${player.fetched}; floor ${

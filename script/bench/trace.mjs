@@ -1,25 +1,42 @@
 // Reading the browser's traces: the top-level tasks of a page's renderer
 // main thread.
 
-// Tasks ({start, duration} in ms) of the renderer main thread that worked
-// the most, in order of start.
+// Tasks ({start, duration, parse} in ms) of the renderer main thread that
+// worked the most, in order of start. parse is the time the task spent on
+// the page's markup as it arrived, the browser's work on any page of that
+// size: parsing it, and a task that takes in the page's bytes and runs no
+// script (decoding and scanning a large page's last piece takes a while).
+const kScript = new Set(['FunctionCall', 'EvaluateScript', 'TimerFire', 'FireAnimationFrame']);
+const kPageBytes = new Set(['ResourceReceivedData', 'ResourceFinish']);
+
 export function mainThreadTasks(traceEvents) {
   const threads = traceEvents.filter(
       (e) => e.ph === 'M' && e.name === 'thread_name' && e.args?.name === 'CrRendererMain');
-  const busiest = new Map();
+  const byThread = new Map();
   for (const e of traceEvents) {
-    if (e.ph !== 'X' || e.name !== 'RunTask') continue;
-    if (!threads.some((t) => t.pid === e.pid && t.tid === e.tid)) continue;
+    const kind = e.name === 'RunTask' && e.ph === 'X' ? 'tasks' :
+        e.name === 'ParseHTML' && e.ph === 'X'        ? 'parses' :
+        kScript.has(e.name)                           ? 'scripts' :
+        kPageBytes.has(e.name)                        ? 'bytes' :
+                                                        null;
+    if (!kind || !threads.some((t) => t.pid === e.pid && t.tid === e.tid)) continue;
     const key = `${e.pid}:${e.tid}`;
-    if (!busiest.has(key)) busiest.set(key, []);
-    busiest.get(key).push({start: e.ts / 1000, duration: (e.dur || 0) / 1000});
+    if (!byThread.has(key)) byThread.set(key, {tasks: [], parses: [], scripts: [], bytes: []});
+    byThread.get(key)[kind].push({start: e.ts / 1000, duration: (e.dur || 0) / 1000});
   }
-  let tasks = [];
-  for (const list of busiest.values()) {
-    const sum = (l) => l.reduce((s, t) => s + t.duration, 0);
-    if (sum(list) > sum(tasks)) tasks = list;
+  const sum = (l) => l.reduce((s, t) => s + t.duration, 0);
+  let busiest = {tasks: [], parses: [], scripts: [], bytes: []};
+  for (const thread of byThread.values()) {
+    if (sum(thread.tasks) > sum(busiest.tasks)) busiest = thread;
   }
-  return tasks.sort((a, b) => a.start - b.start);
+  const tasks = busiest.tasks.sort((a, b) => a.start - b.start);
+  for (const task of tasks) {
+    const end = task.start + task.duration;
+    const inTask = (list) => list.filter((e) => e.start >= task.start && e.start < end);
+    const takesBytesOnly = inTask(busiest.bytes).length && !inTask(busiest.scripts).length;
+    task.parse = takesBytesOnly ? task.duration : sum(inTask(busiest.parses));
+  }
+  return tasks;
 }
 
 export const kTraceCategories = {

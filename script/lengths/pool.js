@@ -67,9 +67,9 @@ export function makeLengthReader(tracks, onLength) {
       freeSlot();
     }
 
-    var url = headerReadableUrl(tracks[index].src);
+    var url = headerReadableUrl(tracks.at(index).src);
     if (!url) {
-      startProbe(tracks[index], index, onLength, done);
+      startProbe(tracks.at(index), index, onLength, done);
       return;
     }
     if (!headers) headers = makeHeaderReader();
@@ -78,7 +78,7 @@ export function makeLengthReader(tracks, onLength) {
         onLength(index, seconds);
         done();
       } else {
-        startProbe(tracks[index], index, onLength, done);
+        startProbe(tracks.at(index), index, onLength, done);
       }
     });
   }
@@ -87,7 +87,7 @@ export function makeLengthReader(tracks, onLength) {
     // Asks for the lengths of the tracks given, in that order.
     request: function(indices) {
       var fresh = indices.filter(function(index) {
-        return !asked.has(index) && !tracks[index].lengthRead;
+        return !asked.has(index) && !tracks.at(index).lengthRead;
       });
       fresh.forEach(function(index) {
         asked.add(index);

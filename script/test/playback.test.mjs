@@ -223,14 +223,26 @@ describe('playback', () => {
   it('shows and hides the queue drawer', async () => {
     const drawer = player.element('queueDrawer');
     const toggle = player.element('queueToggle');
+    // The shut drawer's rows are not rendered, from the start and once it
+    // has closed, and are as soon as it opens.
+    const rowRendered = () =>
+        page.locator(`#${kPlayerId} .queue-row`).first().evaluate((row) => row.checkVisibility());
+    assert.equal(await rowRendered(), false);
     await player.click('queueToggle');
+    assert.equal(await rowRendered(), true);
     assert.equal(await drawer.getAttribute('class'), 'queue-drawer');
     assert.equal(await toggle.textContent(), 'Hide Playlist');
     assert.equal(await toggle.getAttribute('aria-expanded'), 'true');
     await player.click('queueToggle');
+    assert.equal(await rowRendered(), true, 'rendered while the drawer closes');
     assert.equal(await drawer.getAttribute('class'), 'queue-drawer is-hidden');
     assert.equal(await toggle.textContent(), 'Show Playlist');
     assert.equal(await toggle.getAttribute('aria-expanded'), 'false');
+    await page.waitForFunction(
+        (id) => !document.querySelector(`#${id} .queue-row`).checkVisibility(), kPlayerId);
+    await player.click('queueToggle');
+    assert.equal(await rowRendered(), true, 'rendered when opened again');
+    await player.click('queueToggle');
   });
 
   it('filters the queue by mood without changing what plays', async () => {
