@@ -111,6 +111,7 @@ function makeParts(player, byId) {
       },
       {
         tracks: player.tracks,
+        tracksOfMood: player.scan.tracksOfMood,
         currentIndex: player.playback.current,
         isUnplayable: player.playback.isUnplayable,
         choose: actions.choose,

@@ -67,10 +67,10 @@ describe('remembered choices', () => {
   }
 });
 
-// The scan reads the addresses in slices after start-up; an answer asked
-// for on the way reads the rest at once. Either way it hashes as the
-// playlist's hash does and tells whether every track is of the page's own
-// origin.
+// The scan reads the tracks in slices after start-up; an answer asked for
+// on the way reads the rest at once. Either way it hashes as the
+// playlist's hash does, tells whether every track is of the page's own
+// origin and finds the tracks of a mood however its name is written.
 describe('playlist scan', () => {
   const page = 'https://music.test/shop/';
   function withPage(t) {
@@ -89,8 +89,15 @@ describe('playlist scan', () => {
     });
     return timers;
   }
-  const tracksOf = (srcs) =>
-      ({length: srcs.length, peek: (i, field) => field === 'src' && srcs[i]});
+  // Every third track is a night one, written in several ways.
+  const labels = ['Night', 'NIGHT', 'Chill', 'night', 'Focus', ''];
+  const labelOf = (i) => labels[i % labels.length];
+  const tracksOf = (srcs) => ({
+    length: srcs.length,
+    peek: (i, field) => ({src: srcs[i], moodLabel: labelOf(i)})[field],
+  });
+  const ofMood = (count, key) =>
+      Array.from({length: count}, (_, i) => i).filter((i) => labelOf(i).toLowerCase() === key);
   const many = Array.from({length: 5000}, (_, i) => `media/${i}.mp3`);
 
   const cases = [
@@ -117,6 +124,10 @@ describe('playlist scan', () => {
       assert.deepEqual(
           [sliced.hash(), sliced.analysable(), asked.analysable(), asked.hash()],
           [playlistHash(c.srcs), c.analysable, c.analysable, playlistHash(c.srcs)]);
+      for (const scan of [sliced, asked]) {
+        for (const key of ['night', 'chill', '', 'dawn'])
+          assert.deepEqual([...scan.tracksOfMood(key)], ofMood(c.srcs.length, key), key);
+      }
     });
   }
 });

@@ -1,9 +1,11 @@
-// One pass over the playlist's addresses, a slice at a time once the player
-// stands: the hash that ties the visitor's kept choices to this playlist,
-// and whether every track may be analysed (tracks.js). Reading every
-// address took 100,000 tracks a tenth of a second and more, too long for one
-// task at start-up or at the first click. Whoever needs an answer before
-// the pass is done has the rest read at once.
+// One pass over the playlist, a slice at a time once the player stands:
+// the hash of its addresses that ties the visitor's kept choices to it,
+// whether every track may be analysed (tracks.js), and each track's mood,
+// which the chips filter by. Reading every track took 100,000 tracks a
+// tenth of a second and more, too long for one task at start-up, at the
+// first click or on a change of filter. Whoever needs an answer before the
+// pass is done has the rest read at once.
+import {foldCase} from './case_fold.js';
 import {makePlaylistHash} from './saved_state.js';
 import {makeOriginCheck} from './tracks.js';
 
@@ -13,7 +15,19 @@ export function makePlaylistScan(tracks) {
   var hash = makePlaylistHash();
   var isOwnOrigin = null;
   var analysable = true;
+  // Each track's mood as a number, and the number of each mood key.
+  var moodIds = new Uint32Array(tracks.length);
+  var moodIdOf = new Map();
+  var keyOfLabel = new Map();  // a mood as written -> its key, folded once
   var next = 0;
+
+  function moodId(label) {
+    var key = keyOfLabel.get(label);
+    if (key === undefined) keyOfLabel.set(label, key = foldCase(label));
+    var id = moodIdOf.get(key);
+    if (id === undefined) moodIdOf.set(key, id = moodIdOf.size);
+    return id;
+  }
   var timer = 0;
 
   function scan(budget) {
@@ -21,9 +35,11 @@ export function makePlaylistScan(tracks) {
     if (!isOwnOrigin) isOwnOrigin = makeOriginCheck();
     var start = performance.now();
     while (next < tracks.length) {
-      var src = tracks.peek(next++, 'src');
+      var src = tracks.peek(next, 'src');
       hash.add(src);
       if (analysable && !isOwnOrigin(src)) analysable = false;
+      moodIds[next] = moodId(tracks.peek(next, 'moodLabel'));
+      next++;
       if ((next & 255) === 0 && performance.now() - start > budget) break;
     }
     if (next < tracks.length) timer = window.setTimeout(scan, 0, SCAN_SLICE_MS);
@@ -46,6 +62,18 @@ export function makePlaylistScan(tracks) {
     analysable: function() {
       finish();
       return analysable;
+    },
+    // The indices of the tracks of the mood key given, in order.
+    tracksOfMood: function(mood) {
+      finish();
+      var id = moodIdOf.get(mood);
+      var shown = new Int32Array(tracks.length);
+      var count = 0;
+      if (id !== undefined) {
+        for (var index = 0; index < tracks.length; index++)
+          if (moodIds[index] === id) shown[count++] = index;
+      }
+      return shown.subarray(0, count);
     },
     stop: function() {
       window.clearTimeout(timer);

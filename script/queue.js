@@ -131,7 +131,8 @@ function wireList(list, on, rows, player, checkSoon) {
 }
 
 // The queue of one player. elements holds its list, drawer, toggle and
-// chips (any may be null); player holds tracks, currentIndex(),
+// chips (any may be null); player holds tracks, tracksOfMood(mood) (the
+// indices of the tracks of a mood key), currentIndex(),
 // isUnplayable(index), choose(index), which plays the track whose row was
 // clicked, and on, the player's listener registry.
 export function makeQueue(elements, player) {

@@ -21,15 +21,13 @@ function markUnplayable(row, on) {
     row.removeAttribute('title');
 }
 
-// The indices of the tracks the filter lets through. Built once per
-// filter for every track, so no more than the index is kept, in a typed
-// array, which costs 100,000 tracks no more than one allocation.
-function filteredTracks(tracks, mood) {
-  var shown = new Int32Array(tracks.length);
-  var count = 0;
-  for (var index = 0; index < tracks.length; index++)
-    if (mood === 'all' || tracks.at(index).mood === mood) shown[count++] = index;
-  return shown.subarray(0, count);
+// The indices of the tracks the filter lets through, in a typed array,
+// which costs 100,000 tracks no more than one allocation.
+function filteredTracks(player, mood) {
+  if (mood !== 'all') return player.tracksOfMood(mood);
+  var shown = new Int32Array(player.tracks.length);
+  for (var index = 0; index < shown.length; index++) shown[index] = index;
+  return shown;
 }
 
 function numberText(position) {
@@ -94,41 +92,40 @@ function makeBlock(count) {
   return block;
 }
 
-// Takes the rows of the last filter away. Removing thousands of rows at
-// once holds the page for long, so beyond a few blocks they are hidden
+// The rows of one filter stand in a part of the list of their own, which
+// a change of filter takes away. Removing thousands of rows at once holds
+// the page for long, and so did hiding thousands of blocks one by one (70
+// ms of restyling at 100,000 tracks): a large part is hidden as a whole
 // (unrendered, without size, out of the tab order and the accessibility
-// tree) and removed a slice at a time after the new rows.
+// tree) and emptied a slice at a time after the new rows.
 function makeRetirer(list) {
-  var retired = [];  // children of an earlier filter, still to be removed
+  var retired = [];  // parts of earlier filters, still to be removed
   var timer = 0;
 
   function removeRetired() {
     timer = 0;
     var start = performance.now();
-    while (retired.length && performance.now() - start < QUEUE_SLICE_MS)
-      list.removeChild(retired.pop());
+    while (retired.length && performance.now() - start < QUEUE_SLICE_MS) {
+      var part = retired[retired.length - 1];
+      if (part.lastChild) {
+        part.removeChild(part.lastChild);
+      } else {
+        list.removeChild(part);
+        retired.pop();
+      }
+    }
     if (retired.length) timer = window.setTimeout(removeRetired, 0);
   }
 
   return {
-    // The node new content goes before: the first of the retired ones.
-    first: function() {
-      return retired.length ? retired[0] : null;
-    },
-    retire: function() {
-      var old = Array.prototype.filter.call(list.children, function(child) {
-        return retired.indexOf(child) < 0;
-      });
-      if (old.length + retired.length <= RETIRE_AT_ONCE) {
-        list.textContent = '';
-        retired = [];
+    retire: function(part) {
+      if (part.childElementCount <= RETIRE_AT_ONCE) {
+        list.removeChild(part);
         return;
       }
-      old.forEach(function(child) {
-        child.style.contentVisibility = 'hidden';
-        child.style.containIntrinsicSize = '0px 0px';
-      });
-      retired = old.concat(retired);
+      part.style.contentVisibility = 'hidden';
+      part.style.containIntrinsicSize = '0px 0px';
+      retired.push(part);
       if (!timer) timer = window.setTimeout(removeRetired, 0);
     },
     stop: function() {
@@ -137,16 +134,28 @@ function makeRetirer(list) {
   };
 }
 
-// The rows of one queue list. player holds tracks, currentIndex() and
-// isUnplayable(index); firstSliceShown() runs once the first rows stand.
+// The rows of one queue list. player holds tracks, tracksOfMood(mood),
+// currentIndex() and isUnplayable(index); firstSliceShown() runs once the
+// first rows stand.
 export function makeQueueRows(list, player, firstSliceShown) {
   var visible = [];
   var rows = [];                // by visible position
   var rowOf = new Map();        // track index -> row
   var indexOf = new WeakMap();  // row -> track index
   var buildTimer = 0;
+  var part = null;       // what the list shows of this filter
   var lastBlock = null;  // the block that takes the next row
   var retirer = makeRetirer(list);
+
+  // A new part in place of the last one, at the list's start.
+  function newPart(element) {
+    if (part)
+      retirer.retire(part);
+    else
+      list.textContent = '';  // whatever the markup held
+    part = element;
+    list.insertBefore(part, list.firstChild);
+  }
 
   // Appends the next rows, for at most a slice of time (or the first
   // screenful); the rest follow in later tasks. The list is busy meanwhile.
@@ -157,7 +166,7 @@ export function makeQueueRows(list, player, firstSliceShown) {
     while (position < visible.length) {
       if (position % QUEUE_BLOCK_ROWS === 0) {
         lastBlock = makeBlock(Math.min(QUEUE_BLOCK_ROWS, visible.length - position));
-        list.insertBefore(lastBlock, retirer.first());
+        part.appendChild(lastBlock);
       }
       var row = rows[position] = buildRow(visible[position], position, visible.length, player);
       indexOf.set(row, visible[position]);
@@ -182,23 +191,25 @@ export function makeQueueRows(list, player, firstSliceShown) {
     // changes. A change of track or of a length changes the rows in place.
     render: function(mood) {
       window.clearTimeout(buildTimer);
-      retirer.retire();
       lastBlock = null;
       rows = [];
       rowOf.clear();
-      visible = filteredTracks(player.tracks, mood);
+      visible = filteredTracks(player, mood);
       if (visible.length) {
+        newPart(makeDiv('queue-part'));
         list.setAttribute('role', 'listbox');
         return buildRows(true);
       }
+      newPart(makeDiv('queue-empty', list.getAttribute('data-empty') || NO_TRACKS_TEXT));
       list.removeAttribute('role');
       list.removeAttribute('aria-busy');
-      list.insertBefore(
-          makeDiv('queue-empty', list.getAttribute('data-empty') || NO_TRACKS_TEXT),
-          retirer.first());
     },
     rows: function() {
       return rows;
+    },
+    // The blocks of the rows shown, in order.
+    blocks: function() {
+      return part ? part.children : [];
     },
     trackAt: function(position) {
       return visible[position];

@@ -15,8 +15,7 @@ var LENGTH_LOOKAHEAD_SCREENS = 1;
 // below it: the blocks there are found by halving over the blocks, whose
 // tops only grow (a block out of view keeps its size but lays out no
 // rows), and then their rows are looked at one by one.
-function positionsInView(list, rows) {
-  var blocks = list.children;
+function positionsInView(list, rows, blocks) {
   if (!rows.length || !blocks.length) return [];
   var box = list.getBoundingClientRect();
   var bottom = box.bottom + (box.height || list.clientHeight) * LENGTH_LOOKAHEAD_SCREENS;
@@ -85,7 +84,7 @@ export function makeViewWatch(list, tracks, rows, onLength) {
   function showRowsInView() {
     viewCheck = 0;
     if (!opened) return;
-    var indices = positionsInView(list, rows.rows()).map(rows.trackAt);
+    var indices = positionsInView(list, rows.rows(), rows.blocks()).map(rows.trackAt);
     indices.forEach(function(index) {
       var track = tracks.at(index);
       if (track.coverSeen) return;

@@ -1,7 +1,5 @@
 // The playlist as the player's markup carries it, and the covers shown
 // for its tracks.
-import {foldCase} from './case_fold.js';
-
 export var UNKNOWN_LENGTH = '--:--';
 export var SEPARATOR = ' \u00B7 ';
 export var NO_TRACKS_TEXT = 'No tracks configured';
@@ -28,9 +26,6 @@ var FIELDS = {
   },
   artist: function(row) {
     return row.getAttribute('data-artist') || '';
-  },
-  mood: function(row) {
-    return foldCase(row.getAttribute('data-genre') || '');
   },
   moodLabel: function(row) {
     return row.getAttribute('data-genre') || '';
