@@ -99,6 +99,12 @@ export function makeViewWatch(list, tracks, rows, onLength) {
     if (opened && !viewCheck) viewCheck = window.requestAnimationFrame(showRowsInView);
   }
 
+  // Rows also come into view as the list grows: the drawer opens from no
+  // height, so that at its first frame a phone's list shows a sliver of
+  // its first row, and a breakpoint or a turned phone changes its size.
+  var resized = window.ResizeObserver ? new window.ResizeObserver(checkSoon) : null;
+  if (resized) resized.observe(list);
+
   return {
     opened: function() {
       opened = true;
@@ -107,6 +113,7 @@ export function makeViewWatch(list, tracks, rows, onLength) {
     stop: function() {
       opened = false;
       window.cancelAnimationFrame(viewCheck);
+      if (resized) resized.disconnect();
     }
   };
 }

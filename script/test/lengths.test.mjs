@@ -344,6 +344,31 @@ describe('track lengths', () => {
                                 .join() === expected.join(),
         {id: kPlayerId, expected}, {timeout: 5000});
   });
+  // The drawer opens from no height: at its first frame a phone's list
+  // shows a sliver of its first row, and the rest come into view as it
+  // grows, with no scroll to tell.
+  it('gives every row a phone\'s opening drawer brings into view its cover and length',
+     async (t) => {
+       const server = await startServer(dir);
+       t.after(() => server.close());
+       const context = await browser.newContext({viewport: {width: 390, height: 844}});
+       t.after(() => context.close());
+       const player = new PlayerPage(await context.newPage(), kPlayerId);
+       await player.open(server.url);
+       await player.openQueue();
+       await player.waitUntil((root) => {
+         const list = root.querySelector('#queueList').getBoundingClientRect();
+         const inView = [...root.querySelectorAll('.queue-row')].filter((row) => {
+           const box = row.getBoundingClientRect();
+           return box.top < list.bottom && box.bottom > list.top;
+         });
+         return inView.length > 2 &&
+             inView.every(
+                 (row) => row.querySelector('img').getAttribute('src') &&
+                     row.querySelector('.queue-time').textContent !== '--:--');
+       });
+     });
+
   // A length the markup gives is a guess until the file is read: the read
   // one replaces a differing one.
   it('replaces a length written in the markup by the one read', async (t) => {
