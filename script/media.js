@@ -2,6 +2,7 @@
 // state (load, play, pause, rewind), reports what happens to the media
 // back to that state, and shows it in the views.
 import {resolveUrl} from './dom.js';
+import {mayAnalyse} from './tracks.js';
 
 // A context made before any user gesture starts suspended and its resume
 // never settles, which would leave a refused play unreported; such a
@@ -59,13 +60,19 @@ function apply(m, effect) {
   }
 }
 
+// Whether the tracks allow the analysis chain, asked at the first play with
+// a gesture.
+function analysisAllowed(m) {
+  if (m.analysisAllowed === undefined) m.analysisAllowed = mayAnalyse(m.player.root);
+  return m.analysisAllowed;
+}
 
 async function play(m) {
   var player = m.player;
   release(m);
   var serial = m.loadSerial;
   try {
-    if (hasUserGesture() && player.scan.analysable() &&
+    if (hasUserGesture() && analysisAllowed(m) &&
         (window.AudioContext || window.webkitAudioContext)) {
       var context = player.visualiser.connect();
       if (context && context.state === 'suspended') await context.resume();
@@ -107,12 +114,12 @@ function showPlaying(m, playing) {
   m.player.dock.showPlaying(playing);
 }
 
-// player holds root, audio, tracks, scan (what their addresses allow),
-// playback (the state machine), the views dock, queue, visualiser and
-// session, and on, its listener registry.
+// player holds root, audio, tracks, playback (the state machine), the views
+// dock, queue, visualiser and session, and on, its listener registry.
 export function makeMedia(player) {
   var m = {
     player: player,
+    analysisAllowed: undefined,  // known at the first play
     // The current track's media is requested once the page has first
     // painted (release), or at once when something is to play it.
     held: true,

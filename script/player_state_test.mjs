@@ -8,6 +8,7 @@ import {makePagePlayers} from './players_on_page.js';
 import {makePlaylistScan} from './playlist_scan.js';
 import {playlistHash, restoredState, savedText} from './saved_state.js';
 import {shortcutFor} from './shortcuts.js';
+import {makeOriginCheck} from './tracks.js';
 
 describe('remembered choices', () => {
   const urls = ['media/a.mp3', 'media/b.mp3', 'media/c.mp3'];
@@ -67,28 +68,30 @@ describe('remembered choices', () => {
   }
 });
 
-// The scan reads the tracks in slices after start-up; an answer asked for
-// on the way reads the rest at once. Either way it hashes as the
-// playlist's hash does, tells whether every track is of the page's own
-// origin and finds the tracks of a mood however its name is written.
+// A fake page for the modules that ask the window: its address and base,
+// timers run by hand, and a clock that moves ten milliseconds a look.
+function withPage(t, page, base = page) {
+  const timers = [];
+  globalThis.window = {
+    location: new URL(page),
+    setTimeout: (fn, ms, arg) => timers.push(() => fn(arg)),
+    clearTimeout: () => timers.splice(0),
+  };
+  globalThis.document = {baseURI: base};
+  let clock = 0;
+  t.mock.method(performance, 'now', () => (clock += 10));
+  t.after(() => {
+    delete globalThis.window;
+    delete globalThis.document;
+  });
+  return timers;
+}
+
+// The scan reads the tracks in slices after start-up (with the clock
+// above, a slice ends after 256 tracks); an answer asked for on the way
+// reads the rest at once. Either way it hashes as the playlist's hash does
+// and finds the tracks of a mood however its name is written.
 describe('playlist scan', () => {
-  const page = 'https://music.test/shop/';
-  function withPage(t) {
-    const timers = [];
-    globalThis.window = {
-      location: new URL(page),
-      setTimeout: (fn, ms, arg) => timers.push(() => fn(arg)),
-      clearTimeout: () => timers.splice(0),
-    };
-    globalThis.document = {baseURI: page};
-    let clock = 0;  // ten milliseconds a look: a slice ends after 256 tracks
-    t.mock.method(performance, 'now', () => (clock += 10));
-    t.after(() => {
-      delete globalThis.window;
-      delete globalThis.document;
-    });
-    return timers;
-  }
   // Every third track is a night one, written in several ways.
   const labels = ['Night', 'NIGHT', 'Chill', 'night', 'Focus', ''];
   const labelOf = (i) => labels[i % labels.length];
@@ -98,38 +101,58 @@ describe('playlist scan', () => {
   });
   const ofMood = (count, key) =>
       Array.from({length: count}, (_, i) => i).filter((i) => labelOf(i).toLowerCase() === key);
-  const many = Array.from({length: 5000}, (_, i) => `media/${i}.mp3`);
 
-  const cases = [
-    {name: 'paths of the page', srcs: many, analysable: true},
-    {
-      name: 'an address of the same origin',
-      srcs: [...many, 'https://music.test/a.mp3'],
-      analysable: true
-    },
-    {name: 'another host', srcs: [...many, 'https://cdn.test/a.mp3'], analysable: false},
-    {name: 'a path of another host', srcs: ['//cdn.test/a.mp3', ...many], analysable: false},
-    {name: 'no tracks', srcs: [], analysable: true},
-  ];
-  for (const c of cases) {
-    it(`hashes and checks ${c.name}, in slices or at once`, (t) => {
-      const timers = withPage(t);
-      const sliced = makePlaylistScan(tracksOf(c.srcs));
+  for (const count of [5000, 256, 1, 0]) {
+    it(`hashes and sorts ${count} tracks by mood, in slices or at once`, (t) => {
+      const timers = withPage(t, 'https://music.test/shop/');
+      const srcs = Array.from({length: count}, (_, i) => `media/${i}.mp3`);
+      const sliced = makePlaylistScan(tracksOf(srcs));
       sliced.start();
       let slices = 1;
       for (; timers.length; slices++) timers.shift()();
-      assert.equal(slices, Math.max(1, Math.ceil(c.srcs.length / 256)));
-      const asked = makePlaylistScan(tracksOf(c.srcs));
+      assert.equal(slices, Math.max(1, Math.ceil(count / 256)));
+      const asked = makePlaylistScan(tracksOf(srcs));
       asked.start();
-      assert.deepEqual(
-          [sliced.hash(), sliced.analysable(), asked.analysable(), asked.hash()],
-          [playlistHash(c.srcs), c.analysable, c.analysable, playlistHash(c.srcs)]);
+      assert.deepEqual([asked.hash(), sliced.hash()], [playlistHash(srcs), playlistHash(srcs)]);
       for (const scan of [sliced, asked]) {
         for (const key of ['night', 'chill', '', 'dawn'])
-          assert.deepEqual([...scan.tracksOfMood(key)], ofMood(c.srcs.length, key), key);
+          assert.deepEqual([...scan.tracksOfMood(key)], ofMood(count, key), key);
       }
     });
   }
+});
+
+// Which addresses keep the analysis chain to the page's own origin.
+describe('origin check', () => {
+  const page = 'https://music.test/shop/';
+  const cases = [
+    ['media/a.mp3', true],
+    ['media/a:b.mp3', true],
+    ['/media/a.mp3', true],
+    ['https://music.test/a.mp3', true],
+    ['https://cdn.test/a.mp3', false],
+    ['//cdn.test/a.mp3', false],
+    ['\\\\cdn.test/a.mp3', false],
+    ['  //cdn.test/a.mp3', false],  // the browser drops the spaces
+    ['\t//cdn.test/a.mp3', false],
+    ['data:audio/wav;base64,AAAA', false],
+  ];
+  for (const [src, own] of cases) {
+    it(`takes ${JSON.stringify(src)} as ${own ? 'its own' : 'another origin'}`, (t) => {
+      withPage(t, page);
+      const check = makeOriginCheck();
+      assert.equal(check.sameBase, true);
+      assert.equal(check.isOwn(src), own);
+    });
+  }
+
+  it('takes paths to a base of another origin there, and refuses a page from disk', (t) => {
+    withPage(t, page, 'https://cdn.test/music/');
+    const check = makeOriginCheck();
+    assert.deepEqual([check.sameBase, check.isOwn('media/a.mp3')], [false, false]);
+    withPage(t, 'file:///home/me/site/index.html');
+    assert.equal(makeOriginCheck(), null);
+  });
 });
 
 describe('players of a page', () => {

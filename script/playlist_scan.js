@@ -1,25 +1,22 @@
 // One pass over the playlist, a slice at a time once the player stands:
 // the hash of its addresses that ties the visitor's kept choices to it,
-// whether every track may be analysed (tracks.js), and each track's mood,
-// which the chips filter by. Reading every track took 100,000 tracks a
-// tenth of a second and more, too long for one task at start-up, at the
-// first click or on a change of filter. Whoever needs an answer before the
-// pass is done has the rest read at once.
+// and each track's mood, which the chips filter by. Reading every track
+// took 100,000 tracks a tenth of a second and more, too long for one task
+// at start-up or on a change of filter. Whoever needs an answer before
+// the pass is done has the rest read at once.
 import {foldCase} from './case_fold.js';
 import {makePlaylistHash} from './saved_state.js';
-import {makeOriginCheck} from './tracks.js';
 
 var SCAN_SLICE_MS = 8;
 
 export function makePlaylistScan(tracks) {
   var hash = makePlaylistHash();
-  var isOwnOrigin = null;
-  var analysable = true;
   // Each track's mood as a number, and the number of each mood key.
   var moodIds = new Uint32Array(tracks.length);
   var moodIdOf = new Map();
   var keyOfLabel = new Map();  // a mood as written -> its key, folded once
   var next = 0;
+  var timer = 0;
 
   function moodId(label) {
     var key = keyOfLabel.get(label);
@@ -28,16 +25,12 @@ export function makePlaylistScan(tracks) {
     if (id === undefined) moodIdOf.set(key, id = moodIdOf.size);
     return id;
   }
-  var timer = 0;
 
   function scan(budget) {
     timer = 0;
-    if (!isOwnOrigin) isOwnOrigin = makeOriginCheck();
     var start = performance.now();
     while (next < tracks.length) {
-      var src = tracks.peek(next, 'src');
-      hash.add(src);
-      if (analysable && !isOwnOrigin(src)) analysable = false;
+      hash.add(tracks.peek(next, 'src'));
       moodIds[next] = moodId(tracks.peek(next, 'moodLabel'));
       next++;
       if ((next & 255) === 0 && performance.now() - start > budget) break;
@@ -46,7 +39,7 @@ export function makePlaylistScan(tracks) {
   }
 
   function finish() {
-    if (next >= tracks.length && isOwnOrigin) return;
+    if (next >= tracks.length) return;
     window.clearTimeout(timer);
     scan(Infinity);
   }
@@ -58,10 +51,6 @@ export function makePlaylistScan(tracks) {
     hash: function() {
       finish();
       return hash.text();
-    },
-    analysable: function() {
-      finish();
-      return analysable;
     },
     // The indices of the tracks of the mood key given, in order.
     tracksOfMood: function(mood) {

@@ -113,26 +113,44 @@ export function showCover(image, track, alt) {
 // origin without CORS headers plays silent and the routing cannot be
 // undone; a page opened from disk silences even its own files. The
 // analysis chain is therefore built only for pages served over http(s)
-// whose every track has the page's own origin. Returns the test of one
-// track's address.
+// whose every track has the page's own origin. Returns null for a page not
+// served so, else whether the document's base is of the page's origin and
+// the test of one address.
 export function makeOriginCheck() {
   var protocol = window.location.protocol;
-  if (protocol !== 'http:' && protocol !== 'https:') {
-    return function() {
-      return false;
-    };
-  }
+  if (protocol !== 'http:' && protocol !== 'https:') return null;
   var origin = window.location.origin;
   var base = document.baseURI;
-  var sameDocumentBase = new URL(base).origin === origin;
-  return function(src) {
-    // A path without a scheme or host stays on the base's origin; only the
-    // others need parsing, which costs a long playlist a while.
-    if (sameDocumentBase && !/^([a-z][a-z0-9+.-]*:|[\\/]{2})/i.test(src)) return true;
-    try {
-      return new URL(src, base).origin === origin;
-    } catch (err) {
-      return false;
+  var sameBase = new URL(base).origin === origin;
+  return {
+    sameBase: sameBase,
+    isOwn: function(src) {
+      // The browser drops spaces and controls before an address.
+      var address = src.replace(/^[\u0000-\u0020]+/, '');
+      // A path without a scheme or host stays on the base's origin; only
+      // the others need parsing.
+      if (sameBase && !/^([a-z][a-z0-9+.-]*:|[\\/]{2})/i.test(address)) return true;
+      try {
+        return new URL(address, base).origin === origin;
+      } catch (err) {
+        return false;
+      }
     }
   };
+}
+
+// Only an address with a colon (a scheme), two slashes or a backslash (a
+// host) may lead elsewhere than the base's origin: the browser finds those
+// rows without handing every row to the script, so that a playlist of the
+// page's own paths is a query at any length rather than a read of each.
+var MAY_LEAVE_ORIGIN =
+    '.track-row-data[data-url*=":"], .track-row-data[data-url*="//"], .track-row-data[data-url*="\\\\"]';
+
+export function mayAnalyse(root) {
+  var check = makeOriginCheck();
+  if (!check) return false;
+  var rows = root.querySelectorAll(check.sameBase ? MAY_LEAVE_ORIGIN : '.track-row-data');
+  for (var i = 0; i < rows.length; i++)
+    if (!check.isOwn(rows[i].getAttribute('data-url') || '')) return false;
+  return true;
 }
