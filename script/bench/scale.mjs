@@ -16,7 +16,7 @@ import {fileURLToPath} from 'node:url';
 import {deflateSync} from 'node:zlib';
 
 import {launchBrowser, startServer, tempDir} from '../test/harness.mjs';
-import {kLabels, lumoraBinary, publishPage} from '../test/site.mjs';
+import {publishImported, publishPage} from '../test/site.mjs';
 
 import {median, traceTasks} from './trace.mjs';
 
@@ -119,17 +119,10 @@ function importSite(dir, sourceDir, tracks) {
     writeFileSync(path.join(music, `${trackName(i)}.wav`), withInfoTags(bytes.get(t.media), t));
   });
   copyFileSync(tracks[0].cover, path.join(music, 'cover.png'));
-  const project = path.join(sourceDir, 'bench.lumora');
-  const lumora = (...args) =>
-      execFileSync(lumoraBinary(), args, {stdio: ['ignore', 'pipe', 'pipe']});
-  lumora('new', project);
-  lumora('track', project, 'remove', '--all');
-  lumora('track', project, 'import', music);
-  lumora('set', project, ...Object.entries(kLabels).map(([k, v]) => `${k}=${v}`));
-  lumora('publish', project, dir, '--quiet', '--media-quality', 'original');
+  publishImported(dir, music);
 }
 
-export function buildSite(count) {
+function buildSite(count) {
   const sourceDir = tempDir(`scale-tones-${count}`);
   const dir = tempDir(`scale-${count}`);
   const long = tone(path.join(sourceDir, 'long.wav'), 60);

@@ -36,12 +36,24 @@ export const kLabels = {
   emptyStateLabel: 'Your queue is empty',
 };
 
-// Makes a project of the given tracks ({media, title, artist, genre, cover},
-// media and cover local files or URLs) and settings; returns its file.
-export function makeProject(tracks, settings = {}) {
+// A new project without tracks; returns its file.
+function emptyProject() {
   const project = path.join(tempDir('project'), 'player.lumora');
   lumora('new', project);
   lumora('track', project, 'remove', '--all');
+  return project;
+}
+
+function applySettings(project, settings = {}) {
+  const values = Object.entries({...kLabels, ...settings}).map(([k, v]) => `${k}=${v}`);
+  if (values.length) lumora('set', project, ...values);
+  return project;
+}
+
+// Makes a project of the given tracks ({media, title, artist, genre, cover},
+// media and cover local files or URLs) and settings; returns its file.
+export function makeProject(tracks, settings) {
+  const project = emptyProject();
   for (const t of tracks) {
     const args = ['track', project, 'add', '--media', t.media];
     for (const field of ['title', 'artist', 'genre', 'cover']) {
@@ -49,25 +61,35 @@ export function makeProject(tracks, settings = {}) {
     }
     lumora(...args);
   }
-  const values = Object.entries({...kLabels, ...settings}).map(([k, v]) => `${k}=${v}`);
-  if (values.length) lumora('set', project, ...values);
-  return project;
+  return applySettings(project, settings);
 }
 
-// Publishes a page of one player into outDir; returns outDir. The tests run
-// against the published script, which must be the build's bundle byte for
-// byte: anything else (a stale plug-in, a changed copy) is refused here
-// rather than tested. The tracks are published as they are unless
-// mediaOptions ask for web versions.
-export function publishPage(
-    outDir, tracks, settings, mediaOptions = ['--media-quality', 'original']) {
-  lumora('publish', makeProject(tracks, settings), outDir, '--quiet', ...mediaOptions);
+// The tests run against the published script, which must be the build's
+// bundle byte for byte: anything else (a stale plug-in, a changed copy) is
+// refused here rather than tested. The tracks are published as they are
+// unless mediaOptions ask for web versions.
+function publishProject(project, outDir, mediaOptions = ['--media-quality', 'original']) {
+  lumora('publish', project, outDir, '--quiet', ...mediaOptions);
   const published = readFileSync(path.join(outDir, 'js', 'lumora.min.js'));
   if (!published.equals(builtScript())) {
     throw new Error(
         'the published lumora.min.js is not the bundle the build made: rebuild (./run build)');
   }
   return outDir;
+}
+
+// Publishes a page of one player into outDir; returns outDir.
+export function publishPage(outDir, tracks, settings, mediaOptions) {
+  return publishProject(makeProject(tracks, settings), outDir, mediaOptions);
+}
+
+// Publishes a page of the tracks that `lumora track import` finds in folder,
+// their titles, artists and genres read from their tags, in one command
+// however many there are; returns outDir.
+export function publishImported(outDir, folder, settings, mediaOptions) {
+  const project = emptyProject();
+  lumora('track', project, 'import', folder);
+  return publishProject(applySettings(project, settings), outDir, mediaOptions);
 }
 
 // Two players on one page. The host gives every object of a project the
