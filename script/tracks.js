@@ -80,15 +80,6 @@ TrackList.prototype.at = function(index) {
   return track;
 };
 
-// A field of the track at index as it stands, without making the track or
-// keeping the field in it: a pass over every track would otherwise keep
-// an object and a string for each.
-TrackList.prototype.peek = function(index, field) {
-  var track = this.made[index];
-  var value = track === undefined ? undefined : track['_' + field];
-  return value !== undefined ? value : FIELDS[field](this.rows[index]);
-};
-
 export function readTracks(root) {
   // A static list: a live one is walked again whenever the page changes.
   return new TrackList(root.querySelectorAll('.track-row-data'));
