@@ -277,6 +277,13 @@ clean)
   rm site/media/b.ogg && ln -s "$work/proj/music/b.ogg" site/media/b.ogg
   run 0 publish proj/p.lmp site --clean
   [ -L site/media/b.ogg ] || fail "--clean removed a link it did not write"
+  # A folder whose every file went goes too; one that holds more stays.
+  "$lumora" track proj/p.lmp remove 1 >/dev/null
+  rm site/images/d.gif
+  run 0 publish proj/p.lmp site --clean
+  has out "removed images/c.png"
+  [ ! -e site/images ] || fail "--clean left the folder it emptied: $(ls -A site/images)"
+  [ -f site/media/planted.ogg ] || fail "--clean removed a folder that holds a file of the user's"
   ;;
 *)
   echo "publish_site_e2e_test.sh: unknown group $group" >&2

@@ -458,6 +458,17 @@ std::vector<ManifestEntry> StaleFiles(const PublishPlan& plan, std::string& warn
   return stale;
 }
 
+// Removes the folders, from folder up to outFolder (not itself), that
+// removing a file left empty: a publish made them for its files. A link is
+// left alone, and so is a folder that still holds anything.
+void RemoveEmptiedFolders(const fs::path& outFolder, fs::path folder) {
+  std::error_code ec;
+  while (folder != outFolder && IsInside(outFolder, folder) && !fs::is_symlink(folder, ec) &&
+         fs::is_empty(folder, ec) && !ec && fs::remove(folder, ec)) {
+    folder = folder.parent_path();
+  }
+}
+
 // Removes the stale files (with --clean) and writes the manifest: every
 // file this publish put in OUTDIR, and the stale ones still there, so that
 // a later --clean still knows them.
@@ -478,6 +489,7 @@ void KeepManifest(const Publication& p) {
       if (fs::remove(path, ec)) {
         ++removed;
         if (!p.quiet) std::printf("removed %s\n", entry.path.c_str());
+        RemoveEmptiedFolders(p.plan.outFolder, path.parent_path());
         continue;
       }
       std::fprintf(stderr, "lumora: warning: cannot remove %s: %s\n", path.c_str(),
@@ -675,8 +687,9 @@ constexpr const char kPublishUsage[] =
     "(lumora's own record, not part of the site: it need not be uploaded). With\n"
     "--clean, a file an earlier publish wrote there that this one no longer\n"
     "writes (the media of a removed track) is removed, if it is still the file\n"
-    "written (same size and time, no link); a file lumora did not write is never\n"
-    "removed, and a missing or damaged manifest removes nothing.\n"
+    "written (same size and time, no link), and so is a folder of OUTDIR that\n"
+    "this leaves empty; a file lumora did not write is never removed, and a\n"
+    "missing or damaged manifest removes nothing.\n"
     "\n"
     "Exit status 0 when every file arrived, 1 when one did not (each is named on\n"
     "standard error; everything else is still written) or the input is bad,\n"
