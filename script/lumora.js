@@ -132,7 +132,11 @@ function makeParts(player, byId) {
 
 // Puts back the choices kept from the last visit: volume and mute,
 // shuffle and loop, and the track and position, shown paused.
-function restore(player, saved) {
+function restore(player, saved, volume) {
+  if (saved.volume !== undefined && volume) {
+    volume.value = String(saved.volume);
+    player.audio.volume = saved.volume;
+  }
   if (saved.muted) player.audio.muted = true;
   if (saved.shuffle) player.playback.toggleShuffle();
   if (saved.loop) player.playback.toggleLoop();
@@ -177,10 +181,7 @@ function startPlayer(selector) {
   var listeners = makeListeners();
   var tracks = readTracks(root);
   var scan = makePlaylistScan(tracks);
-  var remembered = makeRemembered(root, tracks.length, scan.hash);
-  var saved = remembered.restored();
-  var volume = byId('volume');
-  if (saved && saved.volume !== undefined && volume) volume.value = String(saved.volume);
+  var remembered = makeRemembered(root, tracks.length, scan);
   var player = {
     root: root,
     audio: audio,
@@ -224,10 +225,25 @@ function startPlayer(selector) {
   players.set(root, handle);
 
   if (tracks.length) {
-    if (saved)
-      restore(player, saved);
-    else
-      player.media.apply(player.playback.start());
+    player.media.apply(player.playback.start());
+    // Choices put back late (a long playlist is hashed after the first
+    // paint) are no change of track to announce, and give way to whatever
+    // the visitor has begun to do with the player by then.
+    var used = false;
+    ['pointerdown', 'keydown'].forEach(function(type) {
+      listeners.on(root, type, function() {
+        used = true;
+      }, true);
+    });
+    listeners.on(audio, 'play', function() {
+      used = true;
+    });
+    remembered.restore(function(saved, late) {
+      if (late && used) return;
+      player.media.announceChanges(null);
+      restore(player, saved, byId('volume'));
+      player.media.announceChanges(announcer.say);
+    });
     player.media.announceChanges(announcer.say);
     keepChoices(player, remembered, byId);
     player.queue.render();

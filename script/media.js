@@ -143,11 +143,12 @@ export function makeMedia(player) {
     release: function() {
       release(m);
     },
-    // The current track is to start at seconds once its length is known;
-    // the dock shows it there meanwhile.
+    // The current track is to start at seconds once its length is known
+    // (at once where it is); the dock shows it there meanwhile.
     resumeAt: function(seconds) {
       m.resumeAt = seconds;
       player.dock.showPosition(seconds);
+      if (player.audio.readyState >= 1) resumeNow(m);
     },
     // Where the current track stands, or is to start.
     position: function() {
@@ -163,6 +164,15 @@ export function makeMedia(player) {
       pause(m);
     }
   };
+}
+
+// Moves the media, whose length is known, to the position restored.
+function resumeNow(m) {
+  if (m.resumeAt === null) return;
+  var audio = m.player.audio;
+  if (!(m.resumeAt < audio.duration)) m.resumeAt = 0;  // the file is shorter now
+  audio.currentTime = m.resumeAt;
+  m.resumeAt = null;
 }
 
 // The media element's reports, handed to the state and the views.
@@ -187,12 +197,7 @@ function listen(m) {
     trackFailed(m);
   });
   on(audio, 'loadedmetadata', function() {
-    if (m.resumeAt !== null) {
-      var length = audio.duration;
-      if (!(m.resumeAt < length)) m.resumeAt = 0;  // the file is shorter now
-      audio.currentTime = m.resumeAt;
-      m.resumeAt = null;
-    }
+    resumeNow(m);
     player.dock.showLength(audio.duration);
     player.queue.updateDuration(player.playback.current(), audio.duration);
     session.updatePosition();

@@ -106,14 +106,25 @@ describe('playlist scan', () => {
     it(`hashes and sorts ${count} tracks by mood, in slices or at once`, (t) => {
       const timers = withPage(t, 'https://music.test/shop/');
       const srcs = Array.from({length: count}, (_, i) => `media/${i}.mp3`);
+      // What waits for the scan runs once, when the last slice is read.
       const sliced = makePlaylistScan(tracksOf(srcs));
+      const doneAt = [];
+      sliced.whenDone(() => doneAt.push('sliced'));
       sliced.start();
       let slices = 1;
-      for (; timers.length; slices++) timers.shift()();
+      for (; timers.length; slices++) {
+        assert.deepEqual(doneAt, [], 'done before its last slice');
+        timers.shift()();
+      }
       assert.equal(slices, Math.max(1, Math.ceil(count / 256)));
+      assert.deepEqual(doneAt, ['sliced']);
       const asked = makePlaylistScan(tracksOf(srcs));
       asked.start();
+      asked.whenDone(() => doneAt.push('asked'));
       assert.deepEqual([asked.hash(), sliced.hash()], [playlistHash(srcs), playlistHash(srcs)]);
+      assert.equal(asked.done(), true);
+      sliced.whenDone(() => doneAt.push('after'));
+      assert.deepEqual(doneAt, ['sliced', 'asked', 'after']);
       for (const scan of [sliced, asked]) {
         for (const key of ['night', 'chill', '', 'dawn'])
           assert.deepEqual([...scan.tracksOfMood(key)], ofMood(count, key), key);

@@ -20,6 +20,7 @@ export function makePlaylistScan(tracks) {
   var keyOfLabel = new Map();  // a mood as written -> its key, folded once
   var next = 0;
   var timer = 0;
+  var waiting = [];  // what runs once every track is read
 
   function moodId(label) {
     var key = keyOfLabel.get(label);
@@ -39,7 +40,15 @@ export function makePlaylistScan(tracks) {
       next++;
       if ((next & 255) === 0 && performance.now() - start > budget) break;
     }
-    if (next < tracks.length) timer = window.setTimeout(scan, 0, SCAN_SLICE_MS);
+    if (next < tracks.length) {
+      timer = window.setTimeout(scan, 0, SCAN_SLICE_MS);
+      return;
+    }
+    var done = waiting;
+    waiting = [];
+    done.forEach(function(fn) {
+      fn();
+    });
   }
 
   function finish() {
@@ -49,8 +58,20 @@ export function makePlaylistScan(tracks) {
   }
 
   return {
+    // Reads a slice now and the rest in later tasks.
     start: function() {
       if (!timer && next < tracks.length) scan(SCAN_SLICE_MS);
+    },
+    done: function() {
+      return next >= tracks.length;
+    },
+    // Runs fn once every track is read: at once if they are.
+    whenDone: function(fn) {
+      if (next >= tracks.length) {
+        fn();
+      } else {
+        waiting.push(fn);
+      }
     },
     hash: function() {
       finish();
@@ -71,6 +92,7 @@ export function makePlaylistScan(tracks) {
     stop: function() {
       window.clearTimeout(timer);
       timer = 0;
+      waiting = [];
     }
   };
 }

@@ -43,12 +43,12 @@ function isNumberIn(value, low, high) {
   return typeof value === 'number' && isFinite(value) && value >= low && value <= high;
 }
 
-// The choices to restore from what the storage held (text or null) for a
-// playlist of count tracks whose hash playlist() gives: null when there is
-// nothing of this playlist; otherwise every value that is sound, the rest
-// left out. The hash, which reads every track, is asked for only where the
-// text names a playlist of as many tracks.
-export function restoredState(text, playlist, count) {
+// What the storage held (text or null), read as the choices kept for a
+// playlist of count tracks: {playlist, state}, or null when it names no
+// playlist of as many tracks. state holds every value that is sound, the
+// rest left out; they are this playlist's only where playlist is its hash,
+// which reads every track and is worth asking for only then.
+export function keptState(text, count) {
   if (typeof text !== 'string' || !count) return null;
   var saved;
   try {
@@ -57,8 +57,7 @@ export function restoredState(text, playlist, count) {
     return null;
   }
   if (!saved || typeof saved !== 'object' || typeof saved.playlist !== 'string') return null;
-  if (saved.playlist.indexOf(count.toString(36) + '-') !== 0 || saved.playlist !== playlist())
-    return null;
+  if (saved.playlist.indexOf(count.toString(36) + '-') !== 0) return null;
   var state = {};
   if (isNumberIn(saved.volume, 0, 1)) state.volume = saved.volume;
   if (typeof saved.muted === 'boolean') state.muted = saved.muted;
@@ -68,7 +67,15 @@ export function restoredState(text, playlist, count) {
     state.track = saved.track;
     if (isNumberIn(saved.position, 0, Infinity)) state.position = saved.position;
   }
-  return state;
+  return {playlist: saved.playlist, state: state};
+}
+
+// The choices to restore from what the storage held for a playlist of
+// count tracks whose hash playlist() gives, or null when there is nothing
+// of this playlist.
+export function restoredState(text, playlist, count) {
+  var kept = keptState(text, count);
+  return kept && kept.playlist === playlist() ? kept.state : null;
 }
 
 // The text stored for the player's state now.

@@ -2,6 +2,7 @@
 // track and position, paused), a changed playlist starting afresh, storage
 // that throws, and one player playing at a time on a page of two.
 import assert from 'node:assert/strict';
+import {readFileSync, writeFileSync} from 'node:fs';
 import path from 'node:path';
 import {after, before, describe, it} from 'node:test';
 
@@ -9,6 +10,26 @@ import {launchBrowser, startServer, tempDir} from './harness.mjs';
 import {PlayerPage} from './player_page.mjs';
 import {kPlayerId, makeTracks} from './sample_site.mjs';
 import {publishPage, publishTwoPlayers} from './site.mjs';
+
+// Makes the published playlist count tracks long, the last track's row
+// repeated: long enough that a slow clock (below) has it hashed in slices.
+function lengthenPlaylist(site, count) {
+  const file = path.join(site, 'index.html');
+  const page = readFileSync(file, 'utf8');
+  const rows = page.match(/<span class="track-row-data"[^>]*><\/span>/g);
+  const last = rows[rows.length - 1];
+  const at = page.lastIndexOf(last) + last.length;
+  const more = `\n${last}`.repeat(count - rows.length);
+  writeFileSync(file, page.slice(0, at) + more + page.slice(at));
+}
+
+// A clock ten milliseconds on at every look: the playlist's scan then ends
+// each slice after the fewest tracks, as on a slow machine.
+function slowClock() {
+  const now = performance.now.bind(performance);
+  let extra = 0;
+  performance.now = () => now() + (extra += 10);
+}
 
 describe('remembered choices', () => {
   let browser;
@@ -22,6 +43,7 @@ describe('remembered choices', () => {
     publishPage(path.join(dir, 'main'), tracks);
     publishPage(path.join(dir, 'changed'), tracks);
     publishTwoPlayers(path.join(dir, 'two'), tracks, tracks.slice(3));
+    lengthenPlaylist(publishPage(path.join(dir, 'long'), tracks), 300);
     server = await startServer(dir);
   });
   after(async () => {
@@ -71,28 +93,42 @@ describe('remembered choices', () => {
     };
   }, kPlayerId);
 
-  it('shows the track and position it was left at after a reload, paused', async (t) => {
-    const {page, player, errors} = await openPlayer(t, 'main');
-    await choose(page, player);
-    await page.reload({waitUntil: 'domcontentloaded'});
-    await player.waitUntil((root, audio) => audio.readyState >= 1 && audio.currentTime > 19);
-    assert.deepEqual(await shown(player), {
-      title: 'Ember',
-      elapsed: '0:20',
-      volume: 0.35,
-      range: '0.35',
-      muted: true,
-      shuffle: 'true',
-      loop: 'true',
-      paused: true,
-      active: 'Ember',
-    });
-    // It plays on from there.
-    await player.click('playBtn');
-    await player.waitForPlaying();
-    assert.ok((await player.state()).currentTime >= 20);
-    assert.deepEqual(errors, []);
-  });
+  // A short playlist is hashed at start-up; a long one after the first
+  // paint, and its choices are put back then.
+  const reloads = [
+    {name: 'main', init: undefined, hashed: 'at once'},
+    {name: 'long', init: slowClock, hashed: 'in slices'},
+  ];
+  for (const r of reloads) {
+    it(`shows the track and position it was left at after a reload, paused (hashed ${r.hashed})`,
+       async (t) => {
+         const {page, player, errors} = await openPlayer(t, r.name, r.init);
+         await choose(page, player);
+         await page.reload({waitUntil: 'domcontentloaded'});
+         await player.waitUntil((root, audio) => audio.readyState >= 1 && audio.currentTime > 19);
+         assert.deepEqual(await shown(player), {
+           title: 'Ember',
+           elapsed: '0:20',
+           volume: 0.35,
+           range: '0.35',
+           muted: true,
+           shuffle: 'true',
+           loop: 'true',
+           paused: true,
+           active: 'Ember',
+         });
+         // Putting the choices back is no change of track to announce.
+         assert.equal(await player.page.evaluate(
+                          (id) => document.querySelector(`#${id} [aria-live]`).textContent,
+                          kPlayerId),
+                      '');
+         // It plays on from there.
+         await player.click('playBtn');
+         await player.waitForPlaying();
+         assert.ok((await player.state()).currentTime >= 20);
+         assert.deepEqual(errors, []);
+       });
+  }
 
   it('starts afresh when the playlist changed in between', async (t) => {
     const {page, player} = await openPlayer(t, 'changed');
