@@ -226,9 +226,9 @@ function startPlayer(selector) {
 
   if (tracks.length) {
     player.media.apply(player.playback.start());
-    // Choices put back late (a long playlist is hashed after the first
-    // paint) are no change of track to announce, and give way to whatever
-    // the visitor has begun to do with the player by then.
+    // Choices put back late (a long playlist is hashed in later tasks) are
+    // no change of track to announce, and give way to whatever the visitor
+    // has begun to do with the player by then.
     var used = false;
     ['pointerdown', 'keydown'].forEach(function(type) {
       listeners.on(root, type, function() {
