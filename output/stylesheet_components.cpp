@@ -37,10 +37,20 @@ const Rule kRules[] = {
      u"#$ID$ .queue-drawer",
      {u"justify-self: center", u"width: min(1120px, 100%)", u"max-height: 390px",
       u"overflow: hidden", u"border: 1px solid var(--line)", u"border-radius: var(--radius)",
-      u"background: var(--glass-strong)", u"box-shadow: var(--shadow)",
+      u"background: var(--glass-strong)", u"box-shadow: var(--shadow)", u"position: relative",
+      u"z-index: 0", u"transition: transform .32s ease, opacity .24s ease, max-height .32s ease"}},
+    // Each panel's blur is a layer of its own under the panel's content
+    // (the tint stays the panel's, under the blur, so that what reads the
+    // panel's colours still finds them). A change inside a panel then
+    // redraws only what changed, where with the blur on the panel itself
+    // the browser blurred the page behind the whole panel again, and the
+    // other panel's too, on every frame that changed anything in it.
+    {Form::kBlock,
+     u"#$ID$ .queue-drawer::before",
+     {u"content: \"\"", u"position: absolute", u"inset: 0", u"z-index: -1",
       u"-webkit-backdrop-filter: blur(var(--glass-blur)) saturate(var(--glass-saturation))",
       u"backdrop-filter: blur(var(--glass-blur)) saturate(var(--glass-saturation))",
-      u"transition: transform .32s ease, opacity .24s ease, max-height .32s ease"}},
+      u"pointer-events: none"}},
     {Form::kBlock,
      u"#$ID$ .queue-drawer.is-hidden",
      {u"max-height: 0", u"opacity: 0", u"transform: translateY(22px) scale(.98)",
@@ -101,10 +111,17 @@ const Rule kRules[] = {
       // The controls' column is never narrower than one row of the five
       // buttons; the other two give way (their texts end in an ellipsis).
       u"grid-template-columns: minmax(0, 1.05fr) minmax(0, 1.55fr) minmax(min-content, .85fr)",
-      u"gap: 1rem", u"align-items: center", u"padding: 1rem", u"border: 1px solid var(--line)",
+      u"gap: 1rem", u"align-items: center", u"padding: 1rem", u"border: 1px solid transparent",
       u"border-radius: var(--radius)", u"background: var(--glass)", u"box-shadow: var(--shadow)",
+      u"position: relative", u"z-index: 0"}},
+    // The bar's line is drawn by its blur's layer, over the blur.
+    {Form::kBlock,
+     u"#$ID$ .glass-player::before",
+     {u"content: \"\"", u"position: absolute", u"inset: -1px", u"z-index: -1",
+      u"border: 1px solid var(--line)", u"border-radius: inherit",
       u"-webkit-backdrop-filter: blur(var(--glass-blur)) saturate(var(--glass-saturation))",
-      u"backdrop-filter: blur(var(--glass-blur)) saturate(var(--glass-saturation))"}},
+      u"backdrop-filter: blur(var(--glass-blur)) saturate(var(--glass-saturation))",
+      u"pointer-events: none"}},
     {Form::kBlock,
      u"#$ID$ .track-main",
      {u"display: grid", u"grid-template-columns: 88px minmax(0, 1fr)", u"gap: .95rem",
