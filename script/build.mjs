@@ -3,9 +3,10 @@
 //
 //   node script/build.mjs OUTPUT
 //
-// The header worker (lengths/worker.js) is bundled on its own first and
-// enters the player as the text of the module "./worker.js?source", since a
-// worker is started from a script of its own. The output is written to a
+// The workers (lengths/worker.js, the header reads, and waveform/worker.js,
+// the bars' painter) are bundled on their own first and enter the player as
+// the text of the module "./worker.js?source", since a worker is started
+// from a script of its own. The output is written to a
 // temporary file and renamed, so a failed build never leaves half a script.
 import {renameSync, writeFileSync} from 'node:fs';
 import path from 'node:path';
@@ -56,7 +57,12 @@ async function bundle(options) {
   }
 }
 
-const workerSource = await bundle({entryPoints: [path.join(here, 'lengths', 'worker.js')]});
+// Each worker's own bundle, by the path of its entry module.
+const workerSources = new Map();
+for (const entry of [['lengths', 'worker.js'], ['waveform', 'worker.js']]) {
+  const file = path.join(here, ...entry);
+  workerSources.set(file, await bundle({entryPoints: [file]}));
+}
 
 const workerText = {
   name: 'worker-source',
@@ -65,10 +71,11 @@ const workerText = {
                                              path: path.join(args.resolveDir, args.path),
                                              namespace: 'worker-source',
                                            }));
-    build.onLoad({filter: /.*/, namespace: 'worker-source'}, () => ({
-                                                               contents: workerSource,
-                                                               loader: 'text',
-                                                             }));
+    build.onLoad({filter: /.*/, namespace: 'worker-source'}, (args) => {
+      const source = workerSources.get(args.path.replace(/\?source$/, ''));
+      if (source === undefined) return {errors: [{text: `${args.path} is not a worker`}]};
+      return {contents: source, loader: 'text'};
+    });
   },
 };
 

@@ -1,7 +1,8 @@
 // The visualiser: the waveform's bars, which pulse by the stylesheet until
 // the player's sound drives them through an analyser, and the disc, which
 // the stylesheet turns until then.
-import {makeWaveformCanvas, REST_LEVEL} from './waveform_canvas.js';
+import {makeWaveformCanvas, REST_LEVEL} from './waveform/canvas.js';
+import {makeDiscCanvas} from './waveform/disc.js';
 
 var BAR_COUNT = 64;
 var FFT_SIZE = 128;     // 64 frequency bins, one per bar
@@ -114,41 +115,73 @@ function barsView(bars) {
   };
 }
 
-// The disc's turn, driven from the visualiser's frames once they run: a
-// turn of its own would redraw the glass behind it, and with it the blur
-// of the whole bar, at the full frame rate, where these frames redraw it
-// anyway. It is made its own layer, so that a new angle is only composed.
-function makeDiscTurn(disc) {
+// The disc's turn once the visualiser's frames run. A turn of the
+// stylesheet's at the full frame rate would redraw the glass behind it, and
+// with it the blur of the whole bar, on every frame. Where a worker draws
+// the bars, it draws the disc too, in the same frames: a new angle of the
+// element, even one only composed, had the browser blur the page behind
+// both panels again (50 ms a time with the drawer open, without a GPU).
+// Where the page draws the frames, they turn the element (made its own
+// layer), and the glass is redrawn once for disc and bars.
+function makeDiscTurn(disc, on) {
   var angle = 0;
   var last = 0;
+  var mode = null;  // null (the stylesheet's turn), 'turned' or 'drawn'
   var shown = null;
+  var drawn = null;  // the disc's canvas, while a worker draws it
+
+  function release() {
+    if (!disc || mode === null) return;
+    if (drawn) drawn.remove();
+    drawn = null;
+    mode = null;
+    shown = null;
+    last = 0;
+    ['animation', 'will-change', 'transform'].forEach(function(name) {
+      disc.style.removeProperty(name);
+    });
+  }
+
+  // The angle at now, turned on while playing.
+  function advance(now, playing) {
+    if (playing && last) angle = (angle + ((now - last) * 360) / DISC_TURN_MS) % 360;
+    last = now;
+    return angle;
+  }
+
   return {
     turn: function(now, playing) {
       if (!disc) return;
-      if (shown === null) {
+      if (mode !== 'turned') {
+        release();
+        mode = 'turned';
         disc.style.animation = 'none';
         disc.style.willChange = 'transform';
       }
-      if (playing && last) angle = (angle + ((now - last) * 360) / DISC_TURN_MS) % 360;
-      last = now;
-      var text = 'rotate(' + angle.toFixed(1) + 'deg)';
+      var text = 'rotate(' + advance(now, playing).toFixed(1) + 'deg)';
       if (text === shown) return;
       shown = text;
       disc.style.transform = text;
+    },
+    // What a frame posted to the worker of view carries for the disc, or
+    // null where the worker cannot draw it (the page then turns it).
+    drawnBy: function(view, now, playing) {
+      if (!disc) return {};
+      if (mode !== 'drawn') {
+        release();
+        drawn = makeDiscCanvas(disc, view.worker(), on);
+        if (!drawn) return null;
+        mode = 'drawn';
+        view.onWorkerLost(release);
+      }
+      return drawn.fields((advance(now, playing) * Math.PI) / 180);
     },
     // Time between two runs of the frames does not turn the disc.
     resume: function() {
       last = 0;
     },
     // Back to the stylesheet's turn.
-    release: function() {
-      if (!disc || shown === null) return;
-      shown = null;
-      last = 0;
-      ['animation', 'will-change', 'transform'].forEach(function(name) {
-        disc.style.removeProperty(name);
-      });
-    }
+    release: release
   };
 }
 
@@ -162,11 +195,13 @@ export function makeVisualiser(player) {
   var analyser = null;
   var dataArray = null;
   var animationId = 0;
+  var interval = 0;  // the timer of a worker's frames, one for all of them
   var stopped = false;
   var eqBars = [];
-  var levels = [];  // the level each bar shows, in whole percent
-  var view = null;  // what shows the levels: a canvas, or the bars
-  var disc = makeDiscTurn(player.disc);
+  var levels = new Uint8Array(BAR_COUNT);  // the level each bar shows, in whole percent
+  var view = null;                         // what shows the levels: a canvas, or the bars
+  var offThread = false;                   // whether a worker paints the canvas
+  var disc = makeDiscTurn(player.disc, player.on);
   var positionShownAt = -Infinity;
   var reducedMotion =
       window.matchMedia ? window.matchMedia('(prefers-reduced-motion: reduce)') : {matches: false};
@@ -197,30 +232,51 @@ export function makeVisualiser(player) {
   function release() {
     if (view) view.remove();
     view = null;
-    levels = [];
+    levels = new Uint8Array(BAR_COUNT);
     disc.release();
   }
 
   // One frame of the visualiser, drawn about EQ_FRAME_MS apart rather than
-  // on every animation frame: each drawn frame costs the page a style and
-  // paint pass of the player, which at the full frame rate took a quarter
-  // of a core for a decoration. Bars, disc and position change in the same
-  // frame, so the glass behind them is redrawn once for all three.
+  // on every animation frame: a decoration at the full frame rate took a
+  // quarter of a core. Where a worker paints the bars, a frame is a timer
+  // that reads the levels and posts them, and asks the page for no frame
+  // of its own; otherwise bars, disc and position change in the same
+  // animation frame, so the glass behind them is redrawn once for all.
   // Levels are drawn only where one changed, so a steady or silent signal
   // costs nothing. Once paused and at rest, and while the visitor asks for
   // reduced motion, the loop sleeps (showing the position it stopped at);
   // play and a change of that wish wake it.
+  function stopInterval() {
+    if (interval) window.clearInterval(interval);
+    interval = 0;
+  }
+
   function drawFrame(now) {
     animationId = 0;
-    if (!analyser || reducedMotion.matches || stopped) return;
+    if (!analyser || reducedMotion.matches || stopped) return stopInterval();
     if (!view && eqBars.length) {
       view = makeWaveformCanvas(player.root, player.waveform, eqBars) || barsView(eqBars);
     }
     analyser.getByteFrequencyData(dataArray);
     var read = readLevels(levels, dataArray);
-    if (view && read.changed) view.draw(levels);
-    disc.turn(now || performance.now(), !audio.paused);
     var resting = read.resting && audio.paused;
+    var time = now || performance.now();
+    var discFields = null;
+    offThread = !!(view && view.offThread && view.offThread());
+    if (offThread) discFields = disc.drawnBy(view, time, !audio.paused);
+    if (discFields) {
+      if (view) view.draw(read.changed ? levels : null, discFields);
+      if (resting) {
+        stopInterval();
+      } else if (!interval) {
+        interval = window.setInterval(drawFrame, EQ_FRAME_MS);
+      }
+      return;
+    }
+    stopInterval();
+    offThread = false;  // the page draws the frames: the disc needs them
+    if (view && read.changed) view.draw(levels);
+    disc.turn(time, !audio.paused);
     showPosition(resting);
     if (resting) return;
     animationId = window.setTimeout(function() {
@@ -229,7 +285,7 @@ export function makeVisualiser(player) {
   }
 
   function start() {
-    if (!analyser || animationId) return;
+    if (!analyser || animationId || interval) return;
     disc.resume();
     drawFrame();
   }
@@ -251,9 +307,9 @@ export function makeVisualiser(player) {
     },
     connect: connect,
     start: start,
-    // Whether frames are being drawn (they show the position meanwhile).
+    // Whether the page draws frames (they show the position meanwhile).
     running: function() {
-      return !!animationId;
+      return !!animationId && !offThread;
     },
     // Frames already asked for draw nothing; the bars and the disc go back
     // to the stylesheet.

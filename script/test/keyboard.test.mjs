@@ -183,7 +183,8 @@ describe('keyboard', () => {
     {reducedMotion: 'no-preference', moving: true},
     {reducedMotion: 'reduce', moving: false},
   ];
-  // What moves: the disc's angle, the waveform's drawn canvas and the bars.
+  // What moves: the disc (its angle, where the page turns it), the
+  // waveform's drawn canvas and the bars.
   const looks = (id) => {
     const root = document.querySelector(`#${id}`);
     return {
@@ -203,14 +204,18 @@ describe('keyboard', () => {
          await player.click('playBtn');
          await player.waitForPlaying();
          await player.waitUntil((root, audio) => audio.currentTime > 1);
-         const first = await page.evaluate(looks, kPlayerId);
+         const disc = page.locator(`#${kPlayerId} .disc`);
+         const firstDisc = await disc.screenshot();
          await page.waitForTimeout(400);
          const later = await page.evaluate(looks, kPlayerId);
+         const laterDisc = await disc.screenshot();
          if (m.moving) {
-           // The visualiser's frames turn the disc and draw the bars.
-           assert.notEqual(later.disc, first.disc, 'the disc does not turn');
+           // The visualiser turns the disc (drawn on a canvas of its own,
+           // or by the element's angle) and draws the bars; the
+           // stylesheet's own turn no longer runs.
+           assert.ok(!firstDisc.equals(laterDisc), 'the disc does not turn');
            assert.equal(later.canvas, true, 'the bars are not drawn');
-           assert.deepEqual(later.animations, [], 'an animation runs beside the frames');
+           assert.ok(!later.animations.includes(`${kPlayerId}-spin`), `${later.animations}`);
          } else {
            assert.deepEqual(later, built);
          }

@@ -75,7 +75,7 @@ describe('sound', () => {
     site = s;
   });
 
-  async function openPage(url, t) {
+  async function openPage(url, t, before) {
     const context = await browser.newContext();
     t.after(() => context.close());
     const page = await context.newPage();
@@ -84,41 +84,52 @@ describe('sound', () => {
       if (m.type() === 'warning') warnings.push(m.text());
     });
     await page.addInitScript(countAudioContexts);
+    if (before) await page.addInitScript(before);
     const player = new PlayerPage(page, kPlayerId);
     await player.open(url);
     return {page, player, warnings};
   }
 
-  it('moves the bars with the signal of a tone served by the page itself', async (t) => {
-    const {page, player, warnings} = await openPage(site.url('main'), t);
-    await player.click('playBtn');
-    await player.waitForPlaying();
-    // Built bars stand at most at 45 %; only the analyser lifts them higher.
-    const playing = await waitForBars(page, (heights) => heights.some((h) => h > 60));
-    // A pure low tone fills the lowest bins and leaves the top ones at rest.
-    assert.ok(Math.max(...playing.slice(0, 3)) > 60, `low bars ${playing.slice(0, 3)}`);
-    // (at rest, give or take the rounding of a pixel)
-    assert.ok(playing.slice(48).every(atRest), `high bars ${playing.slice(48)}`);
-    assert.equal(await page.evaluate(() => window.audioContextsMade), 1);
-    // What shows is the signal, not the stylesheet's pulse, which animates
-    // the same height and would win over what the visualiser writes.
-    const pulses = await page.evaluate(
-        (id) => document.querySelector(`#${id} .waveform`)
-                    .getAnimations({subtree: true})
-                    .filter((a) => a instanceof CSSAnimation)
-                    .length,
-        kPlayerId);
-    assert.equal(pulses, 0, 'the pulse animation still runs over the visualised bars');
+  // A worker paints the bars where the browser lets one; the page's own
+  // thread paints them where it has no offscreen canvases.
+  const painters = [
+    {name: 'in a worker', before: undefined},
+    {name: 'on the page', before: () => delete window.OffscreenCanvas},
+  ];
+  for (const painter of painters) {
+    it(`moves the bars with the signal of a tone served by the page itself, painted ${
+           painter.name}`,
+       async (t) => {
+         const {page, player, warnings} = await openPage(site.url('main'), t, painter.before);
+         await player.click('playBtn');
+         await player.waitForPlaying();
+         // Built bars stand at most at 45 %; only the analyser lifts them higher.
+         const playing = await waitForBars(page, (heights) => heights.some((h) => h > 60));
+         // A pure low tone fills the lowest bins and leaves the top ones at rest.
+         assert.ok(Math.max(...playing.slice(0, 3)) > 60, `low bars ${playing.slice(0, 3)}`);
+         // (at rest, give or take the rounding of a pixel)
+         assert.ok(playing.slice(48).every(atRest), `high bars ${playing.slice(48)}`);
+         assert.equal(await page.evaluate(() => window.audioContextsMade), 1);
+         // What shows is the signal, not the stylesheet's pulse, which animates
+         // the same height and would win over what the visualiser writes.
+         const pulses = await page.evaluate(
+             (id) => document.querySelector(`#${id} .waveform`)
+                         .getAnimations({subtree: true})
+                         .filter((a) => a instanceof CSSAnimation)
+                         .length,
+             kPlayerId);
+         assert.equal(pulses, 0, 'the pulse animation still runs over the visualised bars');
 
-    // Paused, the loop keeps running and the bars fall back as the signal fades.
-    await player.click('playBtn');
-    await waitForBars(page, (heights) => heights.every(atRest));
-    await player.click('playBtn');
-    await player.waitForPlaying();
-    assert.equal(
-        await page.evaluate(() => window.audioContextsMade), 1, 'a second context was made');
-    assert.deepEqual(warnings, []);
-  });
+         // Paused, the loop keeps running and the bars fall back as the signal fades.
+         await player.click('playBtn');
+         await waitForBars(page, (heights) => heights.every(atRest));
+         await player.click('playBtn');
+         await player.waitForPlaying();
+         assert.equal(
+             await page.evaluate(() => window.audioContextsMade), 1, 'a second context was made');
+         assert.deepEqual(warnings, []);
+       });
+  }
 
   const unrouted = [
     {name: 'media from another origin', url: () => site.url('cross')},

@@ -1,0 +1,177 @@
+// The bars as the signal drives them, drawn on one canvas over the
+// waveform. Sixty-four elements restyled ten times a second cost the page a
+// style, paint-property and layer pass of each of them per frame; one
+// canvas costs a few small copies, and where the browser lets a worker
+// paint it, the page's own thread only reads the levels and posts them.
+// The bar elements stay in place, laid out but hidden, and give the canvas
+// their places; the stylesheet keeps its say through them (colours,
+// opacity, sizes at each breakpoint).
+import {makePainter, REST_LEVEL} from './paint.js';
+import WAVEFORM_WORKER_SOURCE from './worker.js?source';
+
+export {REST_LEVEL};
+
+function pageCanvas(width, height) {
+  var canvas = document.createElement('canvas');
+  canvas.width = width;
+  canvas.height = height;
+  return canvas;
+}
+
+// Where each bar stands and what colours it has, in the canvas's pixels,
+// read from a layout the browser has made; null where the waveform is not
+// laid out.
+function measure(root, waveform, bars, scale) {
+  var box = waveform.getBoundingClientRect();
+  if (!box.width || !box.height || !bars.length) return null;
+  var style = window.getComputedStyle(waveform);
+  var top = parseFloat(style.paddingTop) || 0;
+  var bottom = parseFloat(style.paddingBottom) || 0;
+  var barWidth = 1;
+  var places = bars.map(function(bar) {
+    var r = bar.getBoundingClientRect();
+    var width = Math.max(1, Math.round(r.width * scale));
+    barWidth = Math.max(barWidth, width);
+    return {x: Math.round((r.left - box.left) * scale), width: width};
+  });
+  var rootStyle = window.getComputedStyle(root);
+  var from = rootStyle.getPropertyValue('--accent').trim() || '#7c5cff';
+  return {
+    width: Math.round(box.width * scale),
+    height: Math.round(box.height * scale),
+    top: Math.round(top * scale),
+    inner: Math.max(1, Math.round((box.height - top - bottom) * scale)),
+    barWidth: barWidth,
+    places: places,
+    colours: [from, rootStyle.getPropertyValue('--accent-2').trim() || from]
+  };
+}
+
+function makeCanvasElement(waveform) {
+  var canvas = document.createElement('canvas');
+  canvas.className = 'waveform-canvas';
+  canvas.setAttribute('aria-hidden', 'true');
+  canvas.style.cssText =
+      'position:absolute;left:0;top:0;width:100%;height:100%;pointer-events:none';
+  waveform.appendChild(canvas);
+  return canvas;
+}
+
+// A worker painting canvas, or null where none may run (no offscreen
+// canvases, no workers, or a policy that forbids them).
+function startWorker(canvas) {
+  if (!canvas.transferControlToOffscreen || !window.Worker || !window.OffscreenCanvas) return null;
+  try {
+    var url = URL.createObjectURL(new Blob([WAVEFORM_WORKER_SOURCE], {type: 'text/javascript'}));
+    var worker = new Worker(url);
+    URL.revokeObjectURL(url);
+    var offscreen = canvas.transferControlToOffscreen();
+    worker.postMessage({canvas: offscreen}, [offscreen]);
+    return worker;
+  } catch (err) {
+    return null;
+  }
+}
+
+// The canvas of one waveform, or null where the browser draws none.
+// draw(levels, extra) takes one level per bar in whole percent; offThread() says
+// whether a worker paints; remove() gives the bars back.
+export function makeWaveformCanvas(root, waveform, bars) {
+  if (!document.createElement('canvas').getContext) return null;
+  var positioned = window.getComputedStyle(waveform).position !== 'static';
+  if (!positioned) waveform.style.position = 'relative';
+  bars.forEach(function(bar) {
+    bar.style.visibility = 'hidden';
+  });
+
+  var canvas = makeCanvasElement(waveform);
+  var worker = startWorker(canvas);
+  var painter = worker ? null : makePainter(canvas, pageCanvas);
+  var scale = 0;
+  var stale = true;
+  var opacity = 1;
+  var opacityFor = null;  // the play state opacity was read in
+  var lost = [];
+  var Observer = window.ResizeObserver;
+  var observer = Observer ? new Observer(function() {
+    stale = true;
+  }) :
+                            null;
+  if (observer) observer.observe(waveform);
+
+  // A worker that fails to start leaves a canvas nobody can paint: a new
+  // one takes its place, painted here.
+  if (worker) {
+    worker.onerror = function() {
+      worker.terminate();
+      worker = null;
+      waveform.removeChild(canvas);
+      canvas = makeCanvasElement(waveform);
+      painter = makePainter(canvas, pageCanvas);
+      stale = true;
+      lost.forEach(function(fn) {
+        fn();
+      });
+    };
+  }
+
+  function layout() {
+    scale = window.devicePixelRatio || 1;
+    var geometry = measure(root, waveform, bars, scale);
+    stale = !observer;  // measured anew each frame where no observer says when
+    if (!geometry) return false;
+    if (worker) {
+      worker.postMessage({geometry: geometry});
+    } else {
+      painter.layout(geometry);
+    }
+    return true;
+  }
+
+  return {
+    // levels: one per bar, or null where none changed; extra: more for a
+    // worker to draw in the same frame (the disc's).
+    draw: function(levels, extra) {
+      if ((stale || scale !== (window.devicePixelRatio || 1)) && !layout()) return;
+      // The bars' own opacity, which the stylesheet sets by the play state
+      // (the visualiser took their transition away). It is read only when
+      // that state changes: reading a style brings the page's running
+      // animations up to date as well, and asks the page for a frame.
+      var playing = root.classList.contains('is-playing');
+      if (playing !== opacityFor) {
+        opacityFor = playing;
+        opacity = Number(window.getComputedStyle(bars[0]).opacity) || 1;
+      }
+      if (worker) {
+        var message = extra || {};
+        if (levels) {
+          message.levels = new Uint8Array(levels);
+          message.opacity = opacity;
+        }
+        worker.postMessage(message);
+      } else if (levels) {
+        painter.draw(levels, opacity);
+      }
+    },
+    // The worker painting the bars, to paint more in the same frames.
+    worker: function() {
+      return worker;
+    },
+    // fn runs when the worker fails and the page paints the bars instead.
+    onWorkerLost: function(fn) {
+      lost.push(fn);
+    },
+    offThread: function() {
+      return !!worker;
+    },
+    remove: function() {
+      if (worker) worker.terminate();
+      if (observer) observer.disconnect();
+      if (canvas.parentNode) canvas.parentNode.removeChild(canvas);
+      if (!positioned) waveform.style.removeProperty('position');
+      bars.forEach(function(bar) {
+        bar.style.removeProperty('visibility');
+      });
+    }
+  };
+}
