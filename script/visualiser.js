@@ -172,7 +172,6 @@ function makeDiscTurn(disc, on) {
         drawn = makeDiscCanvas(disc, view.worker(), on);
         if (!drawn) return null;
         mode = 'drawn';
-        view.onWorkerLost(release);
       }
       return drawn.fields((advance(now, playing) * Math.PI) / 180);
     },

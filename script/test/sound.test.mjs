@@ -93,9 +93,28 @@ describe('sound', () => {
   // A worker paints the bars where the browser lets one; the page's own
   // thread paints them where it has no offscreen canvases.
   const painters = [
-    {name: 'in a worker', before: undefined},
-    {name: 'on the page', before: () => delete window.OffscreenCanvas},
+    {name: 'in a worker', before: undefined, disc: 'drawn'},
+    {name: 'on the page', before: () => delete window.OffscreenCanvas, disc: 'turned'},
+    {
+      // A worker that fails (a policy against it, an error in it) once it
+      // holds the bars' canvas: the page paints on a canvas of its own.
+      name: 'on the page once the worker fails',
+      before: () => {
+        const post = Worker.prototype.postMessage;
+        Worker.prototype.postMessage = function(message, transfer) {
+          if (!message || !message.canvas) return post.call(this, message, transfer);
+          setTimeout(() => this.onerror && this.onerror(new ErrorEvent('error')));
+        };
+      },
+      disc: 'turned',
+    },
   ];
+  // How the disc turns: drawn on a canvas of its own, or the element turned.
+  const discLook = (id) => {
+    const disc = document.querySelector(`#${id} .disc`);
+    if (disc.querySelector('canvas')) return 'drawn';
+    return disc.style.transform.startsWith('rotate') ? 'turned' : 'by the stylesheet';
+  };
   for (const painter of painters) {
     it(`moves the bars with the signal of a tone served by the page itself, painted ${
            painter.name}`,
@@ -119,6 +138,7 @@ describe('sound', () => {
                          .length,
              kPlayerId);
          assert.equal(pulses, 0, 'the pulse animation still runs over the visualised bars');
+         assert.equal(await page.evaluate(discLook, kPlayerId), painter.disc);
 
          // Paused, the loop keeps running and the bars fall back as the signal fades.
          await player.click('playBtn');

@@ -91,7 +91,6 @@ export function makeWaveformCanvas(root, waveform, bars) {
   var stale = true;
   var opacity = 1;
   var opacityFor = null;  // the play state opacity was read in
-  var lost = [];
   var Observer = window.ResizeObserver;
   var observer = Observer ? new Observer(function() {
     stale = true;
@@ -99,8 +98,9 @@ export function makeWaveformCanvas(root, waveform, bars) {
                             null;
   if (observer) observer.observe(waveform);
 
-  // A worker that fails to start leaves a canvas nobody can paint: a new
-  // one takes its place, painted here.
+  // A worker that fails leaves a canvas nobody can paint: a new one takes
+  // its place, painted here (and the visualiser's next frame, seeing no
+  // worker, turns the disc element again).
   if (worker) {
     worker.onerror = function() {
       worker.terminate();
@@ -109,9 +109,6 @@ export function makeWaveformCanvas(root, waveform, bars) {
       canvas = makeCanvasElement(waveform);
       painter = makePainter(canvas, pageCanvas);
       stale = true;
-      lost.forEach(function(fn) {
-        fn();
-      });
     };
   }
 
@@ -156,10 +153,6 @@ export function makeWaveformCanvas(root, waveform, bars) {
     // The worker painting the bars, to paint more in the same frames.
     worker: function() {
       return worker;
-    },
-    // fn runs when the worker fails and the page paints the bars instead.
-    onWorkerLost: function(fn) {
-      lost.push(fn);
     },
     offThread: function() {
       return !!worker;
