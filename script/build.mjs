@@ -4,10 +4,11 @@
 //   node script/build.mjs OUTPUT
 //
 // The workers (lengths/worker.js, the header reads, and waveform/worker.js,
-// the bars' painter) are bundled on their own first and enter the player as
-// the text of the module "./worker.js?source", since a worker is started
-// from a script of its own. The output is written to a
-// temporary file and renamed, so a failed build never leaves half a script.
+// the painter of the visualiser's bars and disc) are bundled on their own
+// first and enter the player as the text of the module "./worker.js?source",
+// since a worker is started from a script of its own. The output is written
+// to a temporary file and renamed, so a failed build never leaves half a
+// script.
 import {renameSync, writeFileSync} from 'node:fs';
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';

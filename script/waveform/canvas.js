@@ -74,8 +74,9 @@ function startWorker(canvas) {
 }
 
 // The canvas of one waveform, or null where the browser draws none.
-// draw(levels, extra) takes one level per bar in whole percent; offThread() says
-// whether a worker paints; remove() gives the bars back.
+// draw(levels, extra) takes one level per bar in whole percent; worker()
+// and offThread() say which worker paints, if one does; remove() gives the
+// bars back.
 export function makeWaveformCanvas(root, waveform, bars) {
   if (!document.createElement('canvas').getContext) return null;
   var positioned = window.getComputedStyle(waveform).position !== 'static';
