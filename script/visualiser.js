@@ -199,7 +199,6 @@ export function makeVisualiser(player) {
   var eqBars = [];
   var levels = new Uint8Array(BAR_COUNT);  // the level each bar shows, in whole percent
   var view = null;                         // what shows the levels: a canvas, or the bars
-  var offThread = false;                   // whether a worker paints the canvas
   var disc = makeDiscTurn(player.disc, player.on);
   var positionShownAt = -Infinity;
   var reducedMotion =
@@ -239,8 +238,9 @@ export function makeVisualiser(player) {
   // on every animation frame: a decoration at the full frame rate took a
   // quarter of a core. Where a worker paints the bars, a frame is a timer
   // that reads the levels and posts them, and asks the page for no frame
-  // of its own; otherwise bars, disc and position change in the same
-  // animation frame, so the glass behind them is redrawn once for all.
+  // of its own but, four times a second, the position's; otherwise bars,
+  // disc and position change in the same animation frame, so the glass
+  // behind them is redrawn once for all.
   // Levels are drawn only where one changed, so a steady or silent signal
   // costs nothing. Once paused and at rest, and while the visitor asks for
   // reduced motion, the loop sleeps (showing the position it stopped at);
@@ -261,10 +261,11 @@ export function makeVisualiser(player) {
     var resting = read.resting && audio.paused;
     var time = now || performance.now();
     var discFields = null;
-    offThread = !!(view && view.offThread && view.offThread());
+    var offThread = !!(view && view.offThread && view.offThread());
     if (offThread) discFields = disc.drawnBy(view, time, !audio.paused);
     if (discFields) {
       if (view) view.draw(read.changed ? levels : null, discFields);
+      showPosition(resting);
       if (resting) {
         stopInterval();
       } else if (!interval) {
@@ -272,8 +273,7 @@ export function makeVisualiser(player) {
       }
       return;
     }
-    stopInterval();
-    offThread = false;  // the page draws the frames: the disc needs them
+    stopInterval();  // the page draws the frames: the disc needs them
     if (view && read.changed) view.draw(levels);
     disc.turn(time, !audio.paused);
     showPosition(resting);
@@ -306,9 +306,10 @@ export function makeVisualiser(player) {
     },
     connect: connect,
     start: start,
-    // Whether the page draws frames (they show the position meanwhile).
+    // Whether the frames run (they show the position meanwhile, in place
+    // of the media's reports of time).
     running: function() {
-      return !!animationId && !offThread;
+      return !!animationId || !!interval;
     },
     // Frames already asked for draw nothing; the bars and the disc go back
     // to the stylesheet.

@@ -139,6 +139,10 @@ describe('sound', () => {
              kPlayerId);
          assert.equal(pulses, 0, 'the pulse animation still runs over the visualised bars');
          assert.equal(await page.evaluate(discLook, kPlayerId), painter.disc);
+         // The visualiser's frames show the position meanwhile.
+         await player.waitUntil(
+             (root) => Number(root.querySelector('#seek').value) >= 1 &&
+                 root.querySelector('#currentTime').textContent !== '0:00');
 
          // Paused, the loop keeps running and the bars fall back as the signal fades.
          await player.click('playBtn');
