@@ -234,6 +234,11 @@ export function makeVisualiser(player) {
     disc.release();
   }
 
+  function stopInterval() {
+    if (interval) window.clearInterval(interval);
+    interval = 0;
+  }
+
   // One frame of the visualiser, drawn about EQ_FRAME_MS apart rather than
   // on every animation frame: a decoration at the full frame rate took a
   // quarter of a core. Where a worker paints the bars, a frame is a timer
@@ -245,11 +250,6 @@ export function makeVisualiser(player) {
   // costs nothing. Once paused and at rest, and while the visitor asks for
   // reduced motion, the loop sleeps (showing the position it stopped at);
   // play and a change of that wish wake it.
-  function stopInterval() {
-    if (interval) window.clearInterval(interval);
-    interval = 0;
-  }
-
   function drawFrame(now) {
     animationId = 0;
     if (!analyser || reducedMotion.matches || stopped) return stopInterval();

@@ -1,8 +1,9 @@
 // The disc drawn by the bars' worker while the visualiser runs: ring and
 // cover on a canvas over the disc element, turned by the angle posted with
-// each frame's levels. The browser's own turn of the element would run on
-// its compositor, and an animation there holds the page's next frame after
-// a click behind the redraw of the glass under it. The element stays: its
+// each frame's levels. Each new angle of the element itself, turned by the
+// stylesheet or by the page, has the browser blur the glass behind it
+// again, and the page's next frame after a click waits behind that
+// redraw; the canvas's new pictures do not. The element stays: its
 // shadow and the hole in the middle are drawn by the stylesheet, and it
 // gives the canvas its size and colours.
 
