@@ -7,6 +7,7 @@
 // their places; the stylesheet keeps its say through them (colours,
 // opacity, sizes at each breakpoint).
 import {makePainter, REST_LEVEL} from './paint.js';
+import {watchSize} from './size_watch.js';
 import WAVEFORM_WORKER_SOURCE from './worker.js?source';
 
 export {REST_LEVEL};
@@ -88,16 +89,9 @@ export function makeWaveformCanvas(root, waveform, bars) {
   var canvas = makeCanvasElement(waveform);
   var worker = startWorker(canvas);
   var painter = worker ? null : makePainter(canvas, pageCanvas);
-  var scale = 0;
-  var stale = true;
   var opacity = 1;
   var opacityFor = null;  // the play state opacity was read in
-  var Observer = window.ResizeObserver;
-  var observer = Observer ? new Observer(function() {
-    stale = true;
-  }) :
-                            null;
-  if (observer) observer.observe(waveform);
+  var size = watchSize(waveform);
 
   // A worker that fails leaves a canvas nobody can paint: a new one takes
   // its place, painted here (and the visualiser's next frame, seeing no
@@ -109,14 +103,12 @@ export function makeWaveformCanvas(root, waveform, bars) {
       waveform.removeChild(canvas);
       canvas = makeCanvasElement(waveform);
       painter = makePainter(canvas, pageCanvas);
-      stale = true;
+      size.invalidate();
     };
   }
 
-  function layout() {
-    scale = window.devicePixelRatio || 1;
+  function layout(scale) {
     var geometry = measure(root, waveform, bars, scale);
-    stale = !observer;  // measured anew each frame where no observer says when
     if (!geometry) return false;
     if (worker) {
       worker.postMessage({geometry: geometry});
@@ -130,7 +122,8 @@ export function makeWaveformCanvas(root, waveform, bars) {
     // levels: one per bar, or null where none changed; extra: more for a
     // worker to draw in the same frame (the disc's).
     draw: function(levels, extra) {
-      if ((stale || scale !== (window.devicePixelRatio || 1)) && !layout()) return;
+      var scale = size.changedScale();
+      if (scale && !layout(scale)) return;
       // The bars' own opacity, which the stylesheet sets by the play state
       // (the visualiser took their transition away). It is read only when
       // that state changes: reading a style brings the page's running
@@ -143,7 +136,7 @@ export function makeWaveformCanvas(root, waveform, bars) {
       if (worker) {
         var message = extra || {};
         if (levels) {
-          message.levels = new Uint8Array(levels);
+          message.levels = levels;  // (copied as it is posted)
           message.opacity = opacity;
         }
         worker.postMessage(message);
@@ -160,7 +153,7 @@ export function makeWaveformCanvas(root, waveform, bars) {
     },
     remove: function() {
       if (worker) worker.terminate();
-      if (observer) observer.disconnect();
+      size.stop();
       if (canvas.parentNode) canvas.parentNode.removeChild(canvas);
       if (!positioned) waveform.style.removeProperty('position');
       bars.forEach(function(bar) {

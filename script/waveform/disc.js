@@ -7,6 +7,8 @@
 // shadow and the hole in the middle are drawn by the stylesheet, and it
 // gives the canvas its size and colours.
 
+import {watchSize} from './size_watch.js';
+
 // The ring's gradient, from the element's computed background:
 // "conic-gradient(from 160deg, rgb(...), ...)".
 function ringOf(style) {
@@ -68,14 +70,8 @@ export function makeDiscCanvas(disc, worker, on) {
   disc.style.backgroundImage = 'none';
   if (img) img.style.visibility = 'hidden';
 
-  var stale = true;
-  var scale = 0;
   var removed = false;
-  var Observer = window.ResizeObserver;
-  var observer = Observer ? new Observer(function() {
-    stale = true;
-  }) : null;
-  if (observer) observer.observe(disc);
+  var size = watchSize(disc);
 
   // The cover as it stands, handed over whole; a cover that cannot be read
   // leaves the ring alone, as a broken picture would.
@@ -114,16 +110,13 @@ export function makeDiscCanvas(disc, worker, on) {
   return {
     fields: function(angle) {
       var fields = {discAngle: angle};
-      if (stale || scale !== (window.devicePixelRatio || 1)) {
-        scale = window.devicePixelRatio || 1;
-        stale = !observer;
-        fields.discGeometry = measure(disc, img, ring, scale);
-      }
+      var scale = size.changedScale();
+      if (scale) fields.discGeometry = measure(disc, img, ring, scale);
       return fields;
     },
     remove: function() {
       removed = true;
-      if (observer) observer.disconnect();
+      size.stop();
       if (canvas.parentNode) canvas.parentNode.removeChild(canvas);
       if (!positioned) disc.style.removeProperty('position');
       ['animation', 'background-image'].forEach(function(name) {
