@@ -16,18 +16,19 @@ function setDrawerHidden(drawer, hidden) {
     drawer.removeAttribute('aria-hidden');
 }
 
-// The list of a shut drawer is not rendered once the drawer has closed:
+// The content of a shut drawer is not rendered once the drawer has closed:
 // while a long queue is built at start-up, every frame would lay out and
 // watch its thousands of blocks, which held the page 40 ms a frame at
-// 100,000 tracks. It is rendered again at once when the drawer opens.
+// 100,000 tracks, and the first frame would look up the fonts of texts it
+// does not show. It is rendered again at once when the drawer opens.
 var DRAWER_CLOSE_MS = 400;  // the drawer's closing transition, and a little
 
-function makeListSleep(list) {
+function makeDrawerSleep(drawer) {
   var timer = 0;
   function set(asleep) {
     window.clearTimeout(timer);
     timer = 0;
-    if (list) list.style.contentVisibility = asleep ? 'hidden' : '';
+    drawer.style.contentVisibility = asleep ? 'hidden' : '';
   }
   return {
     wake: function() {
@@ -49,9 +50,9 @@ function makeListSleep(list) {
 // The toggle shows and hides the drawer; opened(byKeyboard) runs when it
 // is shown. Returns the drawer's controls, or null when there is no drawer
 // that may hide the list.
-function wireDrawer(drawer, toggle, list, on, opened) {
+function wireDrawer(drawer, toggle, on, opened) {
   if (!toggle || !drawer) return null;
-  var sleep = makeListSleep(list);
+  var sleep = makeDrawerSleep(drawer);
   var startsHidden = drawer.classList.contains('is-hidden');
   setDrawerHidden(drawer, startsHidden);
   if (startsHidden) sleep.sleepNow();
@@ -153,7 +154,7 @@ export function makeQueue(elements, player) {
     wireList(list, player.on, rows, player, watch.checkSoon);
   }
   var opened = watch ? watch.opened : function() {};
-  var drawer = wireDrawer(elements.drawer, elements.toggle, list, player.on, function(byKeyboard) {
+  var drawer = wireDrawer(elements.drawer, elements.toggle, player.on, function(byKeyboard) {
     opened();
     if (watch) watch.checkSoon();
     if (byKeyboard && rows) {

@@ -43,7 +43,7 @@ async function waitPlaying(page) {
 async function measureLoad(browser, url, isPlayer, tracks) {
   const context = await browser.newContext({viewport: {width: 1280, height: 800}});
   const page = await context.newPage();
-  await page.addInitScript(installMarkers, kPlayerId);
+  await page.addInitScript(installMarkers, {playerId: kPlayerId});
   const cdp = await context.newCDPSession(page);
   await cdp.send('Network.enable');
   await cdp.send('Network.emulateNetworkConditions', kLink);

@@ -182,13 +182,18 @@ document.getElementById('list').addEventListener('click', (event) => {
 `);
 }
 
+// Said on the console at the first frame's end: waiting for it there runs
+// nothing in the page, where a wait for a condition has the page compile
+// the test tool's own script, which may come between the frame and its end.
+const kFirstFrameMessage = 'bench: first frame';
+
 // Installed before any page script: the first frame that shows the page's
 // content (the player with its first title, or the parsed list), at its
 // start (the animation frame's time) and at its end (the first task after
 // it, once its style, layout and paint are done), and the times of the
 // last click and of the first start of playback after it (a short track
 // that ends goes on to the next, which starts again).
-export function installMarkers(playerId) {
+export function installMarkers({playerId, firstFrameMessage}) {
   window.bench = {frameStart: 0, firstRender: 0, clickAt: 0, playingAt: 0};
   const ready = () => {
     if (document.readyState === 'loading') return false;
@@ -199,7 +204,10 @@ export function installMarkers(playerId) {
     if (!ready()) return requestAnimationFrame(frame);
     window.bench.frameStart = time;
     const channel = new MessageChannel();
-    channel.port1.onmessage = () => (window.bench.firstRender = performance.now());
+    channel.port1.onmessage = () => {
+      window.bench.firstRender = performance.now();
+      if (firstFrameMessage) console.debug(firstFrameMessage);
+    };
     channel.port2.postMessage(null);
   };
   requestAnimationFrame(frame);
@@ -283,12 +291,15 @@ async function waitForQuiet(page, isPlayer) {
 async function measureLoad(browser, url, isPlayer) {
   const context = await browser.newContext({viewport: kViewport});
   const page = await context.newPage();
-  await page.addInitScript(installMarkers, kPlayerId);
+  await page.addInitScript(
+      installMarkers, {playerId: kPlayerId, firstFrameMessage: kFirstFrameMessage});
   const requests = await watchNetwork(page);
   const result = {};
   const startup = await traceTasks(browser, page, async () => {
-    await page.goto(url, {waitUntil: 'domcontentloaded'});
-    await page.waitForFunction(() => window.bench.firstRender > 0, null, {timeout: 120000});
+    const firstFrame = page.waitForEvent(
+        'console', {predicate: (m) => m.text() === kFirstFrameMessage, timeout: 120000});
+    await page.goto(url, {waitUntil: 'commit'});
+    await firstFrame;
     await waitForQuiet(page, isPlayer);
   });
   Object.assign(
