@@ -246,7 +246,7 @@ function startPlayer(selector) {
     });
     player.media.announceChanges(announcer.say);
     keepChoices(player, remembered, byId);
-    player.queue.render();
+    player.queue.renderFirst();
     afterFirstPaint(function() {
       player.media.release();
       scan.start();

@@ -3,6 +3,7 @@
 // track or a length changes, and retired a slice at a time when the filter
 // changes; covers and lengths are fetched for the rows in view.
 import {foldCase} from './case_fold.js';
+import {afterFirstPaint} from './dom.js';
 import {makeQueueRows} from './queue_rows.js';
 import {makeTimes, makeViewWatch} from './queue_view.js';
 import {PLACEHOLDER_COVER, showCover} from './tracks.js';
@@ -154,7 +155,9 @@ export function makeQueue(elements, player) {
     wireList(list, player.on, rows, player, watch.checkSoon);
   }
   var opened = watch ? watch.opened : function() {};
+  var waiting = false;  // the first rows wait for the first paint
   var drawer = wireDrawer(elements.drawer, elements.toggle, player.on, function(byKeyboard) {
+    if (waiting) render();
     opened();
     if (watch) watch.checkSoon();
     if (byKeyboard && rows) {
@@ -165,6 +168,7 @@ export function makeQueue(elements, player) {
   if (!drawer) opened();  // no drawer: the list is always in view
 
   function render() {
+    waiting = false;
     if (rows) rows.render(activeMood);
   }
   wireChips(elements.chips, player.on, function(mood) {
@@ -174,6 +178,17 @@ export function makeQueue(elements, player) {
 
   return {
     render: render,
+    // The first rows: at once where the list is in view; a shut drawer's
+    // are built once the page has first painted (or the drawer opens),
+    // since the first frame does not show them.
+    renderFirst: function() {
+      if (!rows || !drawer || drawer.isOpen()) return render();
+      waiting = true;
+      list.setAttribute('aria-busy', 'true');
+      afterFirstPaint(function() {
+        if (waiting) render();
+      });
+    },
     // The current track changed from previous to current.
     markActive: function(previous, current) {
       if (!rows) return;
@@ -195,6 +210,7 @@ export function makeQueue(elements, player) {
       if (times) times.update(index, seconds);
     },
     stop: function() {
+      waiting = false;
       if (drawer) drawer.stop();
       if (!rows) return;
       rows.stop();

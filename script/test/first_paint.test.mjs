@@ -1,11 +1,11 @@
 // The page paints before the player asks for any media: the current track's
 // source and the length reads wait for the first contentful paint, so that
-// on a slow line they do not hold it back.
+// on a slow line they do not hold it back; so do the rows of a shut drawer.
 import assert from 'node:assert/strict';
 import {describe, it} from 'node:test';
 
-import {PlayerPage} from './player_page.mjs';
-import {kPlayerId, useSampleSite} from './sample_site.mjs';
+import {focused, PlayerPage} from './player_page.mjs';
+import {kPlayerId, kPlaylist, useSampleSite} from './sample_site.mjs';
 
 // Records when the page starts each media request: a media element loading
 // a source, a fetch, or a message to a worker (the header reads).
@@ -61,18 +61,33 @@ describe('first paint', () => {
   });
 
   // A browser that never reports the paint (here: one whose paint reports
-  // are lost) still plays at once when asked to.
-  it('loads the media at once when playing starts before the paint is known', async (t) => {
+  // are lost) still plays at once when asked to, and shows the queue's
+  // rows at once when the drawer opens.
+  async function openWithoutPaintReports(t) {
     const page = await browser.newPage();
     t.after(() => page.close());
     await page.addInitScript(() => {
       PerformanceObserver.prototype.observe = function() {};
     });
     const player = new PlayerPage(page, kPlayerId);
-    await player.open(site.url('main'));
+    await player.open(site.url('main'), {waitForRows: false});
+    return {page, player};
+  }
+
+  it('loads the media at once when playing starts before the paint is known', async (t) => {
+    const {player} = await openWithoutPaintReports(t);
     assert.equal((await player.state()).src, null, 'the media was not held back');
     await player.click('playBtn');
     await player.waitForPlaying();
     assert.equal((await player.state()).title, 'Dawn');
+  });
+
+  it('builds the rows of a drawer opened before the paint is known', async (t) => {
+    const {page, player} = await openWithoutPaintReports(t);
+    assert.equal((await player.state()).rows.length, 0, 'the rows were not held back');
+    await player.element('queueToggle').focus();
+    await page.keyboard.press('Enter');
+    assert.equal(await focused(page), 'queue-row:Dawn');
+    assert.equal((await player.state()).rows.length, kPlaylist.length);
   });
 });

@@ -14,11 +14,15 @@ export class PlayerPage {
   }
 
   // Media elements hold back the load event, so start-up is awaited by its
-  // bars rather than by the page's load.
-  async open(url) {
+  // bars, and by the queue's rows, which a shut drawer builds once the page
+  // has painted, rather than by the page's load.
+  async open(url, {waitForRows = true} = {}) {
     await this.page.goto(url, {waitUntil: 'domcontentloaded'});
-    await waitFor(
-        this.page, (id) => document.querySelectorAll(`#${id} .bar`).length === 64, this.id);
+    await waitFor(this.page, ({id, rows}) => {
+      const root = document.getElementById(id);
+      if (!root || root.querySelectorAll('.bar').length !== 64) return false;
+      return !rows || !root.querySelector('#queueList[aria-busy]');
+    }, {id: this.id, rows: waitForRows});
   }
 
   click(innerId) {
