@@ -163,13 +163,13 @@ function makeDiscTurn(disc, on) {
       shown = text;
       disc.style.transform = text;
     },
-    // What a frame posted to the worker of view carries for the disc, or
-    // null where the worker cannot draw it (the page then turns it).
-    drawnBy: function(view, now, playing) {
+    // What a frame posted to worker carries for the disc, or null where
+    // the worker cannot draw it (the page then turns it).
+    drawnBy: function(worker, now, playing) {
       if (!disc) return {};
       if (mode !== 'drawn') {
         release();
-        drawn = makeDiscCanvas(disc, view.worker(), on);
+        drawn = makeDiscCanvas(disc, worker, on);
         if (!drawn) return null;
         mode = 'drawn';
       }
@@ -260,11 +260,10 @@ export function makeVisualiser(player) {
     var read = readLevels(levels, dataArray);
     var resting = read.resting && audio.paused;
     var time = now || performance.now();
-    var discFields = null;
-    var offThread = !!(view && view.offThread && view.offThread());
-    if (offThread) discFields = disc.drawnBy(view, time, !audio.paused);
+    var worker = view && view.worker ? view.worker() : null;
+    var discFields = worker ? disc.drawnBy(worker, time, !audio.paused) : null;
     if (discFields) {
-      if (view) view.draw(read.changed ? levels : null, discFields);
+      view.draw(read.changed ? levels : null, discFields);
       showPosition(resting);
       if (resting) {
         stopInterval();

@@ -76,8 +76,7 @@ function startWorker(canvas) {
 
 // The canvas of one waveform, or null where the browser draws none.
 // draw(levels, extra) takes one level per bar in whole percent; worker()
-// and offThread() say which worker paints, if one does; remove() gives the
-// bars back.
+// says which worker paints, if one does; remove() gives the bars back.
 export function makeWaveformCanvas(root, waveform, bars) {
   if (!document.createElement('canvas').getContext) return null;
   var positioned = window.getComputedStyle(waveform).position !== 'static';
@@ -144,12 +143,10 @@ export function makeWaveformCanvas(root, waveform, bars) {
         painter.draw(levels, opacity);
       }
     },
-    // The worker painting the bars, to paint more in the same frames.
+    // The worker painting the bars, to paint more in the same frames, or
+    // null where the page paints them.
     worker: function() {
       return worker;
-    },
-    offThread: function() {
-      return !!worker;
     },
     remove: function() {
       if (worker) worker.terminate();

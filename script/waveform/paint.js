@@ -31,7 +31,6 @@ export function makePainter(canvas, makeCanvas) {
   var geometry = null;
   var sprite = null;
   return {
-    ok: !!context,
     layout: function(g) {
       geometry = g;
       canvas.width = g.width;
