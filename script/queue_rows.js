@@ -97,20 +97,27 @@ function makeBlock(count) {
 // the page for long, and so did hiding thousands of blocks one by one (70
 // ms of restyling at 100,000 tracks): a large part is hidden as a whole
 // (unrendered, without size, out of the tab order and the accessibility
-// tree) and emptied a slice at a time after the new rows.
+// tree) and emptied a slice at a time after the new rows. It is emptied
+// row by row, its blocks left standing until the part goes with them: the
+// removal of a block (an element that contains its own style) cost the
+// next frame's style update 60 to 90 ms at 100,000 tracks, however few
+// elements it restyled; a row's removal costs next to nothing.
 function makeRetirer(list) {
-  var retired = [];  // parts of earlier filters, still to be removed
+  // Parts of earlier filters still to be removed, each with the block
+  // being emptied.
+  var retired = [];
   var timer = 0;
 
   function removeRetired() {
     timer = 0;
     var start = performance.now();
     while (retired.length && performance.now() - start < QUEUE_SLICE_MS) {
-      var part = retired[retired.length - 1];
-      if (part.lastChild) {
-        part.removeChild(part.lastChild);
+      var last = retired[retired.length - 1];
+      while (last.block && !last.block.lastChild) last.block = last.block.previousSibling;
+      if (last.block) {
+        last.block.removeChild(last.block.lastChild);
       } else {
-        list.removeChild(part);
+        list.removeChild(last.part);
         retired.pop();
       }
     }
@@ -125,7 +132,7 @@ function makeRetirer(list) {
       }
       part.style.contentVisibility = 'hidden';
       part.style.containIntrinsicSize = '0px 0px';
-      retired.push(part);
+      retired.push({part: part, block: part.lastChild});
       if (!timer) timer = window.setTimeout(removeRetired, 0);
     },
     stop: function() {
