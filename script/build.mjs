@@ -3,12 +3,11 @@
 //
 //   node script/build.mjs OUTPUT
 //
-// The workers (lengths/worker.js, the header reads, and waveform/worker.js,
-// the painter of the visualiser's bars and disc) are bundled on their own
-// first and enter the player as the text of the module "./worker.js?source",
-// since a worker is started from a script of its own. The output is written
-// to a temporary file and renamed, so a failed build never leaves half a
-// script.
+// The workers' modules (lengths/worker.js, the header reads, and
+// waveform/worker.js, the painter of the visualiser's bars and disc) are
+// imported as "./worker.js?worker": see workerModule below. The output is
+// written to a temporary file and renamed, so a failed build never leaves
+// half a script.
 import {renameSync, writeFileSync} from 'node:fs';
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
@@ -58,24 +57,34 @@ async function bundle(options) {
   }
 }
 
-// Each worker's own bundle, by the path of its entry module.
-const workerSources = new Map();
-for (const entry of [['lengths', 'worker.js'], ['waveform', 'worker.js']]) {
-  const file = path.join(here, ...entry);
-  workerSources.set(file, await bundle({entryPoints: [file]}));
-}
-
-const workerText = {
-  name: 'worker-source',
+// A worker's module enters the player once, as a function that returns
+// the module's exports: the page calls it for its own use (where no worker
+// may run), and a worker is started from the function's own text. The
+// function holds its whole bundle, so that text needs nothing outside it.
+const workerModule = {
+  name: 'worker-module',
   setup(build) {
-    build.onResolve({filter: /\?source$/}, (args) => ({
+    build.onResolve({filter: /\?worker$/}, (args) => ({
                                              path: path.join(args.resolveDir, args.path),
-                                             namespace: 'worker-source',
+                                             namespace: 'worker-module',
                                            }));
-    build.onLoad({filter: /.*/, namespace: 'worker-source'}, (args) => {
-      const source = workerSources.get(args.path.replace(/\?source$/, ''));
-      if (source === undefined) return {errors: [{text: `${args.path} is not a worker`}]};
-      return {contents: source, loader: 'text'};
+    build.onLoad({filter: /.*/, namespace: 'worker-module'}, async (args) => {
+      const entry = args.path.replace(/\?worker$/, '');
+      // As a module, whose closing export list becomes the function's
+      // return value: that needs none of the helpers a global name does.
+      const source = await bundle({entryPoints: [entry], format: 'esm'});
+      const exported = /export\s*\{([^}]*)\};?\s*$/.exec(source);
+      if (!exported) return {errors: [{text: `${entry} exports nothing`}]};
+      const names = exported[1].split(',').map((item) => {
+        const [local, as = local] = item.trim().split(/\s+as\s+/);
+        return `${as}:${local}`;
+      });
+      return {
+        contents: `export default function workerModule() {\n${
+            source.slice(0, exported.index)}return {${names.join(',')}};\n}\n`,
+        loader: 'js',
+        watchFiles: [entry],
+      };
     });
   },
 };
@@ -89,7 +98,7 @@ const workerText = {
 const player = await bundle({
   banner: {js: '//# allFunctionsCalledOnLoad\n"use strict";'},
   entryPoints: [path.join(here, 'lumora.js')],
-  plugins: [workerText],
+  plugins: [workerModule],
 });
 
 const temporary = `${output}.tmp`;

@@ -1,7 +1,7 @@
 // Header reads for the player: in a worker where one may run, else on the
 // page's own thread.
-import {headerLength} from './header.js';
-import HEADER_WORKER_SOURCE from './worker.js?source';
+import {startModuleWorker} from '../module_worker.js';
+import headerModule from './worker.js?worker';
 
 // The URL to read from, or null when the file must be left to the element.
 export function headerReadableUrl(src) {
@@ -18,8 +18,7 @@ export function headerReadableUrl(src) {
 // Each request costs the page's main thread about a millisecond of loading
 // work, which a worker takes over: the header reads then run on its thread,
 // and the page only hands it a URL and receives a number (or null). The
-// build bundles worker.js into the text the worker is made from, out of the
-// same readers the page uses when no worker can run.
+// page's own reads, when no worker can run, use the same module.
 // Reads header lengths through a worker while one can run, and on the
 // page's own thread otherwise (no Worker, or a policy that forbids it).
 // read(url) returns a promise of the length or null; after close() no more
@@ -29,6 +28,7 @@ export function makeHeaderReader() {
   var waiting = new Map();
   var nextId = 0;
   var closing = false;
+  var here = null;  // the module on the page's thread, made on first use
 
   function endIfDone() {
     if (worker && closing && !waiting.size) {
@@ -38,7 +38,8 @@ export function makeHeaderReader() {
   }
 
   function readHere(url) {
-    return headerLength(url).catch(function() {
+    if (!here) here = headerModule();
+    return here.headerLength(url).catch(function() {
       return null;
     });
   }
@@ -55,9 +56,7 @@ export function makeHeaderReader() {
   }
 
   try {
-    var blobUrl = URL.createObjectURL(new Blob([HEADER_WORKER_SOURCE], {type: 'text/javascript'}));
-    worker = new Worker(blobUrl);
-    URL.revokeObjectURL(blobUrl);
+    worker = startModuleWorker(headerModule, 'serveHeaderReads');
     worker.onmessage = function(event) {
       var entry = waiting.get(event.data.id);
       if (!entry) return;

@@ -1,15 +1,20 @@
-// The header worker: one read per message, answered by its id.
+// The header reads, for the page's own thread and for its worker: the
+// build makes this module a function, whose text the worker runs.
 import {headerLength} from './header.js';
 
-function answerHeaderRead(event) {
-  var id = event.data.id;
-  headerLength(event.data.url)
-      .catch(function() {
-        return null;
-      })
-      .then(function(seconds) {
-        postMessage({id: id, seconds: seconds});
-      });
-}
+export {headerLength};
 
-onmessage = answerHeaderRead;
+// Answers the page's header reads in a worker's scope, one per message, by
+// its id.
+export function serveHeaderReads(scope) {
+  scope.onmessage = function(event) {
+    var id = event.data.id;
+    headerLength(event.data.url)
+        .catch(function() {
+          return null;
+        })
+        .then(function(seconds) {
+          scope.postMessage({id: id, seconds: seconds});
+        });
+  };
+}

@@ -6,9 +6,10 @@
 // The bar elements stay in place, laid out but hidden, and give the canvas
 // their places; the stylesheet keeps its say through them (colours,
 // opacity, sizes at each breakpoint).
-import {makePainter, REST_LEVEL} from './paint.js';
+import {startModuleWorker} from '../module_worker.js';
+import {REST_LEVEL} from './paint.js';
 import {watchSize} from './size_watch.js';
-import WAVEFORM_WORKER_SOURCE from './worker.js?source';
+import paintingModule from './worker.js?worker';
 
 export {REST_LEVEL};
 
@@ -63,15 +64,18 @@ function makeCanvasElement(waveform) {
 function startWorker(canvas) {
   if (!canvas.transferControlToOffscreen || !window.Worker || !window.OffscreenCanvas) return null;
   try {
-    var url = URL.createObjectURL(new Blob([WAVEFORM_WORKER_SOURCE], {type: 'text/javascript'}));
-    var worker = new Worker(url);
-    URL.revokeObjectURL(url);
+    var worker = startModuleWorker(paintingModule, 'servePainting');
     var offscreen = canvas.transferControlToOffscreen();
     worker.postMessage({canvas: offscreen}, [offscreen]);
     return worker;
   } catch (err) {
     return null;
   }
+}
+
+// The bars painted on the page's own thread.
+function paintHere(canvas) {
+  return paintingModule().makePainter(canvas, pageCanvas);
 }
 
 // The canvas of one waveform, or null where the browser draws none.
@@ -87,7 +91,7 @@ export function makeWaveformCanvas(root, waveform, bars) {
 
   var canvas = makeCanvasElement(waveform);
   var worker = startWorker(canvas);
-  var painter = worker ? null : makePainter(canvas, pageCanvas);
+  var painter = worker ? null : paintHere(canvas);
   var opacity = 1;
   var opacityFor = null;  // the play state opacity was read in
   var size = watchSize(waveform);
@@ -101,7 +105,7 @@ export function makeWaveformCanvas(root, waveform, bars) {
       worker = null;
       waveform.removeChild(canvas);
       canvas = makeCanvasElement(waveform);
-      painter = makePainter(canvas, pageCanvas);
+      painter = paintHere(canvas);
       size.invalidate();
     };
   }
