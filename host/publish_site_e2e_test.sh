@@ -60,8 +60,13 @@ HTML
   run 0 publish proj/p.lmp site --page-template t.html --quiet
   page=site/index.html
   lines() { grep -n -F -- "$1" "$page" | head -1 | cut -d: -f1; }
-  [ -n "$(lines '<link rel="stylesheet" href="style.css">')" ] || fail "no stylesheet link"
-  [ "$(lines 'style.css')" -lt "$(lines '</HEAD>')" ] || fail "the stylesheet link is not in the head"
+  # The players' rules stand in the page's head, so that the page's own
+  # content waits for no stylesheet of theirs; style.css is still written.
+  grep -qF '<link rel="stylesheet"' "$page" && fail "the template page links a stylesheet"
+  [ -n "$(lines '<style>')" ] && [ "$(lines '<style>')" -lt "$(lines '</HEAD>')" ] ||
+    fail "the players' rules are not in the head"
+  cmp -s <(sed -n '/<style>$/,/^<\/style>$/p' "$page" | sed '1d;$d') site/style.css ||
+    fail "the page's rules are not the stylesheet's"
   [ "$(lines "lumora('#lumora1');")" -lt "$(lines '</HEAD>')" ] || fail "the start-up is not in the head"
   [ "$(lines '<h1>Mine</h1>')" -lt "$(lines '<div id="lumora1">')" ] &&
     [ "$(lines '<div id="lumora1">')" -lt "$(lines '<footer>end</footer>')" ] ||
@@ -127,7 +132,7 @@ HTML
     [ "$(times "<div id=\"$id\">")" -eq 1 ] || fail "$id is not in the page once"
     [ "$(times "lumora('#$id');")" -eq 1 ] || fail "$id is not started once"
   done
-  [ "$(lines 'var marker')" -lt "$(lines '<link rel="stylesheet"')" ] &&
+  [ "$(lines 'var marker')" -lt "$(lines '<style>')" ] &&
     [ "$(lines "lumora('#lumora2');")" -lt "$(lines '</head >')" ] ||
     fail "the stylesheet and the scripts are not before </head >"
   [ "$(lines 'the old place')" -lt "$(lines '<div id="lumora2">')" ] &&

@@ -387,7 +387,7 @@ ComposedPage ComposePage(Publication& p) {
   }
   ComposedPage composed;
   composed.players = players.size();
-  composed.page = p.templatePath ? BuildTemplatePage(p.pageTemplate, kStylesheetName, players)
+  composed.page = p.templatePath ? BuildTemplatePage(p.pageTemplate, players)
                                  : BuildIndexHtml(p.project.page.title.ToUtf8(),
                                                   p.project.page.description.ToUtf8(),
                                                   kStylesheetName, players);
@@ -700,11 +700,12 @@ constexpr const char kPublishUsage[] =
     "  --root-folder DIR       copy media and covers below DIR instead of OUTDIR\n"
     "  --shared-folder PREFIX  prefix of the media and cover addresses in the page\n"
     "  --page-template FILE    write the players into this page of your own instead of\n"
-    "                          the default page: the stylesheet link and the scripts go\n"
-    "                          before its </head>, each player where a comment\n"
-    "                          <!-- lumora:ID --> with its element id stands, else\n"
-    "                          before its </body>; it is read as a browser reads it,\n"
-    "                          and one that already has a player's id is refused\n"
+    "                          the default page: the players' rules (in a style\n"
+    "                          element) and the scripts go before its </head>, each\n"
+    "                          player where a comment <!-- lumora:ID --> with its\n"
+    "                          element id stands, else before its </body>; it is\n"
+    "                          read as a browser reads it, and one that already has\n"
+    "                          a player's id is refused (style.css is still written)\n"
     "  --allow-missing         files that did not arrive are warnings, exit status 0\n"
     "  --quiet                 print neither progress nor the summary line (problems\n"
     "                          are still reported)\n"

@@ -14,10 +14,12 @@ std::vector<PublishedPlayer> TwoPlayers() {
   first.id = "p1";
   first.html = "<div id=\"p1\"></div>\r\n";
   first.head = "<script src=\"js/lumora.min.js\"></script>\r\n<script>go('#p1');</script>\r\n";
+  first.css = "#p1 { color: red; }\r\n";
   PublishedPlayer second = first;
   second.id = "p2";
   second.html = "<div id=\"p2\"></div>\r\n";
   second.head = "<script src=\"js/lumora.min.js\"></script>\r\n<script>go('#p2');</script>\r\n";
+  second.css = "#p2 { color: red; }\r\n";
   return {first, second};
 }
 
@@ -25,7 +27,8 @@ std::vector<PublishedPlayer> TwoPlayers() {
 // the players' markup, each with the given line end.
 std::string Expand(std::string text, const std::string& eol) {
   const std::pair<std::string, std::string> parts[] = {
-      {"@H@", "<link rel=\"stylesheet\" href=\"style.css\">" + eol +
+      {"@H@", "<style>" + eol + "#p1 { color: red; }" + eol + "#p2 { color: red; }" + eol +
+                  "</style>" + eol +
                   "<script src=\"js/lumora.min.js\"></script>" + eol +
                   "<script>go('#p1');</script>" + eol + "<script>go('#p2');</script>" + eol},
       {"@1@", "<div id=\"p1\"></div>" + eol},
@@ -46,7 +49,7 @@ bool Publish(const std::string& text, std::string& page, std::string& error,
       !CheckTemplateIds(parsed, {"p1", "p2"}, error, warnings ? *warnings : ignored)) {
     return false;
   }
-  page = BuildTemplatePage(parsed, "style.css", TwoPlayers());
+  page = BuildTemplatePage(parsed, TwoPlayers());
   return true;
 }
 

@@ -63,11 +63,10 @@ void AppendMarkup(std::string& page, const std::string& html, const std::string&
   page.append(html, from);
 }
 
-// The stylesheet link and the players' head scripts; players share the
-// script file, so it is loaded once and each player started.
-std::string HeadLines(const std::string& stylesheetHref,
-                      const std::vector<PublishedPlayer>& players, const std::string& eol = "\n") {
-  std::string html = "<link rel=\"stylesheet\" href=\"" + EscapeHtml(stylesheetHref) + "\">" + eol;
+// The players' head scripts; players share the script file, so it is
+// loaded once and each player started.
+std::string HeadScripts(const std::vector<PublishedPlayer>& players, const std::string& eol) {
+  std::string html;
   std::set<std::string> loaded;
   for (const PublishedPlayer& player : players) {
     std::istringstream lines(Lf(player.head));
@@ -78,6 +77,28 @@ std::string HeadLines(const std::string& stylesheetHref,
     }
   }
   return html;
+}
+
+std::string StylesheetLink(const std::string& href, const std::string& eol) {
+  return "<link rel=\"stylesheet\" href=\"" + EscapeHtml(href) + "\">" + eol;
+}
+
+// The players' rules in a style element of the page. The rules carry the
+// user's own texts (a font's name, say): a "</" among them would end the
+// element early, where "<\/" means the same to CSS and nothing to HTML.
+std::string StyleElement(const std::string& css, const std::string& eol) {
+  std::string html = "<style>" + eol;
+  size_t from = 0;
+  for (size_t at; (at = css.find_first_of("<\n", from)) != std::string::npos; from = at + 1) {
+    html.append(css, from, at - from);
+    if (css[at] == '\n') {
+      html += eol;
+    } else {
+      html += at + 1 < css.size() && css[at + 1] == '/' ? "<\\" : "<";
+    }
+  }
+  html.append(css, from);
+  return html + "</style>" + eol;
 }
 
 }  // namespace
@@ -122,7 +143,8 @@ std::string BuildIndexHtml(const std::string& title, const std::string& descript
       // No icon file: without this line every visit logs a failed request.
       "<link rel=\"icon\" href=\"data:,\">\n"
       "<style>\n" +
-      std::string(kPageCss) + "</style>\n" + HeadLines(stylesheetHref, players);
+      std::string(kPageCss) + "</style>\n" + StylesheetLink(stylesheetHref, "\n") +
+      HeadScripts(players, "\n");
   html +=
       "</head>\n"
       "<body>\n"
@@ -139,7 +161,7 @@ std::string BuildIndexHtml(const std::string& title, const std::string& descript
   return html;
 }
 
-std::string BuildTemplatePage(const PageTemplate& parsed, const std::string& stylesheetHref,
+std::string BuildTemplatePage(const PageTemplate& parsed,
                               const std::vector<PublishedPlayer>& players) {
   // Every insertion is found in the template itself and applied in text
   // order, so that inserted text is never searched; at one place the head's
@@ -150,8 +172,12 @@ std::string BuildTemplatePage(const PageTemplate& parsed, const std::string& sty
     std::string text;
   };
   const std::string& eol = parsed.lineEnd;
+  // On the user's own page the player adds one file to the head, its
+  // script, not two: its rules stand in the page, so that the page's own
+  // content never waits for a stylesheet of the player's to arrive.
   std::vector<Insertion> insertions = {
-      {parsed.headEnd, 0, HeadLines(stylesheetHref, players, eol)}};
+      {parsed.headEnd, 0,
+       StyleElement(BuildStylesheet(players), eol) + HeadScripts(players, eol)}};
   std::string unplaced;
   for (const PublishedPlayer& player : players) {
     const auto marker = std::find_if(parsed.markers.begin(), parsed.markers.end(),

@@ -34,11 +34,11 @@ std::string BuildIndexHtml(const std::string& title, const std::string& descript
                            const std::string& stylesheetHref,
                            const std::vector<PublishedPlayer>& players);
 
-// The page of the user's own site: the template with the stylesheet link and
-// the head scripts where its head ends, and each player where its marker
-// stands, else where the body ends; the inserted lines end as the
-// template's do.
-std::string BuildTemplatePage(const PageTemplate& parsed, const std::string& stylesheetHref,
+// The page of the user's own site: the template with the players'
+// stylesheet in a style element and the head scripts where its head ends,
+// and each player where its marker stands, else where the body ends; the
+// inserted lines end as the template's do.
+std::string BuildTemplatePage(const PageTemplate& parsed,
                               const std::vector<PublishedPlayer>& players);
 
 // "&", "<", ">", '"' and "'" as entities.

@@ -139,14 +139,31 @@ TEST(PageWriter, TemplateGetsTheHeadAndEachPlayerInItsPlace) {
       "<p>x</p><!-- an old </body> -->\n</BODY>\n</html>\n",
       parsed, error))
       << error;
-  EXPECT_EQ(BuildTemplatePage(parsed, "style.css", {first, second}),
+  EXPECT_EQ(BuildTemplatePage(parsed, {first, second}),
             "<html><!-- </head> --><Head><title>Mine</title>"
-            "<link rel=\"stylesheet\" href=\"style.css\">\n"
+            "<style>\n</style>\n"
             "<script src=\"js/lumora.min.js\"></script>\n"
             "<script>go('#p1');</script>\n"
             "<script>go('#p2');</script>\n"
             "</Head>\n<body>\n<div id=\"p2\"></div>\n\n"
             "<p>x</p><!-- an old </body> -->\n<div id=\"p1\"></div>\n</BODY>\n</html>\n");
+}
+
+// The rules carry the user's texts; none of them may end the page's style
+// element and go on as markup.
+TEST(PageWriter, TemplateRulesCannotEndTheirStyleElement) {
+  PublishedPlayer player;
+  player.id = "p1";
+  player.css = "#p1 { font-family: \"</STYLE><script>x()</script>\"; }\r\n";
+  player.breakpointCss = {"@media (max-width: 480px) {\n#p1 { --a: \"a < b\"; }\n}\n"};
+  PageTemplate parsed;
+  std::string error;
+  ASSERT_TRUE(ParsePageTemplate("<head>\r\n</head><body></body>", parsed, error)) << error;
+  EXPECT_EQ(BuildTemplatePage(parsed, {player}),
+            "<head>\r\n<style>\r\n"
+            "#p1 { font-family: \"<\\/STYLE><script>x()<\\/script>\"; }\r\n"
+            "@media (max-width: 480px) {\r\n#p1 { --a: \"a < b\"; }\r\n}\r\n"
+            "</style>\r\n</head><body></body>");
 }
 
 TEST(PageWriter, BreakpointRulesInAMediaQueryOfTheirOwn) {
