@@ -1,11 +1,13 @@
-// Lighthouse on the demo page: performance, accessibility, best practices and SEO
-// (mobile, simulated slow network, as Lighthouse scores by default), medians
-// over a few runs, with the published script's size raw and gzipped. The
-// page is the one `./run demo` publishes, served on 127.0.0.1; Lighthouse
-// drives Debian's chromium (CHROME_PATH, else chromium on PATH) and fetches
-// nothing from the network. Run by ./run bench:
+// Lighthouse on a published page: performance, accessibility, best
+// practices and SEO (mobile, simulated slow network, as Lighthouse scores by
+// default), medians over a few runs, with the published script's size raw
+// and gzipped. ./run bench scores the page `./run demo` publishes and the
+// same player published into a light page with a long text
+// (light_page.mjs), each served on 127.0.0.1; Lighthouse drives Debian's
+// chromium (CHROME_PATH, else chromium on PATH) and fetches nothing from
+// the network:
 //
-//   node script/bench/lighthouse.mjs DEMO_SITE_FOLDER
+//   node script/bench/lighthouse.mjs SITE_FOLDER
 //
 // Exits 0 with a note when Lighthouse cannot run here (no chromium), so the
 // other benchmarks still report.
@@ -19,7 +21,7 @@ const kRuns = Number(process.env.LUMORA_LIGHTHOUSE_RUNS || 5);
 const kCategories = ['performance', 'accessibility', 'best-practices', 'seo'];
 // What the page must reach; a lower median is reported as a shortfall.
 const kTargets = {
-  'performance': 98,
+  'performance': 100,
   'accessibility': 100,
   'best-practices': 100,
   'seo': 100
@@ -27,7 +29,7 @@ const kTargets = {
 
 const site = process.argv[2];
 if (!site || !existsSync(path.join(site, 'index.html'))) {
-  console.error('usage: node script/bench/lighthouse.mjs DEMO_SITE_FOLDER (with its index.html)');
+  console.error('usage: node script/bench/lighthouse.mjs SITE_FOLDER (with its index.html)');
   process.exit(2);
 }
 const chromePath = process.env.CHROME_PATH || findChromium();
@@ -52,6 +54,7 @@ function median(values) {
 }
 
 const script = readFileSync(path.join(site, 'js', 'lumora.min.js'));
+console.log(`lighthouse: ${path.join(site, 'index.html')}`);
 console.log(`lighthouse: lumora.min.js ${script.length} bytes, ${
     gzipSync(script, {level: 9}).length} gzipped`);
 
