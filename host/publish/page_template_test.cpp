@@ -28,8 +28,7 @@ std::vector<PublishedPlayer> TwoPlayers() {
 std::string Expand(std::string text, const std::string& eol) {
   const std::pair<std::string, std::string> parts[] = {
       {"@H@", "<style>" + eol + "#p1 { color: red; }" + eol + "#p2 { color: red; }" + eol +
-                  "</style>" + eol +
-                  "<script src=\"js/lumora.min.js\"></script>" + eol +
+                  "</style>" + eol + "<script src=\"js/lumora.min.js\"></script>" + eol +
                   "<script>go('#p1');</script>" + eol + "<script>go('#p2');</script>" + eol},
       {"@1@", "<div id=\"p1\"></div>" + eol},
       {"@2@", "<div id=\"p2\"></div>" + eol},

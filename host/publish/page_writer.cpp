@@ -176,8 +176,7 @@ std::string BuildTemplatePage(const PageTemplate& parsed,
   // script, not two: its rules stand in the page, so that the page's own
   // content never waits for a stylesheet of the player's to arrive.
   std::vector<Insertion> insertions = {
-      {parsed.headEnd, 0,
-       StyleElement(BuildStylesheet(players), eol) + HeadScripts(players, eol)}};
+      {parsed.headEnd, 0, StyleElement(BuildStylesheet(players), eol) + HeadScripts(players, eol)}};
   std::string unplaced;
   for (const PublishedPlayer& player : players) {
     const auto marker = std::find_if(parsed.markers.begin(), parsed.markers.end(),

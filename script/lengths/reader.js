@@ -1,6 +1,7 @@
 // Header reads for the player: in a worker where one may run, else on the
 // page's own thread.
 import {startModuleWorker} from '../module_worker.js';
+
 import headerModule from './worker.js?worker';
 
 // The URL to read from, or null when the file must be left to the element.

@@ -7,6 +7,7 @@
 // their places; the stylesheet keeps its say through them (colours,
 // opacity, sizes at each breakpoint).
 import {startModuleWorker} from '../module_worker.js';
+
 import {REST_LEVEL} from './paint.js';
 import {watchSize} from './size_watch.js';
 import paintingModule from './worker.js?worker';

@@ -14,7 +14,8 @@ export function servePainting(scope) {
   var disc = {context: null, geometry: null, cover: null, angle: 0};
 
   function paintTheDisc() {
-    if (disc.context && disc.geometry) paintDisc(disc.context, disc.geometry, disc.cover, disc.angle);
+    if (disc.context && disc.geometry)
+      paintDisc(disc.context, disc.geometry, disc.cover, disc.angle);
   }
 
   scope.onmessage = function(event) {
