@@ -73,6 +73,21 @@ HTML
     fail "the player is not where its comment stood"
   grep -qF '<!-- lumora:' "$page" && fail "the comment was left in the page"
   grep -qF '<title>Mine</title>' "$page" || fail "the template's own head was lost"
+  # A style.css of the user's site is theirs: a page of their own needs
+  # none of the players', so it is left, and said so, where lumora did not
+  # write it; one it wrote is written again.
+  mkdir mine && echo 'body { color: green; }' >mine/style.css && cp mine/style.css own.css
+  run 0 publish proj/p.lmp mine --page-template t.html --dry-run
+  grep -qF 'style.css' out && fail "a dry run would write the user's style.css: $(cat out)"
+  for pass in first again; do
+    run 0 publish proj/p.lmp mine --page-template t.html --quiet
+    cmp -s own.css mine/style.css || fail "the user's style.css was replaced ($pass publish)"
+    has err "lumora: warning: left $work/mine/style.css as it is: lumora did not write it"
+  done
+  grep -qF '#lumora1' mine/index.html || fail "the page lost the players' rules"
+  run 0 publish proj/p.lmp site --page-template t.html --quiet
+  [ ! -s err ] && grep -qF '#lumora1' site/style.css ||
+    fail "the style.css an earlier publish wrote was not written again: $(cat err)"
   # Without a comment the player goes before </body>; without </head> or
   # </body> the template is refused before anything is written.
   sed '/lumora:lumora1/d' t.html >plain.html

@@ -395,11 +395,35 @@ ComposedPage ComposePage(Publication& p) {
   return composed;
 }
 
+// Whether the file at path in OUTDIR is one that lumora did not write: not
+// the one an earlier publish wrote there, as its manifest knows it.
+bool NotWrittenByLumora(const fs::path& outFolder, const fs::path& path) {
+  std::error_code ec;
+  if (!fs::exists(fs::symlink_status(path, ec))) return false;
+  std::vector<ManifestEntry> written;
+  std::string problem;
+  if (!ReadManifest(outFolder, written, problem)) return true;
+  const std::string name = path.lexically_relative(outFolder).generic_string();
+  return std::none_of(written.begin(), written.end(), [&](const ManifestEntry& entry) {
+    return entry.path == name && StillAsWritten(outFolder, entry);
+  });
+}
+
 // The plan, and the folders it needs. The plan only looks at the sources;
 // the fonts are checked before it is used, as if first.
 int PlanFiles(Publication& p) {
   std::string error;
   const bool planned = MakePublishPlan(p.input, p.plan, error);
+  // A page of the user's own carries the players' rules itself; a
+  // style.css of the user's site (its own stylesheet, most likely) is not
+  // replaced by theirs. The plan has already kept the name from the media.
+  if (planned && p.templatePath && NotWrittenByLumora(p.plan.outFolder, p.plan.stylesheet)) {
+    std::fprintf(stderr,
+                 "lumora: warning: left %s as it is: lumora did not write it (the page carries "
+                 "the players' rules)\n",
+                 p.plan.stylesheet.c_str());
+    p.plan.stylesheet.clear();
+  }
   const FontLookup& fonts = p.parallel.Fonts();
   if (!fonts.ok) return Fail(kExitBadInput, fonts.error);
   if (fonts.folders.fontAwesome.empty()) {
@@ -520,7 +544,9 @@ int PrintDryRun(const Publication& p) {
     return path;
   };
   std::printf("would write     %s\n", shown(plan.page.string()).c_str());
-  std::printf("would write     %s\n", shown(plan.stylesheet.string()).c_str());
+  if (!plan.stylesheet.empty()) {
+    std::printf("would write     %s\n", shown(plan.stylesheet.string()).c_str());
+  }
   std::printf("would write     %s\n", shown(plan.script.string()).c_str());
   size_t copy = 0, web = 0, unchanged = 0, missing = 0;
   for (const PlannedFile& file : plan.files) {
@@ -579,7 +605,8 @@ int FinishSite(const Publication& p, const ComposedPage& composed, const CopyOut
   }
   const bool complete = missing.empty() && p.webMedia.undecodable.empty();
   std::string error;
-  if (!WriteFileReplacing(p.plan.stylesheet.string(), composed.stylesheet, error) ||
+  if ((!p.plan.stylesheet.empty() &&
+       !WriteFileReplacing(p.plan.stylesheet.string(), composed.stylesheet, error)) ||
       !WriteFileReplacing(p.plan.page.string(), composed.page, error)) {
     return Fail(kExitBadInput, error);
   }
@@ -705,7 +732,8 @@ constexpr const char kPublishUsage[] =
     "                          player where a comment <!-- lumora:ID --> with its\n"
     "                          element id stands, else before its </body>; it is\n"
     "                          read as a browser reads it, and one that already has\n"
-    "                          a player's id is refused (style.css is still written)\n"
+    "                          a player's id is refused; a style.css in OUTDIR that\n"
+    "                          lumora did not write is left as it is\n"
     "  --allow-missing         files that did not arrive are warnings, exit status 0\n"
     "  --quiet                 print neither progress nor the summary line (problems\n"
     "                          are still reported)\n"

@@ -66,7 +66,7 @@ struct PublishPlan {
   std::filesystem::path outFolder;
   std::filesystem::path rootFolder;
   std::filesystem::path page;        // outFolder/index.html
-  std::filesystem::path stylesheet;  // outFolder/style.css
+  std::filesystem::path stylesheet;  // outFolder/style.css; empty when it is left as it is
   std::filesystem::path script;      // outFolder/<js folder>/lumora.min.js
   std::vector<PlannedFile> files;    // distinct sources, in order of first use
   std::vector<PlannedReference> references;
