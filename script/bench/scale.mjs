@@ -351,15 +351,28 @@ async function measureLoad(browser, url, isPlayer) {
   return result;
 }
 
-async function measurePage(browser, url, isPlayer, repetitions) {
-  await measureLoad(browser, url, isPlayer);  // warm-up
-  const runs = [];
-  for (let i = 0; i < repetitions; i++) runs.push(await measureLoad(browser, url, isPlayer));
+// Medians of the number fields of the loads' results.
+function medians(runs) {
   const out = {fetched: runs[runs.length - 1].fetched};
   for (const key of Object.keys(runs[0])) {
     if (typeof runs[0][key] === 'number') out[key] = median(runs.map((r) => r[key]));
   }
   return out;
+}
+
+// The player's page and the floor's, loaded in turn, so that what else the
+// machine is doing weighs on both alike; each first has a load of its own
+// that is not counted.
+async function measurePages(browser, server, repetitions) {
+  const pages = [
+    {url: server.url, isPlayer: true, runs: []},
+    {url: `${server.url}floor.html`, isPlayer: false, runs: []},
+  ];
+  for (const p of pages) await measureLoad(browser, p.url, p.isPlayer);  // warm-up
+  for (let i = 0; i < repetitions; i++) {
+    for (const p of pages) p.runs.push(await measureLoad(browser, p.url, p.isPlayer));
+  }
+  return {player: medians(pages[0].runs), floor: medians(pages[1].runs)};
 }
 
 function report(rows, repetitions) {
@@ -416,11 +429,7 @@ export async function runScaleBench(sizes = [1000, 5000]) {
     for (const count of sizes) {
       const server = await startServer(buildSite(count));
       try {
-        rows.push({
-          count,
-          player: await measurePage(browser, server.url, true, repetitions),
-          floor: await measurePage(browser, `${server.url}floor.html`, false, repetitions),
-        });
+        rows.push({count, ...(await measurePages(browser, server, repetitions))});
       } finally {
         await server.close();
       }
