@@ -30,6 +30,7 @@ const kViewport = {
 // publishing, which merges links to one file, keeps them apart.
 const kPlayingSeconds = 4;
 const kClicks = 4;
+const kAfterScrollMs = 300;
 
 // A rising tone that swells three times a second, so that the visualiser's
 // bars move all the time, as with music.
@@ -332,6 +333,11 @@ async function measureLoad(browser, url, isPlayer) {
   const clicks = [];
   for (let k = 1; k <= kClicks; k++) {
     await rows.nth(k).scrollIntoViewIfNeeded();
+    // A visitor clicks a row some time after scrolling to it; a click at
+    // once would share the machine with the scroll's own frames (and the
+    // cover of a row that comes into view), and only the player's drawer
+    // scrolls at these sizes, the floor's page does not.
+    await page.waitForTimeout(kAfterScrollMs);
     const click = await clickCentre(page, rows.nth(k));
     await click();
     await page.waitForFunction(() => window.bench.playingAt > window.bench.clickAt);
