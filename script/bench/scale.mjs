@@ -7,7 +7,8 @@
 // queue is first opened (and what they were), the page's DOM nodes, the
 // longest main-thread task at start-up (less the browser's parse of the
 // markup in it, given apart) and on a filter change, and the main thread's
-// work per second while a track plays. Run by ./run bench, or alone:
+// work per second while a track plays. The two pages are loaded in turn.
+// Run by ./run bench, or alone:
 // node script/bench/scale.mjs [N...] (up to the player's 100,000 tracks).
 import {execFileSync} from 'node:child_process';
 import {copyFileSync, mkdirSync, readFileSync, writeFileSync} from 'node:fs';
