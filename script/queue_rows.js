@@ -9,8 +9,9 @@ import {NO_TRACKS_TEXT, SEPARATOR, showCover, UNKNOWN_LENGTH} from './tracks.js'
 var QUEUE_SLICE_MS = 8;
 var QUEUE_FIRST_ROWS = 24;
 export var QUEUE_BLOCK_ROWS = 25;
-var QUEUE_ROW_PX = 72;   // a row's height, until the block has been shown
-var RETIRE_AT_ONCE = 8;  // blocks removed at once on a change of filter
+export var QUEUE_GROUP_BLOCKS = 40;
+var QUEUE_ROW_PX = 72;     // a row's height, until the block has been shown
+var RETIRE_AT_ONCE = 200;  // rows removed at once on a change of filter
 var UNPLAYABLE_TEXT = 'Cannot be played';
 
 function markUnplayable(row, on) {
@@ -82,14 +83,28 @@ function buildRow(index, position, count, player) {
   return row;
 }
 
-// Rows go into blocks of QUEUE_BLOCK_ROWS, which the browser renders only
-// near the view and still finds text in: it then watches a few hundred
-// blocks on each frame rather than every row.
-function makeBlock(count) {
-  var block = makeDiv('queue-block');
-  block.style.contentVisibility = 'auto';
-  block.style.containIntrinsicSize = 'auto ' + count * QUEUE_ROW_PX + 'px';
-  return block;
+// Rows go into blocks of QUEUE_BLOCK_ROWS, and blocks into groups of
+// QUEUE_GROUP_BLOCKS, which the browser renders only near the view and
+// still finds text in. A hit test or a frame then looks at a hundred
+// groups and the blocks of the one in view, where 4,000 blocks side by
+// side (100,000 tracks) cost every hit test 8 ms, four to a click, and
+// the drawer's opening its longest task.
+function makeRenderedNearView(className, rowCount) {
+  var element = makeDiv(className);
+  element.style.contentVisibility = 'auto';
+  element.style.containIntrinsicSize = 'auto ' + rowCount * QUEUE_ROW_PX + 'px';
+  return element;
+}
+
+// A part's last block, and the block before one, across its groups.
+function lastBlockOf(part) {
+  return part.lastChild && part.lastChild.lastChild;
+}
+
+function blockBefore(block) {
+  if (block.previousSibling) return block.previousSibling;
+  var group = block.parentNode.previousSibling;
+  return group && group.lastChild;
 }
 
 // The rows of one filter stand in a part of the list of their own, which
@@ -113,7 +128,7 @@ function makeRetirer(list) {
     var start = performance.now();
     while (retired.length && performance.now() - start < QUEUE_SLICE_MS) {
       var last = retired[retired.length - 1];
-      while (last.block && !last.block.lastChild) last.block = last.block.previousSibling;
+      while (last.block && !last.block.lastChild) last.block = blockBefore(last.block);
       if (last.block) {
         last.block.removeChild(last.block.lastChild);
       } else {
@@ -125,14 +140,15 @@ function makeRetirer(list) {
   }
 
   return {
-    retire: function(part) {
-      if (part.childElementCount <= RETIRE_AT_ONCE) {
+    // Takes away a part of rowCount rows.
+    retire: function(part, rowCount) {
+      if (rowCount <= RETIRE_AT_ONCE) {
         list.removeChild(part);
         return;
       }
       part.style.contentVisibility = 'hidden';
       part.style.containIntrinsicSize = '0px 0px';
-      retired.push({part: part, block: part.lastChild});
+      retired.push({part: part, block: lastBlockOf(part)});
       if (!timer) timer = window.setTimeout(removeRetired, 0);
     },
     stop: function() {
@@ -151,16 +167,19 @@ export function makeQueueRows(list, player, firstSliceShown) {
   var indexOf = new WeakMap();  // row -> track index
   var buildTimer = 0;
   var part = null;       // what the list shows of this filter
-  var lastBlock = null;  // the block that takes the next row
+  var blocks = [];       // its blocks, in order
+  var lastGroup = null;  // the group that takes the next block
   var retirer = makeRetirer(list);
 
   // A new part in place of the last one, at the list's start.
   function newPart(element) {
     if (part)
-      retirer.retire(part);
+      retirer.retire(part, rows.length);
     else
       list.textContent = '';  // whatever the markup held
     part = element;
+    blocks = [];
+    rows = [];
     list.insertBefore(part, list.firstChild);
   }
 
@@ -170,15 +189,21 @@ export function makeQueueRows(list, player, firstSliceShown) {
     buildTimer = 0;
     var start = performance.now();
     var position = rows.length;
+    var groupRows = QUEUE_GROUP_BLOCKS * QUEUE_BLOCK_ROWS;
     while (position < visible.length) {
+      var left = visible.length - position;
+      if (position % groupRows === 0) {
+        lastGroup = makeRenderedNearView('queue-group', Math.min(groupRows, left));
+        part.appendChild(lastGroup);
+      }
       if (position % QUEUE_BLOCK_ROWS === 0) {
-        lastBlock = makeBlock(Math.min(QUEUE_BLOCK_ROWS, visible.length - position));
-        part.appendChild(lastBlock);
+        blocks.push(makeRenderedNearView('queue-block', Math.min(QUEUE_BLOCK_ROWS, left)));
+        lastGroup.appendChild(blocks[blocks.length - 1]);
       }
       var row = rows[position] = buildRow(visible[position], position, visible.length, player);
       indexOf.set(row, visible[position]);
       rowOf.set(visible[position], row);
-      lastBlock.appendChild(row);
+      blocks[blocks.length - 1].appendChild(row);
       position++;
       if (firstSlice ? position >= QUEUE_FIRST_ROWS :
                        (position & 15) === 0 && performance.now() - start > QUEUE_SLICE_MS)
@@ -198,8 +223,7 @@ export function makeQueueRows(list, player, firstSliceShown) {
     // changes. A change of track or of a length changes the rows in place.
     render: function(mood) {
       window.clearTimeout(buildTimer);
-      lastBlock = null;
-      rows = [];
+      lastGroup = null;
       rowOf.clear();
       visible = filteredTracks(player, mood);
       if (visible.length) {
@@ -216,7 +240,7 @@ export function makeQueueRows(list, player, firstSliceShown) {
     },
     // The blocks of the rows shown, in order.
     blocks: function() {
-      return part ? part.children : [];
+      return blocks;
     },
     trackAt: function(position) {
       return visible[position];

@@ -2,7 +2,7 @@
 // and the lengths written into the rows in batches.
 import {formatTime} from './dom.js';
 import {makeLengthReader} from './lengths/pool.js';
-import {QUEUE_BLOCK_ROWS} from './queue_rows.js';
+import {QUEUE_BLOCK_ROWS, QUEUE_GROUP_BLOCKS} from './queue_rows.js';
 import {showCover} from './tracks.js';
 
 // Arriving lengths are written into the queue in batches this far apart:
@@ -11,25 +11,38 @@ var TIME_TEXT_BATCH_MS = 250;
 // Lengths are read for the rows in view and this many screens below them.
 var LENGTH_LOOKAHEAD_SCREENS = 1;
 
+// The first of the boxes from..to-1, in order down the page, whose bottom
+// is below top (to if none): found by halving, since their tops only grow.
+function firstEndingBelow(from, to, rectAt, top) {
+  while (from < to) {
+    var middle = (from + to) >> 1;
+    if (rectAt(middle).bottom <= top)
+      from = middle + 1;
+    else
+      to = middle;
+  }
+  return from;
+}
+
 // The visible positions whose rows stand in the list's view, or a screen
-// below it: the blocks there are found by halving over the blocks, whose
-// tops only grow (a block out of view keeps its size but lays out no
-// rows), and then their rows are looked at one by one.
+// below it: the group there is found by halving over the groups, then the
+// block within it (a group or a block out of view keeps its size but lays
+// out nothing inside it, and asking a box of it would lay it out), and then
+// their rows are looked at one by one.
 function positionsInView(list, rows, blocks) {
   if (!rows.length || !blocks.length) return [];
   var box = list.getBoundingClientRect();
   var bottom = box.bottom + (box.height || list.clientHeight) * LENGTH_LOOKAHEAD_SCREENS;
-  var low = 0;
-  var high = blocks.length;
-  while (low < high) {
-    var middle = (low + high) >> 1;
-    if (blocks[middle].getBoundingClientRect().bottom <= box.top)
-      low = middle + 1;
-    else
-      high = middle;
-  }
+  var groups = Math.ceil(blocks.length / QUEUE_GROUP_BLOCKS);
+  var group = firstEndingBelow(0, groups, function(g) {
+    return blocks[g * QUEUE_GROUP_BLOCKS].parentNode.getBoundingClientRect();
+  }, box.top);
+  var first = Math.min(blocks.length, group * QUEUE_GROUP_BLOCKS);
+  first = firstEndingBelow(first, Math.min(blocks.length, first + QUEUE_GROUP_BLOCKS), function(b) {
+    return blocks[b].getBoundingClientRect();
+  }, box.top);
   var positions = [];
-  for (var b = low; b < blocks.length && blocks[b].getBoundingClientRect().top < bottom; b++) {
+  for (var b = first; b < blocks.length && blocks[b].getBoundingClientRect().top < bottom; b++) {
     for (var p = b * QUEUE_BLOCK_ROWS; p < Math.min(rows.length, (b + 1) * QUEUE_BLOCK_ROWS); p++) {
       var rect = rows[p].getBoundingClientRect();
       if (rect.bottom > box.top && rect.top < bottom) positions.push(p);

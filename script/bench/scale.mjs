@@ -423,10 +423,10 @@ function report(rows, repetitions) {
   console.log(
       '  first frame: its start (before style, layout and paint) and its end (all of them done)');
   if (rows.some((r) => r.head)) {
+    const from = kFrameBoundFrom.toLocaleString('en-US');
     console.log(
         '  floor+head: the floor with an empty stylesheet and script in its head, as the ' +
-        `player's links its own (under ${
-            kFrameBoundFrom.toLocaleString('en-US')} tracks, where the first frame is not bounded)`);
+        `player's links its own (under ${from} tracks, where the first frame is not bounded)`);
   }
   line([
     'tracks', 'page', 'frame start', 'frame end', 'click→playing', 'bytes (start)', 'DOM nodes',
