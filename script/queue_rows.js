@@ -86,9 +86,9 @@ function buildRow(index, position, count, player) {
 // Rows go into blocks of QUEUE_BLOCK_ROWS, and blocks into groups of
 // QUEUE_GROUP_BLOCKS, which the browser renders only near the view and
 // still finds text in. A hit test or a frame then looks at a hundred
-// groups and the blocks of the one in view, where 4,000 blocks side by
-// side (100,000 tracks) cost every hit test 8 ms, four to a click, and
-// the drawer's opening its longest task.
+// groups and the blocks of the one in view: 4,000 blocks side by side
+// (100,000 tracks) cost every hit test 8 ms, four to a click, and the
+// drawer's opening a task of 270 ms (110 in groups).
 function makeRenderedNearView(className, rowCount) {
   var element = makeDiv(className);
   element.style.contentVisibility = 'auto';
