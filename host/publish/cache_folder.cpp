@@ -149,6 +149,8 @@ bool CCacheFolder::Open(const std::string& folder, bool defaultFolder, std::stri
   std::error_code ec;
   path_ = fs::absolute(folder, ec).lexically_normal().string();
   if (path_.back() != '/') path_ += '/';
+  shown_ = folder;
+  while (shown_.size() > 1 && shown_.back() == '/') shown_.pop_back();
   // Made private; only its parents take the umask.
   const fs::path made(folder);
   if (made.has_parent_path()) fs::create_directories(made.parent_path(), ec);
@@ -172,16 +174,16 @@ bool CCacheFolder::Open(const std::string& folder, bool defaultFolder, std::stri
   }
   if (tag == 0 && !Adopt(defaultFolder, error)) return false;
   if (mkdirat(top_, kSourcesName, 0700) != 0 && errno != EEXIST) {
-    error = "cannot create the media cache " + path_ + kSourcesName + ": " + ErrorText();
+    error = "cannot create the media cache " + shown_ + "/" + kSourcesName + ": " + ErrorText();
     return false;
   }
   sources_ = openat(top_, kSourcesName, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (sources_ < 0) {
-    error = "the media cache's " + path_ + kSourcesName +
+    error = "the media cache's " + shown_ + "/" + kSourcesName +
             " is not a folder of its own (a link or a file): remove it";
     return false;
   }
-  return Check(sources_, path_ + kSourcesName, error);
+  return Check(sources_, shown_ + "/" + kSourcesName, error);
 }
 
 // Marks an untagged folder as the cache when it is provably lumora's.
@@ -210,7 +212,7 @@ bool CCacheFolder::Adopt(bool defaultFolder, std::string& error) {
     });
   }
   if (!foreign.empty()) {
-    error = "the folder " + path_ + " holds files lumora did not write (such as '" +
+    error = "the folder " + shown_ + " holds files lumora did not write (such as '" +
             Printable(foreign) +
             "') and is not marked as its cache (no CACHEDIR.TAG): give --cache a new or empty "
             "folder";
@@ -220,13 +222,13 @@ bool CCacheFolder::Adopt(bool defaultFolder, std::string& error) {
   if (fd < 0) {
     // Another publish marked it meanwhile.
     if (errno == EEXIST && TagState(top_) == 1) return true;
-    error = "cannot mark the media cache " + path_ + ": " + ErrorText();
+    error = "cannot mark the media cache " + shown_ + ": " + ErrorText();
     return false;
   }
   const bool written = write(fd, kTag, sizeof kTag - 1) == static_cast<ssize_t>(sizeof kTag - 1);
   if (close(fd) != 0 || !written) {
     unlinkat(top_, kTagName, 0);
-    error = "cannot mark the media cache " + path_ + ": " + ErrorText();
+    error = "cannot mark the media cache " + shown_ + ": " + ErrorText();
     return false;
   }
   return true;

@@ -58,6 +58,7 @@ class CCacheFolder {
   bool Adopt(bool defaultFolder, std::string& error);
 
   std::string path_;
+  std::string shown_;  // as given, for messages
   int top_ = -1;
   int sources_ = -1;
 };
