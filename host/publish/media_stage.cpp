@@ -338,16 +338,25 @@ void ChooseGains(std::vector<Job*>& tracks, double target) {
 bool TakeEntries(CMediaCache& cache, const MediaSettings& settings, PublishPlan& plan,
                  std::unordered_map<std::string, Job*>& bySource, MediaOutcome& outcome,
                  bool leaveOut) {
-  std::vector<std::pair<Job*, PlannedFile>> damaged;
+  std::vector<std::pair<Job*, PlannedFile>> taken;  // with the file as planned
+  std::vector<PlannedFile*> files;
   for (PlannedFile& file : plan.files) {
     auto found = bySource.find(file.source);
     if (found == bySource.end()) continue;
     file.webVersion = true;
     if (settings.dryRun) continue;
-    PlannedFile source = file;
+    taken.emplace_back(found->second, file);
+    files.push_back(&file);
     file.source = found->second->entry;
+  }
+  // Reading every byte of the entries: on every core.
+  OnEveryCore(files.size(), [&](size_t f) {
+    PlannedFile& file = *files[f];
     file.found = cache.Check(file.source, file.destination, file.info);
-    if (!file.found) damaged.emplace_back(found->second, std::move(source));
+  });
+  std::vector<std::pair<Job*, PlannedFile>> damaged;
+  for (size_t f = 0; f < files.size(); ++f) {
+    if (!files[f]->found) damaged.push_back(std::move(taken[f]));
   }
   for (auto& [job, file] : damaged) --(job->fromCache ? outcome.fromCache : outcome.made);
   if (!leaveOut) {
