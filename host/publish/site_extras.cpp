@@ -103,8 +103,8 @@ SiteExtras BuildSiteExtras(const SiteExtrasInput& input) {
                                                       : first              ? first->cover
                                                                            : std::string());
   FeedChannel channel{input.title, input.description, input.siteUrl,
-                      AbsoluteUrl(input.siteUrl, kFeedName), image};
-  extras.feed = BuildFeed(channel, items, FeedDates(input.earlierFeed), input.now);
+                      AbsoluteUrl(input.siteUrl, kFeedFileName), image};
+  if (input.feed) extras.feed = BuildFeed(channel, items, FeedDates(input.earlierFeed), input.now);
   ShareCard card;
   card.title = input.title;
   card.description = input.description;
@@ -114,7 +114,7 @@ SiteExtras BuildSiteExtras(const SiteExtrasInput& input) {
     card.audioUrl = items.front().mediaUrl;
     card.audioType = items.front().mediaType;
   }
-  card.feedHref = kFeedName;
+  if (input.feed) card.feedHref = kFeedFileName;
   extras.tags = ShareCardTags(card);
   return extras;
 }

@@ -10,10 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "host/publish/publish_plan.h"
 #include "host/publish/share_card.h"
 
-constexpr const char* kFeedName = "feed.xml";
-constexpr const char* kPlaylistFileName = "playlist.m3u8";
 
 struct SiteTrack {
   std::string title;
@@ -36,7 +35,8 @@ struct SiteExtrasInput {
   // asked only for files whose length knownLengths does not hold.
   std::function<int(const std::string& path)> lengthOf;
   std::map<std::string, int> knownLengths;  // by media, from the earlier playlist file
-  std::string earlierFeed;                  // the feed this one replaces, or empty
+  bool feed = true;         // with a site address: whether the feed is written and linked
+  std::string earlierFeed;  // the feed this one replaces, or empty
   std::time_t now = 0;
 };
 

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -141,4 +142,16 @@ bool StillAsWritten(const fs::path& outFolder, const ManifestEntry& entry) {
   if (ec) return false;
   const fs::path expected = (base / entry.path).parent_path();
   return folder == expected.lexically_normal();
+}
+
+bool NotWrittenByLumora(const std::filesystem::path& outFolder, const std::filesystem::path& path) {
+  std::error_code ec;
+  if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) return false;
+  std::vector<ManifestEntry> written;
+  std::string problem;
+  if (!ReadManifest(outFolder, written, problem)) return true;
+  const std::string name = path.lexically_relative(outFolder).generic_string();
+  return std::none_of(written.begin(), written.end(), [&](const ManifestEntry& entry) {
+    return entry.path == name && StillAsWritten(outFolder, entry);
+  });
 }
