@@ -90,14 +90,32 @@ export function makeSearchIndex(count, texts) {
     },
     matches: function(words, candidates) {
       if (!words.length) return candidates;
-      var sets = words.map(holding);
+      var found = holding(words[0]);
       var kept = new Int32Array(candidates.length);
       var n = 0;
       for (var i = 0; i < candidates.length; i++) {
-        var index = candidates[i];
-        var every = true;
-        for (var w = 0; w < sets.length && every; w++) every = sets[w][index] === 1;
-        if (every) kept[n++] = index;
+        if (found[candidates[i]] === 1) kept[n++] = candidates[i];
+      }
+      // The first (longest) word has narrowed the list: the others are
+      // looked for in the lines of what is left, or again in the whole
+      // text where that is still much.
+      for (var w = 1; w < words.length && n; w++) {
+        var word = words[w];
+        var left = 0;
+        if (n > count / 8) {
+          found = holding(word);
+          for (i = 0; i < n; i++) {
+            if (found[kept[i]] === 1) kept[left++] = kept[i];
+          }
+        } else {
+          for (i = 0; i < n; i++) {
+            var track = kept[i];
+            if (text.substring(starts[track], starts[track + 1]).indexOf(word) !== -1) {
+              kept[left++] = track;
+            }
+          }
+        }
+        n = left;
       }
       return kept.subarray(0, n);
     }
