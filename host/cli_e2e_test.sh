@@ -72,7 +72,8 @@ def check(value, schema, where):
     else:
         assert isinstance(value, schema), f"{where}: {value!r} is no {schema.__name__}"
 track = {"media": str, "title": str, "artist": str, "cover": str, "genre": str}
-page = {"title": str, "description": str, "breakpoints": [int], "publishRules": [str]}
+page = {"title": str, "description": str, "siteUrl": str, "shareImage": str,
+        "breakpoints": [int], "publishRules": [str]}
 tracks = json.load(open("tracks.json"))
 check(tracks, {"file": str, "elementId": str, "tracks": [track]}, "track list")
 shown = json.load(open("show.json"))

@@ -32,6 +32,7 @@ audio/lossy/Tone One.ogg
 images/Cover.SVG
 index.html
 js/lumora.min.js
+playlist.m3u8
 style.css'
 actual=$(cd out && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
 [ "$actual" = "$expected" ] || fail "published files:

@@ -23,6 +23,7 @@
 #include "host/cli/command.h"
 #include "host/cli/font_folders.h"
 #include "host/cli/project_session.h"
+#include "host/cli/publish_extras.h"
 #include "host/publish/element_id.h"
 #include "host/publish/media_stage.h"
 #include "host/publish/page_writer.h"
@@ -179,6 +180,7 @@ bool GivePublishedNames(std::vector<ObjectPtr>& objects, const PublishPlanInput&
                         const PublishPlan& plan) {
   bool renamed = false;
   for (const PlannedReference& reference : plan.references) {
+    if (reference.object == kPageObject) continue;
     std::string_view now =
         input.players[reference.object].assets[static_cast<size_t>(reference.asset)];
     if (const size_t separator = now.find_last_of("/\\"); separator != std::string_view::npos) {
@@ -220,8 +222,7 @@ struct FontLookup {
 };
 
 struct ComposedPage {
-  size_t players = 0;
-  std::string page;
+  std::vector<PublishedPlayer> players;
   std::string stylesheet;
 };
 
@@ -368,6 +369,8 @@ int MakeFolders(const CommandContext& context, const ParsedArgs& parsed, Publica
   input.outFolder = folder;
   input.rootFolder = p.rootFolder.empty() ? folder : p.rootFolder;
   input.sharedFolder = p.sharedFolder.ToUtf8();
+  input.feed = !p.project.page.siteUrl.IsEmpty();
+  if (input.feed) input.pageImage = p.project.page.shareImage.ToUtf8();
   for (size_t k = 0; k < p.objects.size(); ++k) {
     input.players.push_back(AssetsOf(*p.objects[k], p.project.objects[k].elementId.ToUtf8()));
   }
@@ -388,27 +391,22 @@ ComposedPage ComposePage(Publication& p) {
     players.push_back(ComposePlayer(object, p.input.players[k].id, p.breakpoints));
   }
   ComposedPage composed;
-  composed.players = players.size();
-  composed.page = p.templatePath ? BuildTemplatePage(p.pageTemplate, players)
-                                 : BuildIndexHtml(p.project.page.title.ToUtf8(),
-                                                  p.project.page.description.ToUtf8(),
-                                                  kStylesheetName, players);
   composed.stylesheet = BuildStylesheet(players);
+  composed.players = std::move(players);
   return composed;
 }
 
-// Whether the file at path in OUTDIR is one that lumora did not write: not
-// the one an earlier publish wrote there, as its manifest knows it.
-bool NotWrittenByLumora(const fs::path& outFolder, const fs::path& path) {
-  std::error_code ec;
-  if (!fs::exists(fs::symlink_status(path, ec))) return false;
-  std::vector<ManifestEntry> written;
-  std::string problem;
-  if (!ReadManifest(outFolder, written, problem)) return true;
-  const std::string name = path.lexically_relative(outFolder).generic_string();
-  return std::none_of(written.begin(), written.end(), [&](const ManifestEntry& entry) {
-    return entry.path == name && StillAsWritten(outFolder, entry);
-  });
+// The page around the composed players, with the sharing cards' tags it
+// does not have yet.
+std::string PageText(const Publication& p, const ComposedPage& composed,
+                     const std::vector<HeadTag>& tags) {
+  if (p.templatePath) {
+    return BuildTemplatePage(
+        p.pageTemplate, composed.players,
+        MissingHeadTags(tags, p.pageTemplate.headKeys, p.pageTemplate.lineEnd));
+  }
+  return BuildIndexHtml(p.project.page.title.ToUtf8(), p.project.page.description.ToUtf8(),
+                        kStylesheetName, composed.players, MissingHeadTags(tags, {}, "\n"));
 }
 
 // The plan, and the folders it needs. The plan only looks at the sources;
@@ -416,16 +414,6 @@ bool NotWrittenByLumora(const fs::path& outFolder, const fs::path& path) {
 int PlanFiles(Publication& p) {
   std::string error;
   const bool planned = MakePublishPlan(p.input, p.plan, error);
-  // A page of the user's own carries the players' rules itself; a
-  // style.css of the user's site (its own stylesheet, most likely) is not
-  // replaced by theirs. The plan has already kept the name from the media.
-  if (planned && p.templatePath && NotWrittenByLumora(p.plan.outFolder, p.plan.stylesheet)) {
-    std::fprintf(stderr,
-                 "lumora: warning: left %s as it is: lumora did not write it (the page carries "
-                 "the players' rules)\n",
-                 p.plan.stylesheet.c_str());
-    p.plan.stylesheet.clear();
-  }
   const FontLookup& fonts = p.parallel.Fonts();
   if (!fonts.ok) return Fail(kExitBadInput, fonts.error);
   if (fonts.folders.fontAwesome.empty()) {
@@ -437,6 +425,18 @@ int PlanFiles(Publication& p) {
   if (!PublishWebMedia(p.media, p.input, p.plan, p.webMedia, error)) {
     return Fail(kExitBadInput, error);
   }
+  // Only now, since web versions plan the files again. A page of the
+  // user's own carries the players' rules itself; a style.css of the
+  // user's site (its own stylesheet, most likely) is not replaced by
+  // theirs. The plan has already kept the name from the media.
+  if (p.templatePath && NotWrittenByLumora(p.plan.outFolder, p.plan.stylesheet)) {
+    std::fprintf(stderr,
+                 "lumora: warning: left %s as it is: lumora did not write it (the page carries "
+                 "the players' rules)\n",
+                 p.plan.stylesheet.c_str());
+    p.plan.stylesheet.clear();
+  }
+  KeepUsersOwnExtras(p.plan);
   if (p.dryRun) return kExitOk;
   if (!PrepareFolders(p.plan, error)) return Fail(kExitBadInput, error);
   p.siteLocks.Lock(WrittenFolders(p.plan));
@@ -446,7 +446,7 @@ int PlanFiles(Publication& p) {
 // The files of the plan that lie in OUTDIR, relative to it: those the
 // manifest keeps.
 std::vector<std::string> FilesInOutFolder(const PublishPlan& plan) {
-  std::vector<fs::path> paths{plan.page, plan.stylesheet, plan.script};
+  std::vector<fs::path> paths{plan.page, plan.stylesheet, plan.script, plan.playlist, plan.feed};
   for (const PlannedFile& file : plan.files) {
     if (!file.destination.empty()) paths.emplace_back(file.destination);
   }
@@ -541,6 +541,7 @@ int PrintDryRun(const Publication& p) {
     std::printf("would write     %s\n", shown(plan.stylesheet.string()).c_str());
   }
   std::printf("would write     %s\n", shown(plan.script.string()).c_str());
+  PrintSiteExtrasDryRun(plan);
   size_t copy = 0, web = 0, unchanged = 0, missing = 0;
   for (const PlannedFile& file : plan.files) {
     if (file.destination.empty()) {
@@ -597,15 +598,16 @@ int FinishSite(const Publication& p, const ComposedPage& composed, const CopyOut
     std::fprintf(stderr, "lumora: %s%s\n", p.allowMissing ? "warning: " : "", line.c_str());
   }
   const bool complete = missing.empty() && p.webMedia.undecodable.empty();
+  const std::vector<HeadTag> tags = WriteSiteExtras(p.project.page, p.objects, p.plan, copied);
   std::string error;
   if ((!p.plan.stylesheet.empty() &&
        !WriteFileReplacing(p.plan.stylesheet.string(), composed.stylesheet, error)) ||
-      !WriteFileReplacing(p.plan.page.string(), composed.page, error)) {
+      !WriteFileReplacing(p.plan.page.string(), PageText(p, composed, tags), error)) {
     return Fail(kExitBadInput, error);
   }
   KeepManifest(p);
   if (!p.quiet) {
-    PrintSummary(composed.players, p.plan, copied, missing, complete, p.allowMissing);
+    PrintSummary(composed.players.size(), p.plan, copied, missing, complete, p.allowMissing);
     if (p.webMedia.made + p.webMedia.fromCache) {
       std::printf("web versions: %zu made, %zu from the cache\n", p.webMedia.made,
                   p.webMedia.fromCache);
@@ -684,6 +686,15 @@ constexpr const char kPublishUsage[] =
     "the folder of the publish rule for their extension (the project's rules,\n"
     "then --rule options). A relative file path in the project is relative to\n"
     "the project file's folder.\n"
+    "\n"
+    "OUTDIR/playlist.m3u8 lists every track (its length, artist and title, its\n"
+    "address), so that the whole page opens in a desktop player. With the site's\n"
+    "address ('lumora page PROJECT --site-url URL') the page also carries sharing\n"
+    "cards (Open Graph and Twitter tags: title, description, address, picture,\n"
+    "the first local track; a page template keeps those it has) and a link to\n"
+    "OUTDIR/feed.xml, an RSS feed with an item per local track, which keeps each\n"
+    "item's first publication date. A playlist.m3u8 or feed.xml in OUTDIR that\n"
+    "lumora did not write is left as it is.\n"
     "\n"
     "By default a lossless track (FLAC, WAV, AIFF, ALAC) or one above 320 kbps is\n"
     "published as a web version, AAC-LC in an .m4a file of the same name, and\n"
