@@ -32,6 +32,35 @@ hidden_proc() {
   unshare -m sh -c 'mount -t tmpfs none /proc && exec "$@"' hidden "$@"
 }
 
+# walk_through LUMORA: the README's walk-through with that lumora, from
+# the current folder: a project of its own music, published and previewed.
+walk_through() {
+  lumora_cmd=("$1")
+  mkdir -p Music/Album
+  sox -n -r 44100 -c 2 -b 16 "Music/Album/01 Tone.flac" synth 2 sine 440 2>/dev/null ||
+    fail "sox failed"
+  local version
+  version=$("$lumora" --version | sed 's/^Lumora //')
+  run 0 --version
+  has out "Lumora $version"
+  run 0 new music.lumora
+  run 0 track music.lumora remove --all
+  run 0 track music.lumora import Music/Album
+  has out "imported 1 track"
+  run 0 set music.lumora accentColor=#F59E0B "queueTitle=My records"
+  run 0 page music.lumora --title "My music" --description "Records I love"
+  run 0 publish music.lumora public --dry-run
+  run 0 publish music.lumora public --cache cache
+  [ -f public/index.html ] || fail "publish wrote no index.html"
+  grep -qF "My music" public/index.html || fail "the page lacks its title"
+  ls public/media/*.m4a >/dev/null 2>&1 || fail "no web version of the FLAC was made"
+  head -3 public/js/lumora.min.js | grep -qF "// Lumora $version player script" ||
+    fail "the published script's header does not name version $version"
+  run 0 preview music.lumora preview.png
+  [ -s preview.png ] || fail "preview drew nothing"
+  run 0 info
+}
+
 case "$group" in
 ownfolder)
   [ "$(id -u)" -eq 0 ] || skip "hiding /proc in a mount namespace needs root"
@@ -63,6 +92,72 @@ ownfolder)
   [ -e loaded ] && fail "lumora loaded the Lumora.cvx64 of the working folder"
   # --plugin still works there.
   run 0 --plugin "$(dirname "$lumora")/Lumora.cvx64" info
+  ;;
+install)
+  stage=$work/stage
+  DESTDIR=$stage cmake --install "$build" --prefix /opt/lumora >install.log 2>&1 ||
+    fail "cmake --install failed: $(cat install.log)"
+  for f in bin/lumora lib/lumora/Lumora.cvx64 lib/lumora/lumora-media.so share/man/man1/lumora.1 \
+    share/doc/lumora/Lumora.pdf share/doc/lumora/CHANGELOG.md \
+    share/bash-completion/completions/lumora share/zsh/vendor-completions/_lumora \
+    share/fish/vendor_completions.d/lumora.fish; do
+    [ -s "$stage/opt/lumora/$f" ] || fail "cmake --install did not lay out $f"
+  done
+  # The tree works wherever it is put, and nothing of it names the build.
+  mv "$stage/opt/lumora" "$work/moved"
+  grep -rlF "$build" "$work/moved" && fail "the installed tree names the build folder $build"
+  # The Help button opens the manual beside the plug-in.
+  [ -f "$work/moved/lib/lumora/Lumora.pdf" ] || fail "no manual beside the installed plug-in"
+  grep -q "lumora completion bash" "$work/moved/share/bash-completion/completions/lumora" ||
+    fail "the bash completion script is not lumora's"
+  bash -c 'source "$1" && complete -p lumora' completion "$work/moved/share/bash-completion/completions/lumora" \
+    >/dev/null || fail "the installed bash completion does not load"
+  # One version everywhere: the man page and the manual say what --version says.
+  version=$("$lumora" --version | sed 's/^Lumora //')
+  grep -qF "\"Lumora $version\"" "$work/moved/share/man/man1/lumora.1" ||
+    fail "the man page does not name version $version"
+  pdftotext "$work/moved/share/doc/lumora/Lumora.pdf" manual.txt
+  grep -qF "Version $version" manual.txt ||
+    fail "the manual does not name version $version"
+  grep -qF "## [$version]" "$work/moved/share/doc/lumora/CHANGELOG.md" ||
+    fail "CHANGELOG.md has no entry for version $version"
+  mkdir elsewhere && cd elsewhere || exit 1
+  walk_through "$work/moved/bin/lumora"
+  ;;
+package)
+  [ "$(id -u)" -eq 0 ] || skip "installing a package needs root"
+  command -v dpkg >/dev/null && command -v apt-get >/dev/null || skip "not a Debian system"
+  # One package test at a time on a machine, and never over a lumora the
+  # machine already has.
+  exec 9>"${TMPDIR:-/tmp}/lumora-package-test.lock"
+  flock 9
+  dpkg-query -W -f='${Status}' lumora 2>/dev/null | grep -q 'install ok installed' &&
+    skip "a lumora package is installed on this machine already"
+  (cd "$build" && cpack -B "$work/package" >"$work/cpack.log" 2>&1) ||
+    { fail "cpack failed: $(cat "$work/cpack.log")"; finish "install_e2e.$group"; }
+  deb=$(ls "$work"/package/lumora_*_*.deb 2>/dev/null)
+  [ -n "$deb" ] || fail "cpack wrote no lumora_VERSION_ARCH.deb"
+  version=$("$lumora" --version | sed 's/^Lumora //')
+  [ "$(basename "$deb")" = "lumora_${version}_$(dpkg --print-architecture).deb" ] ||
+    fail "the package is $(basename "$deb"), not of version $version"
+  depends=$(dpkg-deb -f "$deb" Depends)
+  for library in libqt6gui6 libtag1v5 libavcodec libgumbo libfreetype6 fonts-font-awesome; do
+    [[ $depends == *"$library"* ]] || fail "the package does not depend on $library: $depends"
+  done
+  removed() {
+    dpkg -P lumora >/dev/null 2>&1
+    keep_or_remove
+  }
+  trap removed EXIT
+  apt-get install -y -qq -o DPkg::Lock::Timeout=300 "$deb" >apt.log 2>&1 ||
+    fail "the package did not install: $(tail -5 apt.log)"
+  [ -x /usr/bin/lumora ] || fail "the package has no /usr/bin/lumora"
+  mkdir elsewhere && cd elsewhere || exit 1
+  walk_through /usr/bin/lumora
+  cd "$work" || exit 1
+  dpkg -P lumora >/dev/null 2>&1 || fail "the package did not remove"
+  [ -e /usr/bin/lumora ] && fail "/usr/bin/lumora is still there after removal"
+  [ -e /usr/lib/lumora ] && fail "/usr/lib/lumora is still there after removal"
   ;;
 *)
   echo "unknown group $group" >&2
