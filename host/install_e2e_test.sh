@@ -54,7 +54,7 @@ walk_through() {
   [ -f public/index.html ] || fail "publish wrote no index.html"
   grep -qF "My music" public/index.html || fail "the page lacks its title"
   ls public/media/*.m4a >/dev/null 2>&1 || fail "no web version of the FLAC was made"
-  head -3 public/js/lumora.min.js | grep -qF "// Lumora $version player script" ||
+  [[ $(head -3 public/js/lumora.min.js) == *"// Lumora $version player script"* ]] ||
     fail "the published script's header does not name version $version"
   run 0 preview music.lumora preview.png
   [ -s preview.png ] || fail "preview drew nothing"
@@ -127,6 +127,7 @@ install)
 package)
   [ "$(id -u)" -eq 0 ] || skip "installing a package needs root"
   command -v dpkg >/dev/null && command -v apt-get >/dev/null || skip "not a Debian system"
+  grep -q '^LUMORA_SANITIZE:BOOL=ON' "$build/CMakeCache.txt" && skip "a sanitizer build is not packaged"
   # One package test at a time on a machine, and never over a lumora the
   # machine already has.
   exec 9>"${TMPDIR:-/tmp}/lumora-package-test.lock"
