@@ -7,8 +7,8 @@
 #              root only, else skipped)
 #   install    cmake --install into a staging folder (DESTDIR), run from
 #              elsewhere
-#   package    the Debian package installed on this machine and removed
-#              again (root only, else skipped)
+#   package    the Debian package, installed into a clean root made with
+#              mmdebstrap (root only, else skipped) and removed again
 set -uo pipefail
 group=$1
 lumora=$2
@@ -32,10 +32,11 @@ hidden_proc() {
   unshare -m sh -c 'mount -t tmpfs none /proc && exec "$@"' hidden "$@"
 }
 
-# walk_through LUMORA: the README's walk-through with that lumora, from
-# the current folder: a project of its own music, published and previewed.
+# walk_through COMMAND...: the README's walk-through with the lumora that
+# COMMAND runs, in the current folder: a project of its own music, published
+# and previewed.
 walk_through() {
-  lumora_cmd=("$1")
+  lumora_cmd=("$@")
   mkdir -p Music/Album
   sox -n -r 44100 -c 2 -b 16 "Music/Album/01 Tone.flac" synth 2 sine 440 2>/dev/null ||
     fail "sox failed"
@@ -125,40 +126,42 @@ install)
   walk_through "$work/moved/bin/lumora"
   ;;
 package)
-  [ "$(id -u)" -eq 0 ] || skip "installing a package needs root"
-  command -v dpkg >/dev/null && command -v apt-get >/dev/null || skip "not a Debian system"
+  [ "$(id -u)" -eq 0 ] || skip "making a clean root needs root"
+  command -v mmdebstrap >/dev/null || skip "mmdebstrap is not installed"
   grep -q '^LUMORA_SANITIZE:BOOL=ON' "$build/CMakeCache.txt" && skip "a sanitizer build is not packaged"
-  # One package test at a time on a machine, and never over a lumora the
-  # machine already has.
-  exec 9>"${TMPDIR:-/tmp}/lumora-package-test.lock"
-  flock 9
-  dpkg-query -W -f='${Status}' lumora 2>/dev/null | grep -q 'install ok installed' &&
-    skip "a lumora package is installed on this machine already"
   (cd "$build" && cpack -B "$work/package" >"$work/cpack.log" 2>&1) ||
     { fail "cpack failed: $(cat "$work/cpack.log")"; finish "install_e2e.$group"; }
   deb=$(ls "$work"/package/lumora_*_*.deb 2>/dev/null)
-  [ -n "$deb" ] || fail "cpack wrote no lumora_VERSION_ARCH.deb"
   version=$("$lumora" --version | sed 's/^Lumora //')
   [ "$(basename "$deb")" = "lumora_${version}_$(dpkg --print-architecture).deb" ] ||
-    fail "the package is $(basename "$deb"), not of version $version"
+    fail "cpack wrote '$(basename "$deb")', not lumora_${version}_ARCH.deb"
   depends=$(dpkg-deb -f "$deb" Depends)
   for library in libqt6gui6 libtag1v5 libavcodec libgumbo libfreetype6 fonts-font-awesome; do
     [[ $depends == *"$library"* ]] || fail "the package does not depend on $library: $depends"
   done
-  removed() {
-    dpkg -P lumora >/dev/null 2>&1
-    keep_or_remove
-  }
-  trap removed EXIT
-  apt-get install -y -qq -o DPkg::Lock::Timeout=300 "$deb" >apt.log 2>&1 ||
-    fail "the package did not install: $(tail -5 apt.log)"
-  [ -x /usr/bin/lumora ] || fail "the package has no /usr/bin/lumora"
-  mkdir elsewhere && cd elsewhere || exit 1
-  walk_through /usr/bin/lumora
-  cd "$work" || exit 1
-  dpkg -P lumora >/dev/null 2>&1 || fail "the package did not remove"
-  [ -e /usr/bin/lumora ] && fail "/usr/bin/lumora is still there after removal"
-  [ -e /usr/lib/lumora ] && fail "/usr/lib/lumora is still there after removal"
+  # A system of Debian's minimal packages and apt (the release this machine
+  # runs), onto which apt installs the package with what it depends on:
+  # nothing else the build machine has can make it work.
+  root=$work/root
+  # shellcheck source=/dev/null
+  suite=$(. /etc/os-release && echo "$VERSION_CODENAME")
+  cp "$deb" "$work/lumora.deb"
+  mmdebstrap --variant=apt --mode=root --quiet \
+    --customize-hook="copy-in $work/lumora.deb /tmp" \
+    --customize-hook='chroot "$1" sh -c "DEBIAN_FRONTEND=noninteractive apt-get install -y -qq /tmp/lumora.deb && rm /tmp/lumora.deb"' \
+    "$suite" "$root" >mmdebstrap.log 2>&1 ||
+    { fail "the clean root with the package failed: $(tail -5 mmdebstrap.log)"; finish "install_e2e.$group"; }
+  [ -x "$root/usr/bin/lumora" ] || fail "the package has no /usr/bin/lumora"
+  # The walk-through in the clean root, by the name the package gives lumora
+  # (the root has no /proc mounted).
+  mkdir "$root/work" && cd "$root/work" || exit 1
+  walk_through chroot "$root" sh -c 'cd /work && exec lumora "$@"' lumora
+  # Removed again, it leaves nothing behind.
+  chroot "$root" apt-get purge -y -qq lumora >purge.log 2>&1 || fail "the package did not remove: $(cat purge.log)"
+  for f in /usr/bin/lumora /usr/lib/lumora /usr/share/doc/lumora; do
+    [ -e "$root$f" ] && fail "$f is still there after the package was removed"
+  done
+  cd "$work" && rm -rf "$root"
   ;;
 *)
   echo "unknown group $group" >&2
