@@ -67,7 +67,6 @@ set(CPACK_PACKAGE_DESCRIPTION
     "settings and publishes pages with web versions of lossless tracks.")
 string(REPLACE ";" "" CPACK_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
 set(CPACK_PACKAGE_CONTACT "Lumora maintainers <maintainers@lumora.invalid>")
-set(CPACK_PACKAGE_FILE_NAME lumora)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)

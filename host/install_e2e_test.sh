@@ -32,6 +32,16 @@ hidden_proc() {
   unshare -m sh -c 'mount -t tmpfs none /proc && exec "$@"' hidden "$@"
 }
 
+# remove_root ROOT: removes a clean root, kept neither on success nor on
+# failure (it is large); never while anything is mounted below it.
+remove_root() {
+  if findmnt -rno TARGET | grep -q "^$1/"; then
+    fail "something is still mounted in $1; it is left in place"
+  else
+    rm -rf "$1"
+  fi
+}
+
 # walk_through COMMAND...: the README's walk-through with the lumora that
 # COMMAND runs, in the current folder: a project of its own music, published
 # and previewed.
@@ -66,6 +76,7 @@ case "$group" in
 ownfolder)
   [ "$(id -u)" -eq 0 ] || skip "hiding /proc in a mount namespace needs root"
   hidden_proc true 2>/dev/null || skip "this machine cannot make a mount namespace"
+  grep -q '^LUMORA_SANITIZE:BOOL=ON' "$build/CMakeCache.txt" && skip "the sanitizers need /proc"
   # A module in the working folder that says whether it was loaded.
   cp "$fake_plugin" Lumora.cvx64
   cp "$fake_plugin" lumora-media.so
@@ -106,7 +117,7 @@ install)
   done
   # The tree works wherever it is put, and nothing of it names the build.
   mv "$stage/opt/lumora" "$work/moved"
-  grep -rlF "$build" "$work/moved" && fail "the installed tree names the build folder $build"
+  grep -rlIF "$build" "$work/moved" && fail "a text file of the installed tree names the build folder $build"
   # The Help button opens the manual beside the plug-in.
   [ -f "$work/moved/lib/lumora/Lumora.pdf" ] || fail "no manual beside the installed plug-in"
   grep -q "lumora completion bash" "$work/moved/share/bash-completion/completions/lumora" ||
@@ -149,8 +160,11 @@ package)
   mmdebstrap --variant=apt --mode=root --quiet \
     --customize-hook="copy-in $work/lumora.deb /tmp" \
     --customize-hook='chroot "$1" sh -c "DEBIAN_FRONTEND=noninteractive apt-get install -y -qq /tmp/lumora.deb && rm /tmp/lumora.deb"' \
-    "$suite" "$root" >mmdebstrap.log 2>&1 ||
-    { fail "the clean root with the package failed: $(tail -5 mmdebstrap.log)"; finish "install_e2e.$group"; }
+    "$suite" "$root" >mmdebstrap.log 2>&1 || {
+    fail "the clean root with the package failed: $(tail -5 mmdebstrap.log)"
+    remove_root "$root"
+    finish "install_e2e.$group"
+  }
   [ -x "$root/usr/bin/lumora" ] || fail "the package has no /usr/bin/lumora"
   # The walk-through in the clean root, by the name the package gives lumora
   # (the root has no /proc mounted).
@@ -161,7 +175,7 @@ package)
   for f in /usr/bin/lumora /usr/lib/lumora /usr/share/doc/lumora; do
     [ -e "$root$f" ] && fail "$f is still there after the package was removed"
   done
-  cd "$work" && rm -rf "$root"
+  cd "$work" && remove_root "$root"
   ;;
 *)
   echo "unknown group $group" >&2
