@@ -32,6 +32,14 @@ namespace {
 
 QString g_folder;
 bool g_failed = false;
+QtMessageHandler g_standard = nullptr;
+
+// The offscreen platform says which window features it lacks (size hints,
+// raising, grabbing the keyboard); nothing drawn here depends on them.
+void SkipPlatformNotes(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (message.startsWith(QLatin1String("This plugin does not support"))) return;
+  if (g_standard) g_standard(type, context, message);
+}
 
 void Save(QWidget* window, const char* name) {
   const QString path = g_folder + u'/' + QString::fromLatin1(name);
@@ -121,6 +129,7 @@ int main(int argc, char** argv) {
     QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
   }
+  g_standard = qInstallMessageHandler(SkipPlatformNotes);
   QApplication app(argc, argv);
   // The style the dialog tests draw with, whatever the desktop's.
   QApplication::setStyle(QStringLiteral("Fusion"));
