@@ -22,8 +22,8 @@ cases)
     run "$status" $args
     has "$stream" "$text"
   done <<'CASES'
-0|--version|out|Lumora 1.0
-0|version|out|Lumora 1.0
+0|--version|out|Lumora 1.1.0
+0|version|out|Lumora 1.1.0
 2|version extra|err|takes no arguments
 0|help version|out|usage: lumora version
 2|hlep|err|unknown command 'hlep'; did you mean help?

@@ -1,7 +1,7 @@
 // Bundles and minifies the player (lumora.js and the modules it imports) into
 // the one script the plug-in carries and publishes:
 //
-//   node script/build.mjs OUTPUT
+//   node script/build.mjs OUTPUT VERSION
 //
 // The workers' modules (lengths/worker.js, the header reads, and
 // waveform/worker.js, the painter of the visualiser's bars and disc) are
@@ -23,9 +23,9 @@ try {
   process.exit(1);
 }
 
-const output = process.argv[2];
-if (!output || process.argv.length > 3) {
-  console.error('usage: node script/build.mjs OUTPUT');
+const [output, version] = process.argv.slice(2);
+if (!output || !version || process.argv.length > 4) {
+  console.error('usage: node script/build.mjs OUTPUT VERSION');
   process.exit(2);
 }
 
@@ -95,8 +95,9 @@ const workerModule = {
 // the page's thread, since start-up calls most of them at once; compiled
 // one by one on their first call, they cost the page's thread a third of
 // the player's start-up.
+// The hint must open the script; the version follows it.
 const player = await bundle({
-  banner: {js: '//# allFunctionsCalledOnLoad\n"use strict";'},
+  banner: {js: `//# allFunctionsCalledOnLoad\n// Lumora ${version} player script\n"use strict";`},
   entryPoints: [path.join(here, 'lumora.js')],
   plugins: [workerModule],
 });

@@ -21,7 +21,6 @@ struct Argument {
   bool repeats;
 };
 
-constexpr const char* kShells[] = {"bash", "zsh", "fish"};
 constexpr const char* kLibraries[] = {"'Font Awesome'", "'Material Icons'",
                                       "'Glyphicons Halflings'"};
 
