@@ -13,7 +13,6 @@
 #include "host/publish/publish_plan.h"
 #include "host/publish/share_card.h"
 
-
 struct SiteTrack {
   std::string title;
   std::string artist;
