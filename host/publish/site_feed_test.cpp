@@ -75,15 +75,15 @@ TEST(SiteFeedTest, KeepsEachItemsFirstDateAndDatesNewOnesNow) {
 }
 
 TEST(SiteFeedTest, TakesNoDatesFromWhatIsNotItsFeed) {
-  const char* const texts[] = {
+  const std::string texts[] = {
       "",
       "<item><guid isPermaLink=\"false\">x</guid></item>",
       "<item><guid isPermaLink=\"false\">x</guid><pubDate>yesterday</pubDate></item>",
-      "<item><guid isPermaLink=\"false\">x</guid></item><item>"
-      "<pubDate>Sun, 27 Dec 2026 00:00:00 +0000</pubDate></item>",
+      std::string("<item><guid isPermaLink=\"false\">x</guid></item><item>") +
+          "<pubDate>Sun, 27 Dec 2026 00:00:00 +0000</pubDate></item>",
       "<item><guid isPermaLink=\"false\">x</guid><pubDate>Sun, 27 Dec 2026 00:00:00 +0000",
   };
-  for (const char* text : texts) EXPECT_TRUE(FeedDates(text).empty()) << text;
+  for (const std::string& text : texts) EXPECT_TRUE(FeedDates(text).empty()) << text;
 }
 
 TEST(SiteFeedTest, NamesMediaTypesByExtension) {
