@@ -116,6 +116,13 @@ CString CCorvaneExtension::GetHtml(const char16_t*) {
                   HtmlEscape(mood).str() + u"</button>");
   }
   Line(out, u"      </div>");
+  // The search field spans the head's row below the title and chips; its
+  // placeholder is its accessible name.
+  const std::u16string search = HtmlEscape(searchLabel).str();
+  Line(out,
+       u"      <input class=\"queue-search\" id=\"queueSearch\" type=\"search\" placeholder=\"" +
+           search + u"\" aria-label=\"" + search +
+           u"\" autocomplete=\"off\" spellcheck=\"false\" />");
   Line(out, u"    </div>");
   Line(out,
        u"    <div class=\"queue-list\" id=\"queueList\" data-empty=\"" + emptyState + u"\"></div>");
@@ -173,6 +180,11 @@ CString CCorvaneExtension::GetHtml(const char16_t*) {
   Line(out,
        u"        <input id=\"volume\" type=\"range\" min=\"0\" max=\"1\" value=\"0.8\" "
        u"step=\"0.01\" aria-label=\"Volume\" />");
+  // Beside the volume, in the row's third column, which the toggle below
+  // leaves free.
+  Line(out,
+       u"        <button class=\"link-btn\" id=\"copyLinkBtn\" type=\"button\" "
+       u"data-copied=\"Link copied\">Copy link</button>");
   Line(out,
        u"        <button class=\"queue-toggle\" id=\"queueToggle\" type=\"button\" "
        u"aria-expanded=\"false\" data-show=\"" +

@@ -162,7 +162,7 @@ TEST(Markup, LabelsAreEscapedEverywhereTheyAppear) {
   player.loopLabel = u"A>B";
   player.showPlaylistLabel = u"Show \"list\" 'now'";
   player.hidePlaylistLabel = u"Hide & seek";
-  player.searchLabel = u"<never written>";
+  player.searchLabel = u"Find \"it\" <now>";
   std::string expected = Expected(player, {}, {});
   ReplaceOnce(expected, ">Up next<", ">&lt;b&gt;Next&lt;/b&gt;<");
   ReplaceOnce(expected, "data-empty=\"No tracks configured\"", "data-empty=\"Nothing &amp; none\"");
@@ -176,6 +176,9 @@ TEST(Markup, LabelsAreEscapedEverywhereTheyAppear) {
   ReplaceOnce(expected, "data-show=\"Show Playlist\" data-hide=\"Hide Playlist\">Show Playlist<",
               "data-show=\"Show &quot;list&quot; &#39;now&#39;\" data-hide=\"Hide &amp; seek\">"
               "Show &quot;list&quot; &#39;now&#39;<");
+  ReplaceOnce(expected, "placeholder=\"Search...\" aria-label=\"Search...\"",
+              "placeholder=\"Find &quot;it&quot; &lt;now&gt;\" "
+              "aria-label=\"Find &quot;it&quot; &lt;now&gt;\"");
   EXPECT_EQ(Html(player), expected);
 }
 

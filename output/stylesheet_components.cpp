@@ -236,6 +236,23 @@ const Rule kRules[] = {
     {Form::kOneLine,
      u"#$ID$ .queue-empty",
      {u"padding: 1.25rem", u"color: var(--muted)", u"text-align: center", u"font-weight: 700"}},
+    // The queue's search field, a row of the head's own, and the link
+    // button beside the volume, drawn as the head's chips are. The list
+    // gives up the field's height, so that the drawer keeps its own.
+    {Form::kOneLine, u"#$ID$ .queue-drawer", {u"display: flex", u"flex-direction: column"}},
+    {Form::kOneLine, u"#$ID$ .queue-list", {u"flex: 1 1 auto", u"min-height: 0"}},
+    {Form::kOneLine,
+     u"#$ID$ .queue-search",
+     {u"grid-column: 1 / -1", u"width: 100%", u"box-sizing: border-box",
+      u"border: 1px solid var(--line)", u"border-radius: 999px",
+      u"background: rgba(255,255,255,.07)", u"color: var(--text)", u"padding: .5rem .85rem",
+      u"font: inherit", u"font-size: .86rem"}},
+    {Form::kOneLine, u"#$ID$ .queue-search::placeholder", {u"color: var(--muted)"}},
+    {Form::kOneLine,
+     u"#$ID$ .link-btn",
+     {u"border: 1px solid var(--line)", u"background: rgba(255,255,255,.07)", u"color: var(--text)",
+      u"border-radius: 999px", u"padding: .35rem .6rem", u"font-weight: 800", u"font-size: .74rem",
+      u"white-space: nowrap", u"cursor: pointer"}},
     // Keyboard focus shows a ring on every control; a mouse click does not.
     {Form::kOneLine,
      u"#$ID$ button:focus-visible, #$ID$ input:focus-visible",

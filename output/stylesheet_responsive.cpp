@@ -55,8 +55,14 @@ constexpr const char16_t* kSmallLines[] = {
     u"  #$ID$ .queue-row img { width: 44px; height: 44px; border-radius: 11px; }",
     u"  #$ID$ .queue-song { font-size: .9rem; }",
     u"  #$ID$ .queue-artist { font-size: .76rem; }",
+    // The search field stands beside the chips, below the title: a row of
+    // its own would push the open drawer off a phone's screen.
+    u"  #$ID$ .queue-head { grid-template-columns: minmax(0, 1fr) minmax(0, 40%); }",
+    u"  #$ID$ .queue-title { grid-column: 1 / -1; }",
+    u"  #$ID$ .queue-search { grid-column: 2; grid-row: 2; }",
     // Everything a finger taps is at least 44 by 44 pixels.
     u"  #$ID$ .icon-btn, #$ID$ .chip, #$ID$ .queue-toggle { min-width: 44px; min-height: 44px; }",
+    u"  #$ID$ .queue-search, #$ID$ .link-btn { min-height: 44px; }",
     u"  #$ID$ input[type=\"range\"] { height: 44px; }",
     u"}",
 };

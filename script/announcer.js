@@ -10,7 +10,7 @@ export function nowPlayingText(track) {
                         'Now playing: ' + track.title;
 }
 
-// Returns say(track) and remove().
+// Returns say(track), tell(text) and remove().
 export function makeAnnouncer(root) {
   var region = document.createElement('div');
   region.setAttribute('aria-live', 'polite');
@@ -20,6 +20,10 @@ export function makeAnnouncer(root) {
   return {
     say: function(track) {
       var text = nowPlayingText(track);
+      if (region.textContent !== text) region.textContent = text;
+    },
+    // Any other news: the count of a search's matches, say.
+    tell: function(text) {
       if (region.textContent !== text) region.textContent = text;
     },
     remove: function() {

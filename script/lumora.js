@@ -16,6 +16,7 @@ import {makeAnnouncer} from './announcer.js';
 import {makeDock} from './dock.js';
 import {afterFirstPaint} from './dom.js';
 import {wireKeys} from './keys.js';
+import {wireLinkButton} from './link_button.js';
 import {makeListeners} from './listeners.js';
 import {makeMedia} from './media.js';
 import {makeMediaSession} from './media_session.js';
@@ -25,6 +26,7 @@ import {makePagePlayers} from './players_on_page.js';
 import {makePlaylistScan} from './playlist_scan.js';
 import {makeQueue} from './queue.js';
 import {makeRemembered} from './remembered.js';
+import {readTrackLink, trackLinkAddress} from './track_link.js';
 import {NO_TRACKS_TEXT, readTracks} from './tracks.js';
 import {makeVisualiser} from './visualiser.js';
 
@@ -107,7 +109,8 @@ function makeParts(player, byId) {
         list: byId('queueList'),
         drawer: byId('queueDrawer'),
         toggle: byId('queueToggle'),
-        chips: byId('moodChips')
+        chips: byId('moodChips'),
+        search: byId('queueSearch')
       },
       {
         tracks: player.tracks,
@@ -115,8 +118,17 @@ function makeParts(player, byId) {
         currentIndex: player.playback.current,
         isUnplayable: player.playback.isUnplayable,
         choose: actions.choose,
+        announce: function(text) {
+          if (player.announcer) player.announcer.tell(text);
+        },
         on: player.on
       });
+  player.stopLinkButton = wireLinkButton(byId('copyLinkBtn'), player.on, function() {
+    return trackLinkAddress(
+        window.location.href, player.root.id, player.playback.current(), player.media.position());
+  }, function(text) {
+    if (player.announcer) player.announcer.tell(text);
+  });
   player.media = makeMedia(player);
   wireKeys(player.root, player.on, {
     togglePlay: actions.togglePlay,
@@ -192,7 +204,7 @@ function startPlayer(selector) {
   };
   makeParts(player, byId);
   player.visualiser.build();
-  var announcer = makeAnnouncer(root);
+  var announcer = player.announcer = makeAnnouncer(root);
   var giveRoom = keepRoom(root, listeners.on);
   var member = {
     pause: function() {
@@ -218,6 +230,7 @@ function startPlayer(selector) {
       player.media.stop();
       player.visualiser.stop();
       player.queue.stop();
+      player.stopLinkButton();
       player.session.release();
       scan.stop();
     }
@@ -225,7 +238,11 @@ function startPlayer(selector) {
   players.set(root, handle);
 
   if (tracks.length) {
-    player.media.apply(player.playback.start());
+    // A link to a track at a time ("#ID=N@T") opens there, paused; the
+    // choices kept from the last visit give way to it.
+    var link = readTrackLink(window.location.hash, root.id, tracks.length);
+    player.media.apply(player.playback.start(link ? link.index : undefined));
+    if (link && link.seconds > 0) player.media.resumeAt(link.seconds);
     // Choices put back late (a long playlist is hashed in later tasks) are
     // no change of track to announce, and give way to whatever the visitor
     // has begun to do with the player by then.
@@ -240,6 +257,7 @@ function startPlayer(selector) {
     });
     remembered.restore(function(saved, late) {
       if (late && used) return;
+      if (link) saved = Object.assign({}, saved, {track: link.index, position: link.seconds});
       player.media.announceChanges(null);
       restore(player, saved, byId('volume'));
       player.media.announceChanges(announcer.say);

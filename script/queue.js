@@ -5,6 +5,7 @@
 import {foldCase} from './case_fold.js';
 import {afterFirstPaint} from './dom.js';
 import {makeQueueRows} from './queue_rows.js';
+import {makeQueueSearch, matchCountText} from './queue_search.js';
 import {makeTimes, makeViewWatch} from './queue_view.js';
 import {PLACEHOLDER_COVER, showCover} from './tracks.js';
 
@@ -133,10 +134,11 @@ function wireList(list, on, rows, player, checkSoon) {
 }
 
 // The queue of one player. elements holds its list, drawer, toggle and
-// chips (any may be null); player holds tracks, tracksOfMood(mood) (the
-// indices of the tracks of a mood key), currentIndex(),
-// isUnplayable(index), choose(index), which plays the track whose row was
-// clicked, and on, the player's listener registry.
+// chips and search field (any may be null); player holds tracks,
+// tracksOfMood(mood) (the indices of the tracks of a mood key),
+// currentIndex(), isUnplayable(index), choose(index), which plays the
+// track whose row was clicked, announce(text), which a screen reader
+// hears, and on, the player's listener registry.
 export function makeQueue(elements, player) {
   var list = elements.list;
   var activeMood = 'all';
@@ -167,9 +169,24 @@ export function makeQueue(elements, player) {
   });
   if (!drawer) opened();  // no drawer: the list is always in view
 
+  var search = makeQueueSearch(elements.search, player.tracks, player.on, {
+    changed: function() {
+      render();
+    },
+    firstRow: function() {
+      return rows && rows.rows()[0];
+    },
+    closeDrawer: function() {
+      if (drawer && drawer.isOpen()) drawer.close();
+    }
+  });
+
   function render() {
     waiting = false;
-    if (rows) rows.render(activeMood);
+    if (!rows) return;
+    if (!search.active()) return rows.render(activeMood);
+    rows.render(activeMood, search.narrow, search.emptyText);
+    if (player.announce) player.announce(matchCountText(rows.count()));
   }
   wireChips(elements.chips, player.on, function(mood) {
     activeMood = mood;
@@ -211,6 +228,7 @@ export function makeQueue(elements, player) {
     },
     stop: function() {
       waiting = false;
+      search.stop();
       if (drawer) drawer.stop();
       if (!rows) return;
       rows.stop();

@@ -221,22 +221,30 @@ export function makeQueueRows(list, player, firstSliceShown) {
   return {
     // Shows the tracks of mood afresh: at start-up and when the filter
     // changes. A change of track or of a length changes the rows in place.
-    render: function(mood) {
+    // narrow(candidates), where given, keeps those of the search, and
+    // emptyText then says that none matched.
+    render: function(mood, narrow, emptyText) {
       window.clearTimeout(buildTimer);
       lastGroup = null;
       rowOf.clear();
       visible = filteredTracks(player, mood);
+      if (narrow) visible = narrow(visible);
       if (visible.length) {
         newPart(makeDiv('queue-part'));
         list.setAttribute('role', 'listbox');
         return buildRows(true);
       }
-      newPart(makeDiv('queue-empty', list.getAttribute('data-empty') || NO_TRACKS_TEXT));
+      newPart(makeDiv(
+          'queue-empty', emptyText || list.getAttribute('data-empty') || NO_TRACKS_TEXT));
       list.removeAttribute('role');
       list.removeAttribute('aria-busy');
     },
     rows: function() {
       return rows;
+    },
+    // How many tracks the list shows (rows still to be built included).
+    count: function() {
+      return visible.length;
     },
     // The blocks of the rows shown, in order.
     blocks: function() {

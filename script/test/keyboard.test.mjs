@@ -52,7 +52,7 @@ describe('keyboard', () => {
     const {page, player} = await openPlayer(t);
     const controls = [
       'seek', 'shuffleBtn', 'prevBtn', 'playBtn', 'nextBtn', 'loopBtn', 'volumeIcon', 'volume',
-      'queueToggle'
+      'copyLinkBtn', 'queueToggle'
     ];
     assert.deepEqual(await tabStops(page, controls.length), controls);
     assert.equal(await player.element('queueDrawer').getAttribute('aria-hidden'), 'true');
@@ -61,8 +61,8 @@ describe('keyboard', () => {
     assert.equal(await player.element('queueToggle').getAttribute('aria-expanded'), 'true');
     assert.equal(await player.element('queueDrawer').getAttribute('aria-hidden'), null);
     await page.locator(`#${kPlayerId} .chip[data-mood="all"]`).focus();
-    assert.deepEqual(await tabStops(page, 6), [
-      'chip:Focus', 'chip:Night', 'chip:Chill', 'queue-row:Dawn', 'queue-row:Dusk',
+    assert.deepEqual(await tabStops(page, 7), [
+      'chip:Focus', 'chip:Night', 'chip:Chill', 'queueSearch', 'queue-row:Dawn', 'queue-row:Dusk',
       'queue-row:Drift'
     ]);
     // Enter on a row plays its track.
