@@ -26,17 +26,19 @@ export function wireLinkButton(button, on, address, told) {
   var label = button.textContent;
   var timer = 0;
   on(button, 'click', function() {
-    share(address()).then(function(result) {
-      if (result === null) return;
-      var copied = button.getAttribute('data-copied');
-      if (!copied) return;
-      button.textContent = copied;
-      told(copied);
-      window.clearTimeout(timer);
-      timer = window.setTimeout(function() {
-        button.textContent = label;
-      }, CONFIRM_MS);
-    }, function() {});
+    share(address()).then(
+        function(result) {
+          if (result === null) return;
+          var copied = button.getAttribute('data-copied');
+          if (!copied) return;
+          button.textContent = copied;
+          told(copied);
+          window.clearTimeout(timer);
+          timer = window.setTimeout(function() {
+            button.textContent = label;
+          }, CONFIRM_MS);
+        },
+        function() {});
   });
   return function stop() {
     window.clearTimeout(timer);

@@ -123,12 +123,16 @@ function makeParts(player, byId) {
         },
         on: player.on
       });
-  player.stopLinkButton = wireLinkButton(byId('copyLinkBtn'), player.on, function() {
-    return trackLinkAddress(
-        window.location.href, player.root.id, player.playback.current(), player.media.position());
-  }, function(text) {
-    if (player.announcer) player.announcer.tell(text);
-  });
+  player.stopLinkButton = wireLinkButton(
+      byId('copyLinkBtn'), player.on,
+      function() {
+        return trackLinkAddress(
+            window.location.href, player.root.id, player.playback.current(),
+            player.media.position());
+      },
+      function(text) {
+        if (player.announcer) player.announcer.tell(text);
+      });
   player.media = makeMedia(player);
   wireKeys(player.root, player.on, {
     togglePlay: actions.togglePlay,

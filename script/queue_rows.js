@@ -234,8 +234,8 @@ export function makeQueueRows(list, player, firstSliceShown) {
         list.setAttribute('role', 'listbox');
         return buildRows(true);
       }
-      newPart(makeDiv(
-          'queue-empty', emptyText || list.getAttribute('data-empty') || NO_TRACKS_TEXT));
+      newPart(
+          makeDiv('queue-empty', emptyText || list.getAttribute('data-empty') || NO_TRACKS_TEXT));
       list.removeAttribute('role');
       list.removeAttribute('aria-busy');
     },

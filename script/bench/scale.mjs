@@ -7,7 +7,9 @@
 // queue is first opened (and what they were), the page's DOM nodes, the
 // longest main-thread task at start-up (less the browser's parse of the
 // markup in it, given apart) and on a filter change, and the main thread's
-// work per second while a track plays. The two pages are loaded in turn.
+// work per second while a track plays, and the queue's search beside a
+// floor page that filters its list (search_keys.mjs). The pages are loaded
+// in turn.
 // Under 1,000 tracks the floor's page with an empty stylesheet and script
 // in its head is loaded too, for its first frame: the least those fetches
 // add, which then outweighs the playlist, so that the first frame is
@@ -23,6 +25,7 @@ import {deflateSync} from 'node:zlib';
 import {launchBrowser, startServer, tempDir} from '../test/harness.mjs';
 import {publishImported, publishPage} from '../test/site.mjs';
 
+import {kFloorSearch, kFloorSearchScript, kSearchQuery, measureSearch} from './search_keys.mjs';
 import {median, traceTasks} from './trace.mjs';
 
 const kPlayerId = 'lumora1';
@@ -171,16 +174,18 @@ function writeFloorPage(dir, count) {
   writeBarePage(
       path.join(dir, 'floor-head.html'), sources, titleOf,
       '<link rel="stylesheet" href="empty.css"><script src="empty.js"></script>');
+  writeBarePage(
+      path.join(dir, 'floor-search.html'), sources, titleOf, '', kFloorSearch, kFloorSearchScript);
 }
 
 // A page of one <audio> and a list of the tracks: a click on a row plays it.
 // The other benchmarks compare the player with it.
-export function writeBarePage(file, sources, titleOf, head = '') {
+export function writeBarePage(file, sources, titleOf, head = '', before = '', script = '') {
   const items = sources.map((src, i) => `<li data-src="${src}">${titleOf(i)}</li>`);
   writeFileSync(
       file,
       `<!DOCTYPE html><html><head><meta charset="utf-8"><title>floor</title>${head}</head><body>
-<audio id="audio" controls preload="metadata" src="${sources[0]}"></audio>
+<audio id="audio" controls preload="metadata" src="${sources[0]}"></audio>${before}
 <ul id="list">
 ${items.join('\n')}
 </ul>
@@ -191,7 +196,7 @@ document.getElementById('list').addEventListener('click', (event) => {
   if (!item) return;
   audio.src = item.dataset.src;
   audio.play();
-});
+});${script}
 </script>
 </body></html>
 `);
@@ -304,7 +309,7 @@ async function waitForQuiet(page, isPlayer) {
 
 // One load of a page; every figure of one row of the table, or only its
 // first frame.
-async function measureLoad(browser, url, isPlayer, firstFrameOnly = false) {
+async function measureLoad(browser, url, isPlayer, firstFrameOnly = false, count = 0) {
   const context = await browser.newContext({viewport: kViewport});
   const page = await context.newPage();
   await page.addInitScript(
@@ -364,6 +369,8 @@ async function measureLoad(browser, url, isPlayer, firstFrameOnly = false) {
   }
   result.switching = median(clicks);
 
+  // The search, on every track (the mood chip is the first, "all").
+  if (isPlayer) Object.assign(result, await measureSearch(page, browser, count, true, kPlayerId));
   if (isPlayer) {
     const click = await clickCentre(page, page.locator(`#${kPlayerId} .chip[data-mood="night"]`));
     const filter = await traceTasks(browser, page, async () => {
@@ -372,6 +379,17 @@ async function measureLoad(browser, url, isPlayer, firstFrameOnly = false) {
     });
     result.filterTask = longest(filter);
   }
+  await context.close();
+  return result;
+}
+
+// The floor's page of the same list with a search field: its search alone.
+async function measureFloorSearch(browser, url, count) {
+  const context = await browser.newContext({viewport: kViewport});
+  const page = await context.newPage();
+  await page.goto(url, {waitUntil: 'load'});
+  await waitForQuiet(page, false);
+  const result = await measureSearch(page, browser, count, false);
   await context.close();
   return result;
 }
@@ -390,6 +408,8 @@ function medians(runs) {
 // playlist: the floor with an empty stylesheet and script in its head is
 // then measured too, for its first frame, to show what they cost.
 const kFrameBoundFrom = 1000;
+// A key's result is to be shown within 150 ms up to this many tracks.
+const kSearchFrameUpTo = 20000;
 
 // The player's page and the floor's, loaded in turn, so that what else the
 // machine is doing weighs on both alike; each first has a load of its own
@@ -401,13 +421,15 @@ async function measurePages(browser, server, count, repetitions) {
   ];
   if (count < kFrameBoundFrom)
     pages.push({url: `${server.url}floor-head.html`, isPlayer: false, frameOnly: true, runs: []});
-  const load = (p) => measureLoad(browser, p.url, p.isPlayer, p.frameOnly);
+  pages.push({url: `${server.url}floor-search.html`, searchOnly: true, runs: []});
+  const load = (p) => p.searchOnly ? measureFloorSearch(browser, p.url, count) :
+                                     measureLoad(browser, p.url, p.isPlayer, p.frameOnly, count);
   for (const p of pages) await load(p);  // warm-up
   for (let i = 0; i < repetitions; i++) {
     for (const p of pages) p.runs.push(await load(p));
   }
-  const [player, floor, head] = pages.map((p) => medians(p.runs));
-  return {player, floor, head};
+  const [player, floor, ...rest] = pages.map((p) => medians(p.runs));
+  return {player, floor, head: rest.length > 1 ? rest[0] : undefined, floorSearch: rest.pop()};
 }
 
 function report(rows, repetitions) {
@@ -433,7 +455,7 @@ function report(rows, repetitions) {
     'start-up task', 'page parse', 'filter task', 'playing (/s)'
   ]);
   const verdicts = [];
-  for (const {count, player, floor, head} of rows) {
+  for (const {count, player, floor, head, floorSearch} of rows) {
     line([
       count, 'player', ms(player.frameStart), ms(player.firstRender), ms(player.switching),
       mb(player.bytes), player.nodes, ms(player.startupTask), ms(player.parseTask),
@@ -461,12 +483,20 @@ function report(rows, repetitions) {
     }
     console.log(`         fetched before the queue opened: player ${player.fetched}; floor ${
         floor.fetched}`);
+    console.log(
+        `         search, "${kSearchQuery}" typed a key at a time: key to its frame's end ` +
+        `first ${ms(player.searchFirstKey)}, worst ${ms(player.searchWorstKey)}, longest ` +
+        `task ${ms(player.searchTask)}; floor first ${ms(floorSearch.searchFirstKey)}, ` +
+        `worst ${ms(floorSearch.searchWorstKey)}, longest task ${ms(floorSearch.searchTask)}`);
     const check = (name, ok) => verdicts.push(`${name} at ${count} ${ok ? 'met' : 'MISSED'}`);
     check('switching <= 1.5 x floor', player.switching <= 1.5 * floor.switching);
     if (count >= kFrameBoundFrom)
       check('first render <= 1.5 x floor', player.firstRender <= 1.5 * floor.firstRender);
     check('no start-up task over 50 ms', player.startupTask <= 50);
     check('no filter task over 50 ms', player.filterTask <= 50);
+    if (count <= kSearchFrameUpTo)
+      check('search frame within 150 ms', player.searchWorstKey <= 150);
+    check('no search task over 50 ms', player.searchTask <= 50);
     check('playing <= 1.5 x floor', player.playingPerSecond <= 1.5 * floor.playingPerSecond);
   }
   console.log(`  targets: ${verdicts.join('; ')}`);

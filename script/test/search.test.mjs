@@ -25,8 +25,9 @@ describe('queue search', () => {
   before(async () => {
     browser = await launchBrowser();
     const tone = makeTone(path.join(tempDir('search-media'), 'tone.wav'), 2, 440);
-    const dir = publishPage(tempDir('search-site'), kTracks.map((t) => ({...t, media: tone})),
-                            {searchLabel: 'Find a song'});
+    const dir = publishPage(
+        tempDir('search-site'), kTracks.map((t) => ({...t, media: tone})),
+        {searchLabel: 'Find a song'});
     server = await startServer(dir);
   });
   after(async () => {

@@ -54,8 +54,9 @@ describe('track links', () => {
   });
 
   it('ignores a wrong link', async (t) => {
-    for (const fragment of [`#${kPlayerId}=9@0:10`, `#${kPlayerId}=0`, `#${kPlayerId}=2@1:75`,
-                            `#${kPlayerId}=x`, '#other=2@3']) {
+    for (const fragment
+             of [`#${kPlayerId}=9@0:10`, `#${kPlayerId}=0`, `#${kPlayerId}=2@1:75`,
+                 `#${kPlayerId}=x`, '#other=2@3']) {
       const {player} = await openAt(t, fragment);
       await player.waitUntil((root, audio) => audio.readyState >= 1);
       const state = await player.state();
@@ -79,8 +80,9 @@ describe('track links', () => {
     // The kept track (Drift) gives way to the link's.
     await player.open(`${server.url}#${kPlayerId}=4@0:30`);
     await player.waitForTitle('Ember');
-    await player.waitUntil((root, audio) => audio.readyState >= 1 && !audio.seeking &&
-                                            Math.round(audio.currentTime) === 30);
+    await player.waitUntil(
+        (root, audio) =>
+            audio.readyState >= 1 && !audio.seeking && Math.round(audio.currentTime) === 30);
     // And again once the kept choices of a playlist read late would be back.
     await page.waitForTimeout(300);
     assert.equal((await player.state()).title, 'Ember');
