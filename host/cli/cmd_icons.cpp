@@ -51,10 +51,10 @@ int RunIcons(CommandContext& context, const std::vector<std::string>& args) {
     std::string suggestion =
         DidYouMean(library.ToUtf8(), {"Font Awesome", "Material Icons", "Glyphicons Halflings"});
     if (!suggestion.empty()) suggestion = "; " + suggestion;
-    return Fail(kExitBadInput, "no icon library is named '" + TerminalText(library) +
-                                   "' (built in: Font Awesome, Material Icons, Glyphicons "
-                                   "Halflings; others need --icon-library-folder)" +
-                                   suggestion);
+    return Fail(kExitUsage, "no icon library is named '" + TerminalText(library) +
+                                "' (built in: Font Awesome, Material Icons, Glyphicons "
+                                "Halflings; others need --icon-library-folder)" +
+                                suggestion);
   }
   CStringArray entries;
   members.GetIconFontMap(*object, library, entries);

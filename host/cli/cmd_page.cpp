@@ -87,11 +87,11 @@ int RunPage(CommandContext& context, const std::vector<std::string>& args) {
   CString title, description;
   if (!ReadPageText(parsed, "title", title, error) ||
       !ReadPageText(parsed, "description", description, error)) {
-    return Fail(kExitBadInput, error);
+    return UsageError(context, error);
   }
   std::vector<int> breakpoints;
   if (const std::string* text = parsed.Get("breakpoints")) {
-    if (!ParseBreakpoints(*text, breakpoints, error)) return Fail(kExitBadInput, error);
+    if (!ParseBreakpoints(*text, breakpoints, error)) return UsageError(context, error);
   }
   const std::vector<std::string> added = parsed.All("rule");
   const std::vector<std::string> removed = parsed.All("remove-rule");
@@ -119,7 +119,7 @@ int RunPage(CommandContext& context, const std::vector<std::string>& args) {
     }
   }
   for (const std::string& option : added) {
-    if (!AddPublishRule(rules, option, error)) return Fail(kExitBadInput, error);
+    if (!AddPublishRule(rules, option, error)) return UsageError(context, error);
   }
   page.publishRules.RemoveAll();
   for (const std::string& rule : rules) page.publishRules.Add(CString::FromUtf8(rule));

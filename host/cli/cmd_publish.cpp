@@ -664,19 +664,23 @@ int RunPublish(CommandContext& context, const std::vector<std::string>& args) {
   return FinishSite(p, composed, p.parallel.Copied());
 }
 
-constexpr OptionSpec kOptions[] = {{"rule", OptionKind::kRepeated, "EXT=FOLDER"},
-                                   {"root-folder", OptionKind::kValue},
-                                   {"shared-folder", OptionKind::kValue},
-                                   kFontAwesomeFolderOption,
-                                   kIconLibraryFolderOption,
-                                   {"page-template", OptionKind::kValue},
-                                   {"allow-missing", OptionKind::kFlag},
-                                   {"media-quality", OptionKind::kValue},
-                                   {"loudness", OptionKind::kValue},
-                                   {"cache", OptionKind::kValue},
-                                   {"quiet", OptionKind::kFlag},
-                                   {"dry-run", OptionKind::kFlag},
-                                   {"clean", OptionKind::kFlag}};
+constexpr OptionSpec kOptions[] = {
+    {"rule", OptionKind::kRepeated, "EXT=FOLDER"},
+    {.name = "root-folder", .kind = OptionKind::kValue, .value = OptionValue::kFolder},
+    {"shared-folder", OptionKind::kValue},
+    kFontAwesomeFolderOption,
+    kIconLibraryFolderOption,
+    {.name = "page-template", .kind = OptionKind::kValue, .value = OptionValue::kFile},
+    {"allow-missing", OptionKind::kFlag},
+    {.name = "media-quality",
+     .kind = OptionKind::kValue,
+     .value = OptionValue::kChoice,
+     .choices = "standard frugal original"},
+    {"loudness", OptionKind::kValue},
+    {.name = "cache", .kind = OptionKind::kValue, .value = OptionValue::kFolder},
+    {"quiet", OptionKind::kFlag},
+    {"dry-run", OptionKind::kFlag},
+    {"clean", OptionKind::kFlag}};
 
 constexpr const char kPublishUsage[] =
     "usage: lumora publish PROJECT OUTDIR [--rule EXT=FOLDER]... [--root-folder DIR]\n"
