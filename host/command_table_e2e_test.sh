@@ -21,7 +21,12 @@ mapfile -t commands < <("$lumora" --help | sed -n '/^commands:/,/^$/s/^  \([a-z]
 "$lumora" completion bash >table.bash || fail "lumora completion bash failed"
 table() { bash -c 'source ./table.bash; v=_lumora_$1_$2; echo ${!v}' table "$@"; }
 
-"$lumora" new p.lum >/dev/null || fail "lumora new failed"
+# A project of two tracks of the user's own (the sample tracks would add a
+# warning to each publish).
+"$lumora" new p.lum --empty >/dev/null || fail "lumora new failed"
+for n in 1 2; do
+  "$lumora" track p.lum add --media "https://example.org/$n.mp3" >/dev/null || fail "track add failed"
+done
 
 case "$group" in
 exit)

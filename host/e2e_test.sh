@@ -107,6 +107,23 @@ new)
   run 1 new folder.lum --force
   run 2 new
   run 2 new a.lum b.lum
+  # --empty starts a project for the user's own tracks; publish warns of a
+  # playlist that holds nothing but the sample tracks, and only of that.
+  run 0 new own.lum --empty
+  has out "created own.lum with player object lumora1 (0 tracks)"
+  "$lumora" show own.lum >out
+  has out "  playlist (0 tracks)"
+  run 0 publish p.lum site --dry-run
+  has err "lumora: warning: lumora1 plays only the sample tracks of a new project"
+  "$lumora" track p.lum remove 1 2 >/dev/null
+  run 0 publish p.lum site --dry-run
+  has err "plays only the sample tracks"
+  "$lumora" track p.lum add --media https://example.org/mine.mp3 >/dev/null
+  "$lumora" track own.lum add --media https://example.org/mine.mp3 >/dev/null
+  for project in p.lum own.lum; do
+    run 0 publish "$project" site --dry-run
+    lacks err "sample tracks"
+  done
   ;;
 show)
   "$lumora" new p.lum >/dev/null

@@ -21,6 +21,7 @@
 #include "host/cli/command.h"
 #include "host/cli/font_folders.h"
 #include "host/cli/project_session.h"
+#include "host/cli/sample_tracks.h"
 #include "host/publish/element_id.h"
 #include "host/publish/media_stage.h"
 #include "host/publish/page_writer.h"
@@ -320,6 +321,7 @@ int ReadProject(const Plugin& plugin, Publication& p) {
     }
   }
   if (!LoadAllObjects(plugin, p.project, p.objects, error)) return Fail(kExitBadInput, error);
+  WarnOfSampleTracks(plugin, p.projectPath, p.project, p.objects);
   for (size_t k = 0; k < p.objects.size(); ++k) {
     for (const std::string& warning : GlassContrastWarnings(GlassColoursOf(*p.objects[k]))) {
       std::fprintf(stderr, "lumora: warning: %s: %s\n",
