@@ -3,10 +3,13 @@
 # real shells, typed into an interactive shell under tmux: what a Tab
 # inserts on the command line, and what a listing of candidates shows.
 #   completion_e2e_test.sh SHELL LUMORA
-# SHELL is bash (with bash-completion loaded, as a user's bash has it), zsh
-# or fish.
+# SHELL is bash (bash-completion loading the script from the user's
+# completions folder), zsh (the script sourced from .zshrc), zsh-fpath (the
+# script as _lumora in a folder of fpath, autoloaded) or fish (the script in
+# fish's completions folder).
 set -uo pipefail
-shell=$1
+variant=$1
+shell=${variant%-fpath}
 lumora=$2
 here=$(cd "$(dirname "$0")" && pwd)
 lumora_cmd=("$lumora")
@@ -26,39 +29,48 @@ ln -s "$lumora" bin/lumora
 touch p.lumora.lock p.lumora.tmp-AbC123 "Léa Fournier/live set.lumora" cover.png
 
 "$lumora" completion "$shell" >"script.$shell" || fail "lumora completion $shell failed"
-# Each shell starts from this folder's own start-up file alone.
-case $shell in
+# Each shell starts from this folder's own start-up file alone, and finds
+# the script where the completion command's help says to put it.
+case $variant in
 bash)
   [ -f /usr/share/bash-completion/bash_completion ] ||
     { echo "bash-completion is missing"; exit 77; }
+  mkdir -p bash-completion/completions
+  cp script.bash bash-completion/completions/lumora
   cat >rc <<RC
 PS1='$ '
+BASH_COMPLETION_USER_DIR="$work/bash-completion"
 source /usr/share/bash-completion/bash_completion
-source "$work/script.bash"
 RC
   start=(bash --noprofile --rcfile "$work/rc" -i)
   ;;
-zsh)
-  mkdir zdot
-  cat >zdot/.zshrc <<RC
-PS1='$ '
-autoload -U compinit && compinit -u -d "$work/zdot/compdump"
-source "$work/script.zsh"
-RC
+zsh | zsh-fpath)
+  mkdir -p zdot/functions
+  cp script.zsh zdot/functions/_lumora
+  {
+    echo "PS1='$ '"
+    [ "$variant" = zsh-fpath ] && echo "fpath=(\"$work/zdot/functions\" \$fpath)"
+    echo "autoload -U compinit && compinit -u -d \"$work/zdot/compdump\""
+    [ "$variant" = zsh ] && echo "source \"$work/script.zsh\""
+  } >zdot/.zshrc
   start=(env ZDOTDIR="$work/zdot" zsh -i)
   ;;
 fish)
-  mkdir -p fishconf/fish
+  mkdir -p fishconf/fish/completions
+  cp script.fish fishconf/fish/completions/lumora.fish
   cat >fishconf/fish/config.fish <<RC
 function fish_prompt; echo '$ '; end
 function fish_greeting; end
-source "$work/script.fish"
 RC
   start=(env XDG_CONFIG_HOME="$work/fishconf" XDG_DATA_HOME="$work/fishdata" fish -i)
   ;;
+*)
+  echo "unknown shell $variant" >&2
+  exit 2
+  ;;
 esac
 
-session=lumora-completion-$$
+session=lumora-completion-$variant-$$
 tmux -L "$session" -f /dev/null new-session -d -s main -x 200 -y 50 -c "$work" \
   env -i HOME="$work" TERM=xterm-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 \
   PATH="$work/bin:/usr/bin:/bin" "${start[@]}" || { fail "tmux did not start"; exit 1; }
@@ -165,4 +177,4 @@ lists "lumora show p" p.lumora
 omits p.lumora.lock
 omits tmp-AbC123
 
-finish "completion in $shell"
+finish "completion in $variant"
