@@ -72,7 +72,8 @@ const char kIconsUsage[] =
     "built in; any other library is read from the map file (.json, else\n"
     ".ijmap) in its subfolder of --icon-library-folder. A library without one\n"
     "lists the printable ASCII characters as their own glyphs; a library that is\n"
-    "neither built in nor a subfolder there is refused (exit status 1).\n"
+    "neither built in nor a subfolder there is an unknown name, a usage error\n"
+    "(exit status 2).\n"
     "\n"
     "options:\n";
 
