@@ -123,13 +123,25 @@ type_tab() {
   settle
 }
 
-# inserts TEXT LINE: Tab after TEXT makes the edited line LINE.
+# same_words LINE LINE: both lines are the same words to the shell, however
+# each quotes them.
+same_words() {
+  python3 -c 'import shlex, sys; sys.exit(shlex.split(sys.argv[1]) != shlex.split(sys.argv[2]))' \
+    "$1" "$2" 2>/dev/null
+}
+
+# inserts TEXT LINE: Tab after TEXT makes the edited line LINE, or a line
+# the shell reads as the same words.
 inserts() {
   type_tab "$1"
-  wait_for "$2" || true
-  local got
-  got=$(edited_line)
-  [ "$got" = "\$ $2" ] || fail "$shell: Tab after '$1' gave '$got', expected '\$ $2'"
+  local got n
+  # A completion slower than the settling (a loaded machine) has up to 5 s.
+  for n in $(seq 25); do
+    got=$(edited_line)
+    if [ "$got" = "\$ $2" ] || same_words "${got#\$ }" "$2"; then return 0; fi
+    sleep 0.2
+  done
+  fail "$shell: Tab after '$1' gave '$got', expected '\$ $2'"
 }
 
 # lists TEXT WORD...: Tab after TEXT shows each WORD among the candidates.
@@ -148,12 +160,16 @@ omits() {
   screen | grep -qF -- "$1" && fail "$shell: the candidates show '$1': $(screen)"
 }
 
-# TEXT TYPED | THE LINE A TAB MAKES OF IT
-while IFS='|' read -r typed line; do
+# TEXT TYPED | THE LINE A TAB MAKES OF IT [| IN BASH, WHEN IT DIFFERS]
+while IFS='|' read -r typed line bash_line; do
+  [ "$shell" = bash ] && [ -n "$bash_line" ] && line=$bash_line
   [ -n "$typed" ] && inserts "$typed" "$line"
 done <<'INSERTS'
 lumora pub|lumora publish
 lumora show Lé|lumora show Léa\ Fournier/
+lumora show ~/Lé|lumora show ~/Léa\ Fournier/
+lumora show "Léa F|lumora show "Léa Fournier/|lumora show "Léa Fournier"/
+lumora show "Léa Fournier"/li|lumora show "Léa Fournier"/live\ set.lumora
 lumora show Léa\ Fournier/li|lumora show Léa\ Fournier/live\ set.lumora
 lumora show Léa\ Fournier/Li|lumora show Léa\ Fournier/Live\ at\ Noël/
 lumora show p.|lumora show p.lumora

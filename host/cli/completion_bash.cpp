@@ -35,17 +35,23 @@ void PrintData(const CompletionData& data) {
 // '/'.
 constexpr char kFunctions[] = R"BASH(
 # The word as the shell will read it, for the quoting a user types while
-# completing: backslashes, or an opening quote.
+# completing: backslashes, and quotes, closed or still open.
 _lumora_unquoted() {
-  local word=$1 out='' c i
-  case $word in
-    \'*) printf '%s' "${word#\'}"; return ;;
-    \"*) word=${word#\"} ;;
-  esac
+  local word=$1 out='' c i quote=''
   for ((i = 0; i < ${#word}; i++)); do
     c=${word:i:1}
-    if [[ $c == \\ ]]; then i=$((i + 1)); c=${word:i:1}; fi
-    out+=$c
+    if [[ $quote == "'" ]]; then
+      if [[ $c == "'" ]]; then quote=''; else out+=$c; fi
+    elif [[ $c == \\ ]]; then
+      i=$((i + 1))
+      out+=${word:i:1}
+    elif [[ $c == "$quote" ]]; then
+      quote=''
+    elif [[ -z $quote && ( $c == '"' || $c == "'" ) ]]; then
+      quote=$c
+    else
+      out+=$c
+    fi
   done
   printf '%s' "$out"
 }
