@@ -24,6 +24,7 @@
 #include "host/cli/font_folders.h"
 #include "host/cli/project_session.h"
 #include "host/cli/publish_extras.h"
+#include "host/cli/sample_tracks.h"
 #include "host/publish/element_id.h"
 #include "host/publish/media_stage.h"
 #include "host/publish/page_writer.h"
@@ -323,6 +324,7 @@ int ReadProject(const Plugin& plugin, Publication& p) {
     }
   }
   if (!LoadAllObjects(plugin, p.project, p.objects, error)) return Fail(kExitBadInput, error);
+  WarnOfSampleTracks(plugin, p.projectPath, p.project, p.objects);
   for (size_t k = 0; k < p.objects.size(); ++k) {
     for (const std::string& warning : GlassContrastWarnings(GlassColoursOf(*p.objects[k]))) {
       std::fprintf(stderr, "lumora: warning: %s: %s\n",
@@ -659,19 +661,23 @@ int RunPublish(CommandContext& context, const std::vector<std::string>& args) {
   return FinishSite(p, composed, p.parallel.Copied());
 }
 
-constexpr OptionSpec kOptions[] = {{"rule", OptionKind::kRepeated, "EXT=FOLDER"},
-                                   {"root-folder", OptionKind::kValue},
-                                   {"shared-folder", OptionKind::kValue},
-                                   kFontAwesomeFolderOption,
-                                   kIconLibraryFolderOption,
-                                   {"page-template", OptionKind::kValue},
-                                   {"allow-missing", OptionKind::kFlag},
-                                   {"media-quality", OptionKind::kValue},
-                                   {"loudness", OptionKind::kValue},
-                                   {"cache", OptionKind::kValue},
-                                   {"quiet", OptionKind::kFlag},
-                                   {"dry-run", OptionKind::kFlag},
-                                   {"clean", OptionKind::kFlag}};
+constexpr OptionSpec kOptions[] = {
+    {"rule", OptionKind::kRepeated, "EXT=FOLDER"},
+    {.name = "root-folder", .kind = OptionKind::kValue, .value = OptionValue::kFolder},
+    {"shared-folder", OptionKind::kValue},
+    kFontAwesomeFolderOption,
+    kIconLibraryFolderOption,
+    {.name = "page-template", .kind = OptionKind::kValue, .value = OptionValue::kFile},
+    {"allow-missing", OptionKind::kFlag},
+    {.name = "media-quality",
+     .kind = OptionKind::kValue,
+     .value = OptionValue::kChoice,
+     .choices = "standard frugal original"},
+    {"loudness", OptionKind::kValue},
+    {.name = "cache", .kind = OptionKind::kValue, .value = OptionValue::kFolder},
+    {"quiet", OptionKind::kFlag},
+    {"dry-run", OptionKind::kFlag},
+    {"clean", OptionKind::kFlag}};
 
 constexpr const char kPublishUsage[] =
     "usage: lumora publish PROJECT OUTDIR [--rule EXT=FOLDER]... [--root-folder DIR]\n"
@@ -723,8 +729,8 @@ constexpr const char kPublishUsage[] =
     "missing or damaged manifest removes nothing.\n"
     "\n"
     "Exit status 0 when every file arrived, 1 when one did not (each is named on\n"
-    "standard error; everything else is still written) or the input is bad,\n"
-    "2 for a usage error.\n"
+    "standard error; everything else is still written) or the project or page\n"
+    "template is refused, 2 for a usage error (see 'lumora help').\n"
     "\n"
     "  --rule EXT=FOLDER       put files ending in .EXT into OUTDIR/FOLDER (repeatable;\n"
     "                          overrides the project's rule for EXT; FOLDER may be empty)\n"

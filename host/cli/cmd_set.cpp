@@ -76,14 +76,13 @@ int RunSet(CommandContext& context, const std::vector<std::string>& args) {
       for (const SettingsField& known : SettingsFields()) names.push_back(known.name);
       std::string suggestion = DidYouMean(name, names);
       if (!suggestion.empty()) suggestion = "; " + suggestion;
-      return Fail(kExitBadInput,
-                  "unknown field '" + name + "'" + suggestion + " (see 'lumora show')");
+      return Fail(kExitUsage, "unknown field '" + name + "'" + suggestion + " (see 'lumora show')");
     }
-    if (!field->editable) return Fail(kExitBadInput, "field '" + name + "' cannot be set");
-    if (!seen.insert(name).second) return Fail(kExitBadInput, "field '" + name + "' given twice");
+    if (!field->editable) return Fail(kExitUsage, "field '" + name + "' cannot be set");
+    if (!seen.insert(name).second) return Fail(kExitUsage, "field '" + name + "' given twice");
     CString value;
     if (!TextFromArgument(arg.substr(eq + 1), value)) {
-      return Fail(kExitBadInput, "the value of " + name + " is not valid UTF-8");
+      return Fail(kExitUsage, "the value of " + name + " is not valid UTF-8");
     }
     // The published button of an icon no table holds would be blank.
     if (IsIconField(*field)) {
@@ -92,13 +91,12 @@ int RunSet(CommandContext& context, const std::vector<std::string>& args) {
       }
       const std::string typed = value.ToUtf8();
       if (std::find(iconNames.begin(), iconNames.end(), typed) == iconNames.end()) {
-        return Fail(kExitBadInput, name + ": " + UnknownIconMessage(typed, iconNames));
+        return Fail(kExitUsage, name + ": " + UnknownIconMessage(typed, iconNames));
       }
     }
     CString reason;
     if (!SetFieldFromText(object, *field, value, reason)) {
-      return Fail(kExitBadInput,
-                  name + " " + reason.ToUtf8() + ", not '" + arg.substr(eq + 1) + "'");
+      return Fail(kExitUsage, name + " " + reason.ToUtf8() + ", not '" + arg.substr(eq + 1) + "'");
     }
     assignments.push_back({field, FieldValueText(object, *field)});
   }
