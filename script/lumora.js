@@ -34,6 +34,18 @@ var players = new WeakMap();
 // The players of the page, of which one plays at a time.
 var pagePlayers = makePagePlayers();
 
+// The player is a landmark a screen reader lists, unless the page has
+// named it already. Returns what takes the name away again.
+function nameRegion(root) {
+  if (root.hasAttribute('role') || root.hasAttribute('aria-label')) return function() {};
+  root.setAttribute('role', 'region');
+  root.setAttribute('aria-label', 'Audio player');
+  return function() {
+    root.removeAttribute('role');
+    root.removeAttribute('aria-label');
+  };
+}
+
 function findRoot(selector) {
   try {
     return document.querySelector(selector);
@@ -193,6 +205,7 @@ function startPlayer(selector) {
   makeParts(player, byId);
   player.visualiser.build();
   var announcer = makeAnnouncer(root);
+  var unname = nameRegion(root);
   var giveRoom = keepRoom(root, listeners.on);
   var member = {
     pause: function() {
@@ -215,6 +228,7 @@ function startPlayer(selector) {
       leavePage();
       giveRoom();
       announcer.remove();
+      unname();
       player.media.stop();
       player.visualiser.stop();
       player.queue.stop();

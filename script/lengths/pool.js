@@ -12,15 +12,18 @@ var PROBE_POOL_SIZE = 6;
 var PROBE_PATIENCE_MS = 8000;
 
 // Reads a track's length from a media element of its own, which is
-// released once it answered.
+// released once it answered; returns what releases it before then.
 function startProbe(track, index, onLength, done) {
   var probe = document.createElement('audio');
 
-  function cleanUp() {
+  function release() {
     probe.removeEventListener('loadedmetadata', onMetadata);
     probe.removeEventListener('error', cleanUp);
     probe.removeAttribute('src');
     probe.load();  // releases the media player
+  }
+  function cleanUp() {
+    release();
     done();
   }
   function onMetadata() {
@@ -33,18 +36,23 @@ function startProbe(track, index, onLength, done) {
   probe.addEventListener('error', cleanUp);
   probe.src = track.src;
   probe.load();
+  return release;
 }
 
 // Reads the lengths of tracks on request, through a pool of a few reads at
 // a time; the latest requests go first, since they name what the visitor
-// looks at. Each length read is handed to onLength(index, seconds).
+// looks at. Each length read is handed to onLength(index, seconds), until
+// stop(), which ends every read and the worker.
 export function makeLengthReader(tracks, onLength) {
   var wanted = [];
   var asked = new Set();
   var busy = 0;
   var headers = null;
+  var stopped = false;
+  var reads = new Set();  // what ends each read under way
 
   function fillPool() {
+    if (stopped) return;
     while (busy < PROBE_POOL_SIZE && wanted.length) readLength(wanted.shift());
     if (headers && asked.size >= tracks.length && !wanted.length && !busy) headers.close();
   }
@@ -54,6 +62,7 @@ export function makeLengthReader(tracks, onLength) {
   function readLength(index) {
     var slotFree = false;
     var patience = window.setTimeout(freeSlot, PROBE_PATIENCE_MS);
+    var release = null;  // the probe's, once there is one
     busy++;
 
     function freeSlot() {
@@ -63,22 +72,29 @@ export function makeLengthReader(tracks, onLength) {
       fillPool();
     }
     function done() {
+      reads.delete(end);
       window.clearTimeout(patience);
       freeSlot();
     }
+    function end() {
+      window.clearTimeout(patience);
+      if (release) release();
+    }
+    function probe() {
+      release = startProbe(tracks.at(index), index, onLength, done);
+    }
+    reads.add(end);
 
     var url = headerReadableUrl(tracks.at(index).src);
-    if (!url) {
-      startProbe(tracks.at(index), index, onLength, done);
-      return;
-    }
+    if (!url) return probe();
     if (!headers) headers = makeHeaderReader();
     headers.read(url).then(function(seconds) {
+      if (stopped) return;
       if (typeof seconds === 'number' && seconds > 0 && isFinite(seconds)) {
         onLength(index, seconds);
         done();
       } else {
-        startProbe(tracks.at(index), index, onLength, done);
+        probe();
       }
     });
   }
@@ -94,6 +110,15 @@ export function makeLengthReader(tracks, onLength) {
       });
       wanted = fresh.concat(wanted);
       fillPool();
+    },
+    stop: function() {
+      stopped = true;
+      wanted = [];
+      reads.forEach(function(end) {
+        end();
+      });
+      reads.clear();
+      if (headers) headers.stop();
     }
   };
 }
