@@ -321,9 +321,12 @@ int ReadProject(const Plugin& plugin, Publication& p) {
   }
   if (!LoadAllObjects(plugin, p.project, p.objects, error)) return Fail(kExitBadInput, error);
   for (size_t k = 0; k < p.objects.size(); ++k) {
-    for (const std::string& warning : GlassContrastWarnings(GlassColoursOf(*p.objects[k]))) {
-      std::fprintf(stderr, "lumora: warning: %s: %s\n",
-                   p.project.objects[k].elementId.ToUtf8().c_str(), warning.c_str());
+    const GlassColours colours = GlassColoursOf(*p.objects[k]);
+    const std::string id = p.project.objects[k].elementId.ToUtf8();
+    const std::string note = GlassFloorNote(colours);
+    if (!note.empty()) std::fprintf(stderr, "lumora: note: %s: %s\n", id.c_str(), note.c_str());
+    for (const std::string& warning : GlassContrastWarnings(colours)) {
+      std::fprintf(stderr, "lumora: warning: %s: %s\n", id.c_str(), warning.c_str());
     }
   }
   return kExitOk;
