@@ -1,9 +1,12 @@
 #include "extension/glass_contrast.h"
 
+#include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "extension/corvane_extension.h"
+#include "platform/text_helpers.h"
 
 namespace {
 
@@ -23,9 +26,36 @@ double Luminance(COLORREF colour) {
 
 // A highlighted queue row (hovered, or the current track's) lays white at
 // .08 over the drawer, as the stylesheet's .queue-row.is-active does.
-constexpr int kHighlightAlpha = 20;
+constexpr double kHighlightAlpha = .08;
 
 int Limited(int opacity) { return opacity < 0 ? 0 : opacity > 255 ? 255 : opacity; }
+
+// top over bottom with alpha 0 ... 1, each channel rounded.
+COLORREF Blend(COLORREF top, double alpha, COLORREF bottom) {
+  COLORREF out = 0;
+  for (int shift = 0; shift <= 16; shift += 8) {
+    const double mixed = Channel(top, shift) * alpha + Channel(bottom, shift) * (1 - alpha);
+    out |= static_cast<COLORREF>(std::lround(mixed)) << shift;
+  }
+  return out;
+}
+
+// The alpha a browser draws an opacity with: as the stylesheet writes it,
+// in hundredths (210 is written 0.82, a little thinner), read back from the
+// very text once for every opacity.
+double WrittenAlpha(int opacity) {
+  static const std::array<double, 256> kWritten = [] {
+    std::array<double, 256> written{};
+    for (int a = 0; a < 256; ++a) {
+      const std::u16string text = ColorToRgba(0, a).str();  // "rgba(0,0,0,0.82)"
+      const std::string number(text.begin() + static_cast<long>(text.rfind(u',')) + 1,
+                               text.end() - 1);
+      written[static_cast<size_t>(a)] = std::strtod(number.c_str(), nullptr);
+    }
+    return written;
+  }();
+  return kWritten[static_cast<size_t>(Limited(opacity))];
+}
 
 // What lies under the texts over a page, with the bar's glass at opacity:
 // the bar, the drawer and a highlighted row on the drawer.
@@ -35,9 +65,9 @@ struct Backdrops {
 
 Backdrops BackdropsOver(COLORREF glass, int opacity, COLORREF page) {
   const int drawer = opacity > 255 - kDrawerGlassExtra ? 255 : opacity + kDrawerGlassExtra;
-  const COLORREF drawerGlass = Composite(glass, drawer, page);
-  return {{Composite(glass, opacity, page), drawerGlass,
-           Composite(kWhite, kHighlightAlpha, drawerGlass)}};
+  const COLORREF drawerGlass = Blend(glass, WrittenAlpha(drawer), page);
+  return {{Blend(glass, WrittenAlpha(opacity), page), drawerGlass,
+           Blend(kWhite, kHighlightAlpha, drawerGlass)}};
 }
 
 bool ReadsOver(COLORREF colour, COLORREF glass, int opacity, COLORREF page) {
@@ -76,13 +106,7 @@ double ContrastRatio(COLORREF a, COLORREF b) {
 }
 
 COLORREF Composite(COLORREF top, int alpha, COLORREF bottom) {
-  const int a = alpha < 0 ? 0 : alpha > 255 ? 255 : alpha;
-  COLORREF out = 0;
-  for (int shift = 0; shift <= 16; shift += 8) {
-    const double mixed = (Channel(top, shift) * a + Channel(bottom, shift) * (255 - a)) / 255.0;
-    out |= static_cast<COLORREF>(std::lround(mixed)) << shift;
-  }
-  return out;
+  return Blend(top, Limited(alpha) / 255.0, bottom);
 }
 
 GlassColours GlassColoursOf(const CCorvaneExtension& p) {

@@ -56,15 +56,15 @@ struct FloorCase {
 // page does, and a colour that reads on no glass at all sets none.
 TEST(GlassContrast, FloorIsTheThinnestGlassUnderWhichEveryTextReads) {
   const FloorCase cases[] = {
-      {"the defaults: the muted grey", kDefaults, 210, "mutedColor", true},
+      {"the defaults: the muted grey", kDefaults, 211, "mutedColor", true},
       {"white texts on the dark glass",
        {0x00261816, 173, 0x00FFFFFF, 0x00FFFFFF, 0x00FFFFFF},
-       151,
+       152,
        "textColor",
        true},
       {"dark texts on a white glass",
        {0x00FFFFFF, 173, 0x00202020, 0x00505050, 0x00663300},
-       194,
+       193,
        "mutedColor",
        false},
       {"a mid-grey on a white glass needs it nearly opaque",
@@ -73,7 +73,7 @@ TEST(GlassContrast, FloorIsTheThinnestGlassUnderWhichEveryTextReads) {
        "mutedColor",
        false},
       // The muted grey reads on no glass: the others set the floor.
-      {"a colour that reads on no glass", With([](GlassColours& c) { c.muted = 0x00707070; }), 189,
+      {"a colour that reads on no glass", With([](GlassColours& c) { c.muted = 0x00707070; }), 188,
        "accentColor", true},
       {"no colour reads on a grey glass",
        {0x00808080, 173, 0x00FFFFFF, 0x00FFFFFF, 0x00FFFFFF},
@@ -104,15 +104,15 @@ TEST(GlassContrast, PublishesTheStoredOpacityAboveTheFloorAndTheFloorBelow) {
     int stored, bar, drawer;
     const char* note;
   } cases[] = {
-      {0, 210, 250,
-       "glassOpacity 0 is raised to 210 so that mutedColor stays readable on a light page"},
-      {-10, 210, 250,
-       "glassOpacity -10 is raised to 210 so that mutedColor stays readable on a light page"},
-      {173, 210, 250,
-       "glassOpacity 173 is raised to 210 so that mutedColor stays readable on a light page"},
-      {209, 210, 250,
-       "glassOpacity 209 is raised to 210 so that mutedColor stays readable on a light page"},
-      {210, 210, 250, ""},
+      {0, 211, 251,
+       "glassOpacity 0 is raised to 211 so that mutedColor stays readable on a light page"},
+      {-10, 211, 251,
+       "glassOpacity -10 is raised to 211 so that mutedColor stays readable on a light page"},
+      {173, 211, 251,
+       "glassOpacity 173 is raised to 211 so that mutedColor stays readable on a light page"},
+      {210, 211, 251,
+       "glassOpacity 210 is raised to 211 so that mutedColor stays readable on a light page"},
+      {211, 211, 251, ""},
       {230, 230, 255, ""},
       {300, 255, 255, ""},
   };
@@ -130,10 +130,10 @@ TEST(GlassContrast, PublishesTheStoredOpacityAboveTheFloorAndTheFloorBelow) {
   GlassColours thinner = white;
   thinner.glassOpacity = 60;
   EXPECT_EQ(GlassFloorNote(thinner),
-            "glassOpacity 60 is raised to 151 so that textColor stays readable on a light page");
+            "glassOpacity 60 is raised to 152 so that textColor stays readable on a light page");
   GlassColours dark = {0x00FFFFFF, 60, 0x00202020, 0x00505050, 0x00663300};
   EXPECT_EQ(GlassFloorNote(dark),
-            "glassOpacity 60 is raised to 194 so that mutedColor stays readable on a dark page");
+            "glassOpacity 60 is raised to 193 so that mutedColor stays readable on a dark page");
 }
 
 struct WarningCase {
@@ -149,19 +149,19 @@ TEST(GlassContrast, WarnsForEachColourBelowTheMinimum) {
       // Over a white page the glass is lightest: that is where a light
       // text reads worst.
       // The glass is raised for the colours that read on some glass (to
-      // 189 for the accent here); a muted grey close to the glass reads
+      // 188 for the accent here); a muted grey close to the glass reads
       // worst on a highlighted row over a white page.
       {"a muted grey close to the glass",
        With([](GlassColours& c) { c.muted = 0x00707070; }),
-       {"mutedColor #707070 reads 1.52:1 on the glass #52545E (glassColor #161826), below "
+       {"mutedColor #707070 reads 1.51:1 on the glass #53545E (glassColor #161826), below "
         "4.5:1"}},
       {"dark text on dark glass",
        With([](GlassColours& c) {
          c.text = 0x00404040;
          c.accent = 0x00FF0000;
        }),
-       {"textColor #404040 reads 1.02:1 on the glass #3F414C (glassColor #161826), below 4.5:1",
-        "accentColor #0000FF reads 1.17:1 on the glass #3F414C (glassColor #161826), below "
+       {"textColor #404040 reads 1.00:1 on the glass #3E3F4B (glassColor #161826), below 4.5:1",
+        "accentColor #0000FF reads 1.21:1 on the glass #3E3F4B (glassColor #161826), below "
         "4.5:1"}},
       // A white glass is darkest over a black page, where a light grey
       // reads worst; it reads on no white glass at all.

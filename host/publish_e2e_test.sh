@@ -71,7 +71,7 @@ grep -qxF 'lumora: warning: lumora1: accentColor #303040 reads 1.02:1 on the gla
 
 # A glass thinner than the texts need is published at the least opacity at
 # which they read, and the publish says so; a thicker one as it is stored.
-for case in "60 0.82 0.98 raised" "230 0.90 1.00 kept"; do
+for case in "60 0.83 0.98 raised" "230 0.90 1.00 kept"; do
   read -r opacity bar drawer what <<<"$case"
   "$lumora" set p.lumora glassOpacity="$opacity" >/dev/null 2>&1
   "$lumora" publish p.lumora "out-$opacity" --allow-missing >/dev/null 2>"stderr-$opacity.txt" ||
@@ -80,7 +80,7 @@ for case in "60 0.82 0.98 raised" "230 0.90 1.00 kept"; do
     fail "glassOpacity $opacity: $(grep -- '--glass' "out-$opacity/style.css")"
   grep -qF -- "  --glass-strong: rgba(22,24,38,$drawer);" "out-$opacity/style.css" ||
     fail "glassOpacity $opacity: $(grep -- '--glass-strong' "out-$opacity/style.css")"
-  note='lumora: note: lumora1: glassOpacity 60 is raised to 210 so that mutedColor stays readable on a light page'
+  note='lumora: note: lumora1: glassOpacity 60 is raised to 211 so that mutedColor stays readable on a light page'
   if [ "$what" = raised ]; then
     grep -qxF "$note" "stderr-$opacity.txt" || fail "no note of the raised glass: $(cat "stderr-$opacity.txt")"
   else

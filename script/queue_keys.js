@@ -9,28 +9,8 @@ import {foldCase} from './case_fold.js';
 // Letters typed within this long of each other make one search.
 var TYPED_PAUSE_MS = 1000;
 
-function positionOfRow(row) {
-  return Number(row.getAttribute('aria-posinset')) - 1;
-}
-
-// The first position, from start on round the list, whose title starts
-// with typed (case folded), or -1.
-function findTitle(rows, titleAt, typed, start) {
-  var count = rows.count();
-  for (var step = 0; step < count; step++) {
-    var position = (start + step) % count;
-    var title = titleAt(position);
-    if (foldCase(title.slice(0, typed.length)) === typed) return position;
-  }
-  return -1;
-}
-
-// Every letter typed so far is the same one: each press goes on to the
-// next title with it.
-function oneLetterRepeated(typed) {
-  for (var i = 1; i < typed.length; i++)
-    if (typed[i] !== typed[0]) return false;
-  return true;
+function rowOfEvent(event) {
+  return event.target.closest ? event.target.closest('.queue-row') : null;
 }
 
 // list: the list box; rows: its rows (queue_rows.js); titleAt(position):
@@ -45,27 +25,30 @@ export function wireListKeys(list, on, rows, titleAt, currentPosition) {
     if (row) row.focus();  // which brings it into view
   }
 
-  // Goes to a title typed, a letter at a time; true when the key was one.
-  function typeAhead(event, at) {
-    var key = event.key;
-    if (typeof key !== 'string' || key.length !== 1) return false;
-    var now = event.timeStamp || Date.now();
+  // The next title, from the row at on round the list, that starts with
+  // the letters typed so far; each press of one letter again goes on to
+  // the next title with it. Space is a letter only within a title.
+  function typeAhead(key, at, now) {
     if (now - typedAt > TYPED_PAUSE_MS) typed = '';
-    // Space is a letter only within a title; alone it presses the row.
-    if (key === ' ' && !typed) return false;
+    if (key.length !== 1 || (key === ' ' && !typed)) return false;
     typedAt = now;
     typed += foldCase(key);
-    var found = oneLetterRepeated(typed) ?
-        findTitle(rows, titleAt, typed[0], at + 1) :
-        findTitle(rows, titleAt, typed, at);
-    if (found >= 0) go(found);
+    var search = /^(.)\1*$/.test(typed) ? typed[0] : typed;
+    if (search.length === 1) at++;
+    for (var count = rows.count(), step = 0; step < count; step++) {
+      var position = (at + step) % count;
+      if (foldCase(titleAt(position).slice(0, search.length)) === search) {
+        go(position);
+        break;
+      }
+    }
     return true;
   }
 
   on(list, 'keydown', function(event) {
-    var row = event.target.closest ? event.target.closest('.queue-row') : null;
+    var row = rowOfEvent(event);
     if (!row || event.altKey || event.ctrlKey || event.metaKey) return;
-    var at = positionOfRow(row);
+    var at = rows.positionOfRow(row);
     var page = Math.max(1, Math.floor(list.clientHeight / (row.offsetHeight || 1)));
     var to = {
       ArrowDown: at + 1,
@@ -77,7 +60,7 @@ export function wireListKeys(list, on, rows, titleAt, currentPosition) {
     }[event.key];
     if (to !== undefined) {
       go(to);
-    } else if (!typeAhead(event, at)) {
+    } else if (!typeAhead(event.key, at, event.timeStamp)) {
       return;
     }
     // Neither the list scrolls nor the player's own keys act on it.
@@ -87,11 +70,11 @@ export function wireListKeys(list, on, rows, titleAt, currentPosition) {
   // A row that takes the focus (a click, or a key) is the stop while the
   // focus stays in the list; once it leaves, the current track's row is.
   on(list, 'focusin', function(event) {
-    var row = event.target.closest ? event.target.closest('.queue-row') : null;
-    if (row) rows.setStop(positionOfRow(row));
+    var row = rowOfEvent(event);
+    if (row) rows.setStop(rows.positionOfRow(row));
   });
   on(list, 'focusout', function(event) {
-    if (event.relatedTarget && list.contains(event.relatedTarget)) return;
+    if (list.contains(event.relatedTarget)) return;
     var current = currentPosition();
     if (current >= 0) rows.setStop(current);
   });

@@ -31,6 +31,10 @@ function filteredTracks(player, mood) {
   return shown;
 }
 
+function positionOfRow(row) {
+  return Number(row.getAttribute('aria-posinset')) - 1;
+}
+
 function numberText(position) {
   return String(position + 1).padStart(2, '0');
 }
@@ -251,12 +255,6 @@ export function makeQueueRows(list, player, firstSliceShown) {
     if (firstSlice) firstSliceShown();
   }
 
-  // The position of a track among those shown, or -1.
-  function positionOf(index) {
-    var row = rowOf.get(index);
-    return row ? Number(row.getAttribute('aria-posinset')) - 1 : visible.indexOf(index);
-  }
-
   return {
     // Shows the tracks of mood afresh: at start-up and when the filter
     // changes. A change of track or of a length changes the rows in place.
@@ -269,7 +267,7 @@ export function makeQueueRows(list, player, firstSliceShown) {
         newPart(makeDiv('queue-part'));
         list.setAttribute('role', 'listbox');
         // The tab stop is the current track's row, where it is shown.
-        stop = Math.max(0, positionOf(player.currentIndex()));
+        stop = Math.max(0, visible.indexOf(player.currentIndex()));
         rowAt(stop);
         return buildRows(true);
       }
@@ -285,7 +283,11 @@ export function makeQueueRows(list, player, firstSliceShown) {
     },
     // The row at a position, built now where it was not.
     rowAt: rowAt,
-    positionOf: positionOf,
+    positionOfRow: positionOfRow,
+    // The position of a track among those shown, or -1.
+    positionOf: function(index) {
+      return visible.indexOf(index);
+    },
     // Makes the row at a position the list's one tab stop; returns it.
     setStop: function(position) {
       var row = rowAt(position);
@@ -328,8 +330,7 @@ export function makeQueueRows(list, player, firstSliceShown) {
       if (!row) return;
       var track = player.tracks.at(index);
       row.lastChild.textContent = track.duration;
-      row.setAttribute(
-          'aria-label', rowLabel(Number(row.getAttribute('aria-posinset')) - 1, track));
+      row.setAttribute('aria-label', rowLabel(positionOfRow(row), track));
     },
     stop: function() {
       window.clearTimeout(buildTimer);

@@ -12,18 +12,21 @@ var PROBE_POOL_SIZE = 6;
 var PROBE_PATIENCE_MS = 8000;
 
 // Reads a track's length from a media element of its own, which is
-// released once it answered; returns what releases it before then.
-function startProbe(track, index, onLength, done) {
+// released once it answered, or by release(probe) before; probes holds
+// those not released yet.
+function release(probe) {
+  probe.removeAttribute('src');
+  probe.load();  // releases the media player
+}
+
+function startProbe(track, index, onLength, done, probes) {
   var probe = document.createElement('audio');
 
-  function release() {
+  function cleanUp() {
     probe.removeEventListener('loadedmetadata', onMetadata);
     probe.removeEventListener('error', cleanUp);
-    probe.removeAttribute('src');
-    probe.load();  // releases the media player
-  }
-  function cleanUp() {
-    release();
+    probes.delete(probe);
+    release(probe);
     done();
   }
   function onMetadata() {
@@ -34,9 +37,9 @@ function startProbe(track, index, onLength, done) {
   probe.preload = 'metadata';
   probe.addEventListener('loadedmetadata', onMetadata);
   probe.addEventListener('error', cleanUp);
+  probes.add(probe);
   probe.src = track.src;
   probe.load();
-  return release;
 }
 
 // Reads the lengths of tracks on request, through a pool of a few reads at
@@ -49,7 +52,7 @@ export function makeLengthReader(tracks, onLength) {
   var busy = 0;
   var headers = null;
   var stopped = false;
-  var reads = new Set();  // what ends each read under way
+  var probes = new Set();
 
   function fillPool() {
     if (stopped) return;
@@ -62,7 +65,6 @@ export function makeLengthReader(tracks, onLength) {
   function readLength(index) {
     var slotFree = false;
     var patience = window.setTimeout(freeSlot, PROBE_PATIENCE_MS);
-    var release = null;  // the probe's, once there is one
     busy++;
 
     function freeSlot() {
@@ -72,18 +74,12 @@ export function makeLengthReader(tracks, onLength) {
       fillPool();
     }
     function done() {
-      reads.delete(end);
       window.clearTimeout(patience);
       freeSlot();
     }
-    function end() {
-      window.clearTimeout(patience);
-      if (release) release();
-    }
     function probe() {
-      release = startProbe(tracks.at(index), index, onLength, done);
+      startProbe(tracks.at(index), index, onLength, done, probes);
     }
-    reads.add(end);
 
     var url = headerReadableUrl(tracks.at(index).src);
     if (!url) return probe();
@@ -111,13 +107,12 @@ export function makeLengthReader(tracks, onLength) {
       wanted = fresh.concat(wanted);
       fillPool();
     },
+    // (A slot's patience may still run out later: it finds the pool
+    // stopped.)
     stop: function() {
       stopped = true;
-      wanted = [];
-      reads.forEach(function(end) {
-        end();
-      });
-      reads.clear();
+      probes.forEach(release);
+      probes.clear();
       if (headers) headers.stop();
     }
   };
