@@ -34,15 +34,20 @@ var players = new WeakMap();
 // The players of the page, of which one plays at a time.
 var pagePlayers = makePagePlayers();
 
-// The player is a landmark a screen reader lists, unless the page has
-// named it already. Returns what takes the name away again.
+// The player is a landmark a screen reader lists: a region, named, where
+// the page gave its element no role or name of its own. Returns what takes
+// them away again.
 function nameRegion(root) {
-  if (root.hasAttribute('role') || root.hasAttribute('aria-label')) return function() {};
-  root.setAttribute('role', 'region');
-  root.setAttribute('aria-label', 'Audio player');
+  var given = [];
+  [['role', 'region'], ['aria-label', 'Audio player']].forEach(function(attribute) {
+    if (root.hasAttribute(attribute[0])) return;
+    root.setAttribute(attribute[0], attribute[1]);
+    given.push(attribute[0]);
+  });
   return function() {
-    root.removeAttribute('role');
-    root.removeAttribute('aria-label');
+    given.forEach(function(name) {
+      root.removeAttribute(name);
+    });
   };
 }
 
