@@ -232,14 +232,23 @@ set)
     unchanged_by 2 set p.lum fontSize=12 --breakpoint "$width"
     has err "--breakpoint expects a width from 1 to 10000 pixels, not '$width'"
   done
-  # Colours that would not read on the glass are kept, with a warning that
-  # names both and the ratio; a glass thinner than the floor reads as the
-  # floor, and a command that sets no colour repeats nothing.
+  # A glass thinner than the texts need is kept, and published at the
+  # least opacity at which they read, with a note that says so; colours
+  # that would not read on any glass are kept, with a warning that names
+  # both and the ratio; a command that sets no colour repeats nothing.
   run 0 set p.lum glassOpacity=10
-  [ ! -s err ] || fail "the default colours gave a warning: $(cat err)"
-  run 0 set p.lum mutedColor=#707070
+  has out "glassOpacity = 10"
+  [ "$(cat err)" = "lumora: note: glassOpacity 10 is raised to 211 so that mutedColor stays readable on a light page" ] ||
+    fail "no note of the raised glass, or more: $(cat err)"
+  run 0 set p.lum glassOpacity=215
+  [ ! -s err ] || fail "a glass above the floor gave a note: $(cat err)"
+  run 0 set p.lum glassOpacity=60 textColor=#FFFFFF mutedColor=#FFFFFF accentColor=#FFFFFF
+  [ "$(cat err)" = "lumora: note: glassOpacity 60 is raised to 152 so that textColor stays readable on a light page" ] ||
+    fail "white texts have a floor of their own: $(cat err)"
+  run 0 set p.lum textColor=#F8F8FF mutedColor=#707070 accentColor=#7DD3FC
   has out "mutedColor = #707070"
-  has err "lumora: warning: mutedColor #707070 reads 2.87:1 on the glass #282A37 (glassColor #161826), below 4.5:1"
+  has err "lumora: note: glassOpacity 60 is raised to 188 so that accentColor stays readable on a light page"
+  has err "lumora: warning: mutedColor #707070 reads 1.51:1 on the glass #53545E (glassColor #161826), below 4.5:1"
   run 0 set p.lum glassBlur=3
   [ ! -s err ] || fail "a setting of no colour warned again: $(cat err)"
   ;;

@@ -326,9 +326,14 @@ int ReadProject(const Plugin& plugin, Publication& p) {
   if (!LoadAllObjects(plugin, p.project, p.objects, error)) return Fail(kExitBadInput, error);
   WarnOfSampleTracks(plugin, p.projectPath, p.project, p.objects);
   for (size_t k = 0; k < p.objects.size(); ++k) {
-    for (const std::string& warning : GlassContrastWarnings(GlassColoursOf(*p.objects[k]))) {
-      std::fprintf(stderr, "lumora: warning: %s: %s\n",
-                   p.project.objects[k].elementId.ToUtf8().c_str(), warning.c_str());
+    const GlassColours colours = GlassColoursOf(*p.objects[k]);
+    const std::string id = p.project.objects[k].elementId.ToUtf8();
+    const std::string note = GlassFloorNote(colours);
+    if (!note.empty() && !p.quiet) {
+      std::fprintf(stderr, "lumora: note: %s: %s\n", id.c_str(), note.c_str());
+    }
+    for (const std::string& warning : GlassContrastWarnings(colours)) {
+      std::fprintf(stderr, "lumora: warning: %s: %s\n", id.c_str(), warning.c_str());
     }
   }
   return kExitOk;
@@ -745,8 +750,9 @@ constexpr const char kPublishUsage[] =
     "                          a player's id is refused; a style.css in OUTDIR that\n"
     "                          lumora did not write is left as it is\n"
     "  --allow-missing         files that did not arrive are warnings, exit status 0\n"
-    "  --quiet                 print neither progress nor the summary line (problems\n"
-    "                          are still reported)\n"
+    "  --quiet                 print neither progress, nor notes (a glass published\n"
+    "                          thicker than set, so that the texts read), nor the\n"
+    "                          summary line (problems are still reported)\n"
     "  --dry-run               print what would be written, encoded, copied, left\n"
     "                          unchanged, renamed, skipped and (with --clean)\n"
     "                          removed, and change nothing on disk: no folder, no\n"

@@ -108,7 +108,10 @@ int RunSet(CommandContext& context, const std::vector<std::string>& args) {
                                          "accentColor"};
   if (std::any_of(std::begin(kContrastFields), std::end(kContrastFields),
                   [&](const char* name) { return seen.count(name) > 0; })) {
-    for (const std::string& warning : GlassContrastWarnings(GlassColoursOf(object))) {
+    const GlassColours colours = GlassColoursOf(object);
+    const std::string note = GlassFloorNote(colours);
+    if (!note.empty()) std::fprintf(stderr, "lumora: note: %s\n", note.c_str());
+    for (const std::string& warning : GlassContrastWarnings(colours)) {
       std::fprintf(stderr, "lumora: warning: %s\n", warning.c_str());
     }
   }
@@ -152,7 +155,10 @@ extern const Command kSetCommand{
         "value changes nothing. objectId, displayMode and iconLibrary cannot be set.\n"
         "An icon (playIcon ... muteIcon) must be a Font Awesome name ('lumora\n"
         "icons' lists them); a fontSize the Settings page does not offer is kept\n"
-        "with a warning.\n"
+        "with a warning. A glassOpacity thinner than the least at which the text,\n"
+        "muted and accent colours read on a light and a dark page is kept, and\n"
+        "published as that least, with a note; a colour that reads on no glass\n"
+        "gets a warning.\n"
         "\n"
         "  --object ID          the player object with this element id (default: the first)\n"
         "  --breakpoint WIDTH   select this breakpoint first, so that fontSize,\n"
