@@ -199,6 +199,14 @@ unchanged)
   has out "published 1 player and 3 local files (2 copied, 1 unchanged) to"
   cmp -s proj/music/b.ogg site/media/b.ogg || fail "a changed source was not copied again"
   cmp -s proj/music/c.png site/images/c.png || fail "a damaged copy was not replaced"
+  # A copy cut short keeps the source's time: its size alone tells.
+  printf 'o' >site/media/a.ogg
+  touch -r proj/music/a.ogg site/media/a.ogg
+  run 0 publish proj/p.lmp site --dry-run
+  has out "would copy      media/a.ogg (from $work/proj/music/a.ogg)"
+  run 0 publish proj/p.lmp site
+  has out "published 1 player and 3 local files (1 copied, 2 unchanged) to"
+  cmp -s proj/music/a.ogg site/media/a.ogg || fail "a copy cut short was not replaced"
   # The user's locale changes no byte of what is written, where one with a
   # decimal comma can be made here.
   mkdir -p "$work/locales"
