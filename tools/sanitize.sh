@@ -25,9 +25,11 @@ cmake --build "$build" -j "$jobs"
 reports=$build/sanitizer-reports
 rm -rf "$reports"
 mkdir -p "$reports"
-# Leaks are left to valgrind: Qt and fontconfig keep caches until exit by
-# design, and their reports would drown a real one.
-export ASAN_OPTIONS="log_path=$reports/asan:detect_leaks=0:detect_stack_use_after_return=1:check_initialization_order=1"
+# LeakSanitizer looks at every process at exit. Qt and fontconfig keep
+# caches until exit by design; tools/lsan.supp names them, and only them, so
+# that a leak of ours stands out.
+export ASAN_OPTIONS="log_path=$reports/asan:detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1"
+export LSAN_OPTIONS="suppressions=$root/tools/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="log_path=$reports/ubsan:print_stacktrace=1:halt_on_error=1"
 export LUMORA_SANITIZED=1
 if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
