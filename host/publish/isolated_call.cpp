@@ -41,6 +41,12 @@ bool RunIsolated(const std::function<std::string()>& work, int seconds, std::str
   }
   if (child == 0) {
     close(fds[0]);
+    // What the library prints as it fails is not ours to show: the caller
+    // says what happened, in one line.
+    if (const int null = open("/dev/null", O_WRONLY | O_CLOEXEC); null >= 0) {
+      dup2(null, STDOUT_FILENO);
+      dup2(null, STDERR_FILENO);
+    }
     _exit(WriteAll(fds[1], work()) ? 0 : 1);
   }
   close(fds[1]);

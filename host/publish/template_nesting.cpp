@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -271,6 +272,7 @@ class Scanner {
       failed_ = true;
       return false;
     }
+    if (!foreign) ++counts_[name];
     stack_.push_back({std::move(name), ++lastId_, foreign, svg, marker});
     if (marker) active_.push_back({"", {}, 0});
     open_.insert(lastId_);
@@ -281,9 +283,20 @@ class Scanner {
   // closes, however it closes (as the parser does).
   void Pop() {
     const bool marker = stack_.back().marker;
-    open_.erase(stack_.back().id);
-    stack_.pop_back();
+    Erase(stack_.size() - 1);
     if (marker) ClearToMarker();
+  }
+  // Takes one element out of the stack, wherever it stands.
+  void Erase(size_t k) {
+    if (!stack_[k].foreign) --counts_[stack_[k].name];
+    open_.erase(stack_[k].id);
+    stack_.erase(stack_.begin() + static_cast<std::ptrdiff_t>(k));
+  }
+  // How many HTML elements of the name are open: most tags need not look
+  // through the stack.
+  size_t Count(const std::string& name) const {
+    const auto found = counts_.find(name);
+    return found == counts_.end() ? 0 : found->second;
   }
   bool TopIs(std::string_view name) const {
     return !stack_.empty() && !stack_.back().foreign && stack_.back().name == name;
@@ -298,6 +311,7 @@ class Scanner {
     return e.foreign ? IntegrationPoint(e) : kScopeBoundary.count(e.name) > 0;
   }
   bool InSelect() const {
+    if (!Count("select")) return false;
     for (size_t k = stack_.size(); k-- > 0;) {
       if (!stack_[k].foreign && stack_[k].name == "select") return true;
       if (!stack_[k].foreign && stack_[k].name == "template") return false;
@@ -328,7 +342,8 @@ class Scanner {
   }
   // Whether an element named name is open with no boundary above it; extra
   // names more boundaries (the button, list item and table scopes).
-  bool InScope(std::string_view name, const Names& extra = {}, bool tableScope = false) const {
+  bool InScope(const std::string& name, const Names& extra = {}, bool tableScope = false) const {
+    if (!Count(name)) return false;
     for (size_t k = stack_.size(); k-- > 0;) {
       const Open& e = stack_[k];
       if (!e.foreign && e.name == name) return true;
@@ -339,12 +354,7 @@ class Scanner {
     }
     return false;
   }
-  bool InStack(std::string_view name) const {
-    for (const Open& e : stack_) {
-      if (!e.foreign && e.name == name) return true;
-    }
-    return false;
-  }
+  bool InStack(const std::string& name) const { return Count(name) > 0; }
   void PopUntil(std::string_view name) {
     while (!stack_.empty()) {
       const bool last = !stack_.back().foreign && stack_.back().name == name;
@@ -451,8 +461,7 @@ class Scanner {
         if (inner > 3) break;
         const size_t nodeEntry = ActiveIndex(stack_[node].id);
         if (nodeEntry == std::string_view::npos) {
-          open_.erase(stack_[node].id);
-          stack_.erase(stack_.begin() + static_cast<std::ptrdiff_t>(node));
+          Erase(node);
           continue;
         }
         // The node is made again, under the same name.
@@ -468,11 +477,11 @@ class Scanner {
       active_.erase(active_.begin() + static_cast<std::ptrdiff_t>(entry));
       if (entry < bookmark) --bookmark;
       active_.insert(active_.begin() + static_cast<std::ptrdiff_t>(bookmark), again);
-      open_.erase(formattingId);
-      stack_.erase(stack_.begin() + static_cast<std::ptrdiff_t>(StackIndex(formattingId)));
+      Erase(StackIndex(formattingId));
       stack_.insert(stack_.begin() + static_cast<std::ptrdiff_t>(StackIndex(furthestId)) + 1,
                     {again.name, again.id, false});
       open_.insert(again.id);
+      ++counts_[again.name];
     }
   }
 
@@ -653,8 +662,7 @@ class Scanner {
       if (!InStack("template")) formOpen_ = false;
       if (!InStack("template") && InScope("form")) {
         const size_t k = StackIndexOfName("form");
-        open_.erase(stack_[k].id);
-        stack_.erase(stack_.begin() + static_cast<std::ptrdiff_t>(k));
+        Erase(k);
       }
     } else if (name == "p" || kBlockEnd.count(name)) {
       if (InScope(name, name == "p" ? Names{"button"} : Names{})) PopUntil(name);
@@ -711,7 +719,8 @@ class Scanner {
   bool failed_ = false;  // an element went past the limit, at tokenAt_
   uint64_t lastId_ = 0;
   std::vector<Open> stack_;
-  std::unordered_set<uint64_t> open_;  // ids of the elements on the stack
+  std::unordered_set<uint64_t> open_;               // ids of the elements on the stack
+  std::unordered_map<std::string, size_t> counts_;  // of the HTML elements on it
   std::vector<Formatting> active_;
 };
 
