@@ -7,6 +7,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "host/publish/html_tokens.h"
+
 namespace {
 
 using Names = std::unordered_set<std::string_view>;
@@ -63,19 +65,9 @@ const Names kBelowTable = {"tbody", "thead", "tfoot", "caption", "colgroup"};
 const Names kNoReconstruct = {"table",   "tbody",    "thead",    "tfoot", "tr",  "td", "th",
                               "caption", "colgroup", "template", "rb",    "rtc", "rp", "rt"};
 
-bool Space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r'; }
-bool Letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 bool Heading(std::string_view name) {
   return name.size() == 2 && name[0] == 'h' && name[1] >= '1' && name[1] <= '6';
 }
-
-struct Tag {
-  std::string name;        // lower case
-  std::string_view attrs;  // as written, for telling formatting elements apart
-  bool selfClosing = false;
-  size_t end = 0;  // after its ">"
-};
 
 class Scanner {
  public:
@@ -96,41 +88,37 @@ class Scanner {
       const char next = i + 1 < n ? text_[i + 1] : '\0';
       if (next == '!') {
         if (text_.compare(i, 4, "<!--") == 0) {
-          i = CommentEnd(i + 4);
+          i = HtmlCommentEnd(text_, i + 4);
         } else if (InForeign() && text_.compare(i, 9, "<![CDATA[") == 0) {
           Text();
           const size_t end = text_.find("]]>", i + 9);
           i = end == std::string_view::npos ? n : end + 3;
         } else {
-          i = After('>', i + 2);
+          i = AfterNext(text_, '>', i + 2);
         }
       } else if (next == '?') {
-        i = After('>', i + 2);
+        i = AfterNext(text_, '>', i + 2);
       } else if (next == '/') {
         const char first = i + 2 < n ? text_[i + 2] : '\0';
-        if (Letter(first)) {
-          Tag tag = ReadTag(i + 2);
+        if (AsciiLetter(first)) {
+          HtmlTag tag = ReadHtmlTag(text_, i + 2);
           if (tag.end > n) break;  // a tag cut off by the end is no tag
           EndTag(tag.name);
           i = tag.end;
         } else if (first == '>') {
           i += 3;
         } else {
-          i = After('>', i + 2);
+          i = AfterNext(text_, '>', i + 2);
         }
-      } else if (Letter(next)) {
-        Tag tag = ReadTag(i + 1);
+      } else if (AsciiLetter(next)) {
+        HtmlTag tag = ReadHtmlTag(text_, i + 1);
         if (tag.end > n) break;
         textOpened_ = false;
         if (!StartTag(tag)) break;
         i = tag.end;
-        if (!textOpened_) {
-        } else if (tag.name == "script") {
-          i = ScriptEnd(i);
-        } else if (tag.name == "plaintext") {
-          break;
-        } else {
-          i = RawTextEnd(i, tag.name);
+        if (textOpened_ && tag.name == "plaintext") break;
+        if (textOpened_) {
+          i = tag.name == "script" ? ScriptEnd(text_, i) : RawTextEnd(text_, i, tag.name);
         }
       } else {
         Text();
@@ -154,116 +142,6 @@ class Scanner {
     std::string_view attrs;
     uint64_t id;  // of its element while open; 0 for a marker
   };
-
-  // --- Reading the text ---
-
-  size_t After(char c, size_t from) const {
-    const size_t at = text_.find(c, from);
-    return at == std::string_view::npos ? text_.size() : at + 1;
-  }
-
-  // A comment ends at "-->" or "--!>", or at once as "<!-->" or "<!--->".
-  size_t CommentEnd(size_t from) const {
-    if (text_.compare(from, 1, ">") == 0) return from + 1;
-    if (text_.compare(from, 2, "->") == 0) return from + 2;
-    for (size_t at = from; (at = text_.find("--", at)) != std::string_view::npos; ++at) {
-      if (text_.compare(at + 2, 1, ">") == 0) return at + 3;
-      if (text_.compare(at + 2, 2, "!>") == 0) return at + 4;
-    }
-    return text_.size();
-  }
-
-  // Whether "name" followed by the end of a tag name starts at at.
-  bool NameAt(size_t at, std::string_view name) const {
-    if (at + name.size() >= text_.size()) return false;
-    for (size_t k = 0; k < name.size(); ++k) {
-      if (Lower(text_[at + k]) != name[k]) return false;
-    }
-    const char after = text_[at + name.size()];
-    return Space(after) || after == '/' || after == '>';
-  }
-
-  // A tag from its name on, attributes read as the tokenizer reads them (a
-  // quoted value may hold ">"). end is past the text when the text ends
-  // inside it.
-  Tag ReadTag(size_t from) const {
-    Tag tag;
-    const size_t n = text_.size();
-    size_t i = from;
-    while (i < n && !Space(text_[i]) && text_[i] != '/' && text_[i] != '>') {
-      tag.name += Lower(text_[i++]);
-    }
-    const size_t attrsFrom = i;
-    while (i < n) {
-      const char c = text_[i];
-      if (Space(c)) {
-        ++i;
-      } else if (c == '>') {
-        tag.attrs = text_.substr(attrsFrom, i - attrsFrom);
-        tag.end = i + 1;
-        return tag;
-      } else if (c == '/') {
-        tag.selfClosing = i + 1 < n && text_[i + 1] == '>';
-        ++i;
-      } else {
-        // An attribute's name (a first "=" belongs to it), then its value.
-        ++i;
-        while (i < n && !Space(text_[i]) && text_[i] != '/' && text_[i] != '>' && text_[i] != '=') {
-          ++i;
-        }
-        while (i < n && Space(text_[i])) ++i;
-        if (i < n && text_[i] == '=') {
-          ++i;
-          while (i < n && Space(text_[i])) ++i;
-          if (i < n && (text_[i] == '"' || text_[i] == '\'')) {
-            const size_t close = text_.find(text_[i], i + 1);
-            i = close == std::string_view::npos ? n : close + 1;
-          } else {
-            while (i < n && !Space(text_[i]) && text_[i] != '>') ++i;
-          }
-        }
-      }
-    }
-    tag.end = n + 1;
-    return tag;
-  }
-
-  // Where the end tag of a raw text element starts (its content is text).
-  size_t RawTextEnd(size_t from, std::string_view name) const {
-    for (size_t at = from; (at = text_.find("</", at)) != std::string_view::npos; ++at) {
-      if (NameAt(at + 2, name)) return at;
-    }
-    return text_.size();
-  }
-
-  // A script ends at "</script", except inside "<!--" where a "<script"
-  // opens text that its own "</script" closes.
-  size_t ScriptEnd(size_t from) const {
-    enum { kData, kEscaped, kDoubleEscaped } state = kData;
-    for (size_t at = from; (at = text_.find_first_of("<-", at)) != std::string_view::npos;) {
-      if (text_[at] == '-') {
-        if (text_.compare(at, 3, "-->") == 0) {
-          state = kData;
-          at += 3;
-        } else {
-          ++at;
-        }
-      } else if (state == kData && text_.compare(at, 4, "<!--") == 0) {
-        state = kEscaped;
-        at += 2;  // "<!-->" ends it at once
-      } else if (text_.compare(at, 2, "</") == 0 && NameAt(at + 2, "script")) {
-        if (state != kDoubleEscaped) return at;
-        state = kEscaped;
-        at += 8;
-      } else if (state == kEscaped && NameAt(at + 1, "script")) {
-        state = kDoubleEscaped;
-        at += 7;
-      } else {
-        ++at;
-      }
-    }
-    return text_.size();
-  }
 
   // --- The stack of open elements ---
 
@@ -402,7 +280,7 @@ class Scanner {
     }
     return true;
   }
-  bool PushFormatting(const Tag& tag) {
+  bool PushFormatting(const HtmlTag& tag) {
     // At most three alike since the last marker: the earliest goes.
     size_t alike = 0;
     size_t earliest = 0;
@@ -502,10 +380,10 @@ class Scanner {
     if (!InForeign()) Reconstruct();
   }
 
-  bool Breaks(const Tag& tag) const {
+  bool Breaks(const HtmlTag& tag) const {
     if (tag.name != "font") return kBreakout.count(tag.name) > 0;
     std::string attrs;
-    for (char c : tag.attrs) attrs += Lower(c);
+    for (char c : tag.attrs) attrs += LowerAscii(c);
     return attrs.find("color") != std::string::npos || attrs.find("face") != std::string::npos ||
            attrs.find("size") != std::string::npos;
   }
@@ -522,7 +400,7 @@ class Scanner {
     while (!stack_.empty() && (stack_.back().foreign || !names.count(stack_.back().name))) Pop();
   }
 
-  bool StartTag(const Tag& tag) {
+  bool StartTag(const HtmlTag& tag) {
     const std::string& name = tag.name;
     if (InForeign()) {
       // Content of a foreign element is of its own kind.
