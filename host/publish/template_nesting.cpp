@@ -18,6 +18,8 @@ const Names kVoid = {"area",  "base",  "basefont", "bgsound", "br",    "col",   
                      "meta",  "param", "source",   "track",   "wbr"};
 const Names kFormatting = {"a",    "b", "big",   "code",   "em",     "font", "i",
                            "nobr", "s", "small", "strike", "strong", "tt",   "u"};
+// The elements the parser treats as blocks of their own: an end tag of
+// another name never closes one.
 const Names kSpecial = {
     "address",    "applet",   "area",   "article", "aside",     "base",     "basefont", "bgsound",
     "blockquote", "body",     "br",     "button",  "caption",   "center",   "col",      "colgroup",
