@@ -443,6 +443,10 @@ class Builder {
       case Block::kCommands:
         AddCommands();
         break;
+      case Block::kExitStatus:
+        Spacer();
+        AddTable(EscapedRows(ExitStatusRows(help_)), true, {}, false);
+        break;
       case Block::kMan:
         break;
     }

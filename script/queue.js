@@ -4,6 +4,7 @@
 // changes; covers and lengths are fetched for the rows in view.
 import {foldCase} from './case_fold.js';
 import {afterFirstPaint} from './dom.js';
+import {wireListKeys} from './queue_keys.js';
 import {makeQueueRows} from './queue_rows.js';
 import {makeQueueSearch, matchCountText} from './queue_search.js';
 import {makeTimes, makeViewWatch} from './queue_view.js';
@@ -122,15 +123,14 @@ function wireList(list, on, rows, player, checkSoon) {
     showCover(image, {cover: ''}, '');
   }, true);
   on(list, 'scroll', checkSoon, {passive: true});
-  // The arrows move between the rows, as in any list box.
-  on(list, 'keydown', function(event) {
-    var step = {ArrowDown: 1, ArrowUp: -1}[event.key];
-    var row = event.target.closest ? event.target.closest('.queue-row') : null;
-    if (!step || !row || event.altKey || event.ctrlKey || event.metaKey) return;
-    var next = rows.rows()[Number(row.getAttribute('aria-posinset')) - 1 + step];
-    event.preventDefault();
-    if (next) next.focus();
-  });
+  wireListKeys(
+      list, on, rows,
+      function(position) {
+        return player.tracks.at(rows.trackAt(position)).title;
+      },
+      function() {
+        return rows.positionOf(player.currentIndex());
+      });
 }
 
 // The queue of one player. elements holds its list, drawer, toggle and
@@ -163,18 +163,21 @@ export function makeQueue(elements, player) {
     opened();
     if (watch) watch.checkSoon();
     if (byKeyboard && rows) {
-      var row = rows.rowOf(player.currentIndex()) || rows.rows()[0];
+      var row = rows.stopRow();
       if (row) row.focus();
     }
   });
-  if (!drawer) opened();  // no drawer: the list is always in view
+  // No drawer, or one left open (by a player started before in the same
+  // element): the list is in view.
+  if (!drawer || drawer.isOpen()) opened();
 
   var search = makeQueueSearch(elements.search, player.tracks, player.on, {
     changed: function() {
       render();
     },
+    // The first match becomes the list's tab stop.
     firstRow: function() {
-      return rows && rows.rows()[0];
+      return rows && rows.count() ? rows.setStop(0) : null;
     },
     closeDrawer: function() {
       if (drawer && drawer.isOpen()) drawer.close();
@@ -211,6 +214,10 @@ export function makeQueue(elements, player) {
       if (!rows) return;
       rows.markActive(previous, false);
       rows.markActive(current, true);
+      // The list is entered at the current track, but a row the keys are on
+      // stays the stop until the focus leaves the list.
+      var position = rows.positionOf(current);
+      if (position >= 0 && !list.contains(document.activeElement)) rows.setStop(position);
     },
     // Shuts an open drawer, handing the focus to its toggle; false when
     // there was none open.

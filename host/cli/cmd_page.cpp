@@ -90,7 +90,7 @@ constexpr OptionSpec kOptions[] = {
     {"title", OptionKind::kValue},    {"description", OptionKind::kValue},
     {"json", OptionKind::kFlag},      {"breakpoints", OptionKind::kValue},
     {"rule", OptionKind::kRepeated},  {"remove-rule", OptionKind::kRepeated},
-    {"site-url", OptionKind::kValue}, {"image", OptionKind::kValue}};
+    {"site-url", OptionKind::kValue}, {"image", OptionKind::kValue, "FILE", OptionValue::kFile}};
 
 int RunPage(CommandContext& context, const std::vector<std::string>& args) {
   ParsedArgs parsed;
@@ -103,12 +103,12 @@ int RunPage(CommandContext& context, const std::vector<std::string>& args) {
   if (!ReadPageText(parsed, "title", title, error) ||
       !ReadPageText(parsed, "description", description, error) ||
       !ReadPageText(parsed, "image", image, error)) {
-    return Fail(kExitBadInput, error);
+    return UsageError(context, error);
   }
   if (!ReadSiteUrl(parsed, siteUrl, error)) return UsageError(context, error);
   std::vector<int> breakpoints;
   if (const std::string* text = parsed.Get("breakpoints")) {
-    if (!ParseBreakpoints(*text, breakpoints, error)) return Fail(kExitBadInput, error);
+    if (!ParseBreakpoints(*text, breakpoints, error)) return UsageError(context, error);
   }
   const std::vector<std::string> added = parsed.All("rule");
   const std::vector<std::string> removed = parsed.All("remove-rule");
@@ -145,7 +145,7 @@ int RunPage(CommandContext& context, const std::vector<std::string>& args) {
     }
   }
   for (const std::string& option : added) {
-    if (!AddPublishRule(rules, option, error)) return Fail(kExitBadInput, error);
+    if (!AddPublishRule(rules, option, error)) return UsageError(context, error);
   }
   page.publishRules.RemoveAll();
   for (const std::string& rule : rules) page.publishRules.Add(CString::FromUtf8(rule));

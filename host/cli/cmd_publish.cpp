@@ -24,6 +24,7 @@
 #include "host/cli/font_folders.h"
 #include "host/cli/project_session.h"
 #include "host/cli/publish_extras.h"
+#include "host/cli/sample_tracks.h"
 #include "host/publish/element_id.h"
 #include "host/publish/media_stage.h"
 #include "host/publish/page_writer.h"
@@ -323,10 +324,16 @@ int ReadProject(const Plugin& plugin, Publication& p) {
     }
   }
   if (!LoadAllObjects(plugin, p.project, p.objects, error)) return Fail(kExitBadInput, error);
+  WarnOfSampleTracks(plugin, p.projectPath, p.project, p.objects);
   for (size_t k = 0; k < p.objects.size(); ++k) {
-    for (const std::string& warning : GlassContrastWarnings(GlassColoursOf(*p.objects[k]))) {
-      std::fprintf(stderr, "lumora: warning: %s: %s\n",
-                   p.project.objects[k].elementId.ToUtf8().c_str(), warning.c_str());
+    const GlassColours colours = GlassColoursOf(*p.objects[k]);
+    const std::string id = p.project.objects[k].elementId.ToUtf8();
+    const std::string note = GlassFloorNote(colours);
+    if (!note.empty() && !p.quiet) {
+      std::fprintf(stderr, "lumora: note: %s: %s\n", id.c_str(), note.c_str());
+    }
+    for (const std::string& warning : GlassContrastWarnings(colours)) {
+      std::fprintf(stderr, "lumora: warning: %s: %s\n", id.c_str(), warning.c_str());
     }
   }
   return kExitOk;
@@ -659,19 +666,23 @@ int RunPublish(CommandContext& context, const std::vector<std::string>& args) {
   return FinishSite(p, composed, p.parallel.Copied());
 }
 
-constexpr OptionSpec kOptions[] = {{"rule", OptionKind::kRepeated, "EXT=FOLDER"},
-                                   {"root-folder", OptionKind::kValue},
-                                   {"shared-folder", OptionKind::kValue},
-                                   kFontAwesomeFolderOption,
-                                   kIconLibraryFolderOption,
-                                   {"page-template", OptionKind::kValue},
-                                   {"allow-missing", OptionKind::kFlag},
-                                   {"media-quality", OptionKind::kValue},
-                                   {"loudness", OptionKind::kValue},
-                                   {"cache", OptionKind::kValue},
-                                   {"quiet", OptionKind::kFlag},
-                                   {"dry-run", OptionKind::kFlag},
-                                   {"clean", OptionKind::kFlag}};
+constexpr OptionSpec kOptions[] = {
+    {"rule", OptionKind::kRepeated, "EXT=FOLDER"},
+    {.name = "root-folder", .kind = OptionKind::kValue, .value = OptionValue::kFolder},
+    {"shared-folder", OptionKind::kValue},
+    kFontAwesomeFolderOption,
+    kIconLibraryFolderOption,
+    {.name = "page-template", .kind = OptionKind::kValue, .value = OptionValue::kFile},
+    {"allow-missing", OptionKind::kFlag},
+    {.name = "media-quality",
+     .kind = OptionKind::kValue,
+     .value = OptionValue::kChoice,
+     .choices = "standard frugal original"},
+    {"loudness", OptionKind::kValue},
+    {.name = "cache", .kind = OptionKind::kValue, .value = OptionValue::kFolder},
+    {"quiet", OptionKind::kFlag},
+    {"dry-run", OptionKind::kFlag},
+    {"clean", OptionKind::kFlag}};
 
 constexpr const char kPublishUsage[] =
     "usage: lumora publish PROJECT OUTDIR [--rule EXT=FOLDER]... [--root-folder DIR]\n"
@@ -723,8 +734,8 @@ constexpr const char kPublishUsage[] =
     "missing or damaged manifest removes nothing.\n"
     "\n"
     "Exit status 0 when every file arrived, 1 when one did not (each is named on\n"
-    "standard error; everything else is still written) or the input is bad,\n"
-    "2 for a usage error.\n"
+    "standard error; everything else is still written) or the project or page\n"
+    "template is refused, 2 for a usage error (see 'lumora help').\n"
     "\n"
     "  --rule EXT=FOLDER       put files ending in .EXT into OUTDIR/FOLDER (repeatable;\n"
     "                          overrides the project's rule for EXT; FOLDER may be empty)\n"
@@ -739,8 +750,9 @@ constexpr const char kPublishUsage[] =
     "                          a player's id is refused; a style.css in OUTDIR that\n"
     "                          lumora did not write is left as it is\n"
     "  --allow-missing         files that did not arrive are warnings, exit status 0\n"
-    "  --quiet                 print neither progress nor the summary line (problems\n"
-    "                          are still reported)\n"
+    "  --quiet                 print neither progress, nor notes (a glass published\n"
+    "                          thicker than set, so that the texts read), nor the\n"
+    "                          summary line (problems are still reported)\n"
     "  --dry-run               print what would be written, encoded, copied, left\n"
     "                          unchanged, renamed, skipped and (with --clean)\n"
     "                          removed, and change nothing on disk: no folder, no\n"
