@@ -7,16 +7,19 @@
 // texts(index) gives a track's title, artist and genre.
 import {foldCase} from './case_fold.js';
 
-var SEPARATOR = '\n';  // no folded text holds it
+var SEPARATOR = '\n';    // no folded text holds it
+var CHUNK_TRACKS = 128;  // tracks folded as one text
 var COMBINING = /[\u0300-\u036f\u1ab0-\u1aff\u1dc0-\u1dff\u20d0-\u20ff\ufe20-\ufe2f]/g;
 
 // A text as the search compares it: decomposed, its marks dropped, its
 // case folded (and "ß" as "ss", as a visitor types it) and its line ends
 // made spaces.
 export function foldForSearch(text) {
-  return foldCase(String(text).normalize('NFD').replace(COMBINING, ''))
-      .replace(/\u00df/g, 'ss')
-      .replace(/[\r\n]/g, ' ');
+  return foldMarksAndCase(text).replace(/[\r\n]/g, ' ');
+}
+
+function foldMarksAndCase(text) {
+  return foldCase(String(text).normalize('NFD').replace(COMBINING, '')).replace(/\u00df/g, 'ss');
 }
 
 // The words of a query, folded, each once; the longest first, since it
@@ -66,17 +69,30 @@ export function makeSearchIndex(count, texts) {
     return found;
   }
 
+  // Folds the tracks from built to end (an exclusive bound) as one text:
+  // a text a track, folded one by one, left the engine a few hundred
+  // thousand short-lived strings at 100,000 tracks, whose collection held
+  // the page for 40 to 90 ms (a heap of a page that size is slow to mark).
+  // No folded text holds the separator, so the lines are found again in
+  // the folded chunk.
+  function foldChunk(end) {
+    var raw = [];
+    for (var i = built; i < end; i++) raw.push(texts(i).join(' ').replace(/[\r\n]/g, ' '));
+    var chunk = foldMarksAndCase(raw.join(SEPARATOR)) + SEPARATOR;
+    for (var at = 0; built < end; built++) {
+      starts[built] = length + at;
+      at = chunk.indexOf(SEPARATOR, at) + 1;
+    }
+    parts.push(chunk);
+    length += chunk.length;
+  }
+
   return {
     build: function(budget) {
       var started = Date.now();
       while (built < count) {
-        var fields = texts(built);
-        var line = foldForSearch(fields.join(' ')) + SEPARATOR;
-        starts[built] = length;
-        parts.push(line);
-        length += line.length;
-        built++;
-        if ((built & 127) === 0 && Date.now() - started > budget) return false;
+        foldChunk(Math.min(count, built + CHUNK_TRACKS));
+        if (Date.now() - started > budget) return false;
       }
       if (!text) {
         starts[count] = length;

@@ -63,9 +63,20 @@ describe('queue search', () => {
       Date.now = slow;
     }
     assert.ok(slices > 1, `built in ${slices + 1} slices`);
-    assert.deepEqual(
-        Array.from(index.matches(
-            searchWords('track 4999'), Int32Array.from({length: count}, (_, i) => i))),
-        [4999]);
+    const all = Int32Array.from({length: count}, (_, i) => i);
+    assert.deepEqual(Array.from(index.matches(searchWords('track 4999'), all)), [4999]);
+    // Tracks are folded many at a time: each keeps its own line at and
+    // beside the joins of those runs, a changed length or a line end in
+    // its texts included.
+    const texts = (i) => [`Ström ${i}`, i % 2 ? 'Line\nend' : 'ß', `k${i}k`];
+    const folded = makeSearchIndex(count, texts);
+    while (!folded.build(0)) {
+    }
+    for (const i of [0, 127, 128, 129, 255, 256, 4999]) {
+      assert.deepEqual(Array.from(folded.matches(searchWords(`k${i}k`), all)), [i], `track ${i}`);
+      const words = searchWords(`strom ${i} ${i % 2 ? 'line end' : 'ss'}`);
+      assert.ok(Array.from(folded.matches(words, all)).includes(i), `track ${i}'s fields`);
+    }
+    assert.deepEqual(Array.from(folded.matches(searchWords('kstrom'), all)), []);
   });
 });
