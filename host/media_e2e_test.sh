@@ -2,7 +2,7 @@
 # End to end: the web versions `lumora publish` makes of lossless tracks and
 # covers, measured with FFmpeg's own tools (ffprobe, the ebur128 filter).
 #   media_e2e_test.sh GROUP LUMORA
-# GROUP is one of: formats loudness covers cache interrupted damaged.
+# GROUP is one of: formats loudness covers cache interrupted damaged rates.
 set -uo pipefail
 group=$1
 lumora=$2
@@ -218,6 +218,33 @@ PY
   [ -f site/media/good.m4a ] || fail "the good track has no web version"
   run 0 publish p.lumora site --allow-missing
   has err "lumora: warning: media of track 2 of lumora1 has no web version"
+  ;;
+rates)
+  # Sample rates no recording has: each fails alone, the rest is published.
+  noise good.flac 3 0.3
+  python3 - <<'PY'
+import struct
+for rate in (1, 2):
+    frames = bytes(range(256)) * 4
+    with open(f"r{rate}.wav", "wb") as f:
+        f.write(b"RIFF" + struct.pack("<I", 36 + len(frames)) + b"WAVEfmt ")
+        f.write(struct.pack("<IHHIIHH", 16, 1, 2, rate, rate * 4, 4, 16))
+        f.write(b"data" + struct.pack("<I", len(frames)) + frames)
+PY
+  new_project r1.wav good.flac r2.wav
+  for site in loud plain; do
+    options=()
+    [ $site = loud ] && options=(--loudness -16)
+    # Two lines on stderr, one a track: run expects one.
+    "$lumora" publish p.lumora $site "${options[@]}" >out 2>err
+    status=$?
+    [ $status -eq 1 ] || fail "publish $site exited $status, expected 1: $(cat err)"
+    for rate in 1 2; do
+      has err "has no web version: its file $work/r$rate.wav: its sample rate of $rate Hz"
+      cmp -s "r$rate.wav" "$site/media/r$rate.wav" || fail "r$rate.wav was not published as it is"
+    done
+    [ -f "$site/media/good.m4a" ] || fail "the good track has no web version ($site)"
+  done
   ;;
 *)
   fail "unknown group $group"

@@ -47,7 +47,7 @@ if [ "$fuzz_seconds" -gt 0 ] && [ $# -eq 0 ]; then
   fuzz=$build-fuzz
   CXX=clang++ cmake -S "$root" -B "$fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMORA_BUILD_FUZZ=ON \
     -DLUMORA_BUILD_TESTS=OFF -DLUMORA_BUILD_BENCH=OFF >/dev/null
-  targets=(data_reader_fuzz record_fuzz project_file_fuzz)
+  targets=(data_reader_fuzz record_fuzz project_file_fuzz media_fuzz)
   cmake --build "$fuzz" -j "$jobs" --target "${targets[@]}"
   for target in "${targets[@]}"; do
     corpus=$fuzz/corpus/$target

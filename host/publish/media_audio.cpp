@@ -11,10 +11,9 @@ namespace {
 const AudioModule* g_module = nullptr;
 std::string g_error;
 
-const AudioModule& Module() {
-  std::string ignored;
-  LoadAudioModule(ignored);
-  return *g_module;
+// The loaded module, or null with error.
+const AudioModule* Module(std::string& error) {
+  return LoadAudioModule(error) ? g_module : nullptr;
 }
 
 }  // namespace
@@ -39,15 +38,31 @@ bool LoadAudioModule(std::string& error) {
   return g_module != nullptr;
 }
 
-AudioProbe ProbeAudio(const std::string& path) { return Module().probe(path); }
+AudioProbe ProbeAudio(const std::string& path) {
+  AudioProbe probe;
+  if (const AudioModule* module = Module(probe.error)) return module->probe(path);
+  return probe;
+}
 
 bool MeasureLoudness(const std::string& path, Loudness& loudness, std::string& error) {
-  return Module().measure(path, loudness, error);
+  const AudioModule* module = Module(error);
+  return module && module->measure(path, loudness, error);
 }
 
 bool TranscodeToM4a(const std::string& path, const std::string& output, int bitRate, double gainDb,
                     std::string& error) {
-  return Module().transcode(path, output, bitRate, gainDb, error);
+  const AudioModule* module = Module(error);
+  return module && module->transcode(path, output, bitRate, gainDb, error);
 }
 
-std::string AudioEncoderVersion() { return Module().version(); }
+bool ReadMediaTags(const std::string& path, MediaTags& tags) {
+  tags = MediaTags();
+  const AudioModule* module = Module(tags.error);
+  return module && module->tags(path, tags);
+}
+
+std::string AudioEncoderVersion() {
+  std::string error;
+  const AudioModule* module = Module(error);
+  return module ? module->version() : std::string();
+}

@@ -14,7 +14,10 @@ struct AudioProbe {
   bool lossless = false;     // the codec loses nothing (FLAC, PCM, ALAC, ...)
   std::int64_t bitRate = 0;  // bits per second, 0 when unknown
   std::string album;         // the album tag, empty without one
-  std::string error;         // why the file is not audio, when it is not
+  std::string container;     // libavformat's name of the format ("mp3", "webm", "ogg", ...)
+  std::string codec;         // libavcodec's name of the audio codec ("aac", "opus", ...)
+  int channels = 0;
+  std::string error;  // why the file is not audio, when it is not
 };
 
 AudioProbe ProbeAudio(const std::string& path);
@@ -35,6 +38,21 @@ bool MeasureLoudness(const std::string& path, Loudness& loudness, std::string& e
 bool TranscodeToM4a(const std::string& path, const std::string& output, int bitRate, double gainDb,
                     std::string& error);
 
+// What the import reads through libavformat where the tag library cannot:
+// the tags, the embedded picture and the length.
+struct MediaTags {
+  std::string title, artist, album, genre;
+  int disc = 0;
+  int track = 0;
+  std::string picture;  // the attached picture's bytes, empty without one
+  std::string pictureMime;
+  double seconds = 0;
+  std::string error;  // why the file is not audio, when it is not
+};
+
+// False with tags.error when the file holds no audio stream FFmpeg reads.
+bool ReadMediaTags(const std::string& path, MediaTags& tags);
+
 // Names the encoder and its library version: part of every cache key.
 std::string AudioEncoderVersion();
 
@@ -50,4 +68,5 @@ struct AudioModule {
   bool (*transcode)(const std::string& path, const std::string& output, int bitRate, double gainDb,
                     std::string& error);
   std::string (*version)();
+  bool (*tags)(const std::string& path, MediaTags& tags);
 };

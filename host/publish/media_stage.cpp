@@ -181,29 +181,40 @@ bool ReadWords(const std::string& path, std::vector<std::string>& lines, size_t 
   return lines.size() == count;
 }
 
-// What a source is, remembered by its content.
+// A probe as lines of text, for its memo: each field on one line.
+std::string ProbeText(const AudioProbe& probe) {
+  std::string text;
+  for (std::string field :
+       {std::string(probe.recognised ? "1" : "0"), std::string(probe.audio ? "1" : "0"),
+        std::string(probe.lossless ? "1" : "0"), std::to_string(probe.bitRate), probe.album,
+        probe.container, probe.codec, std::to_string(probe.channels), probe.error}) {
+    std::replace(field.begin(), field.end(), '\n', ' ');
+    text += field + '\n';
+  }
+  return text;
+}
+
+// What a source is, remembered by its content; the memo keeps the reason a
+// file is not audio, so that every publish gives the same one.
 void Probe(CMediaCache& cache, const PlannedFile& file, Job& job) {
   const std::string memo =
-      cache.EntryPath(HashText(job.hash + "probe" + AudioEncoderVersion()), ".probe");
+      cache.EntryPath(HashText(job.hash + "probe2" + AudioEncoderVersion()), ".probe");
   std::vector<std::string> lines;
-  if (cache.Use(memo) && ReadWords(memo, lines, 5)) {
+  if (cache.Use(memo) && ReadWords(memo, lines, 9)) {
     job.probe.recognised = lines[0] == "1";
     job.probe.audio = lines[1] == "1";
     job.probe.lossless = lines[2] == "1";
     job.probe.bitRate = std::atoll(lines[3].c_str());
     job.probe.album = lines[4];
-    if (!job.probe.audio) job.probe.error = "its audio cannot be read";
+    job.probe.container = lines[5];
+    job.probe.codec = lines[6];
+    job.probe.channels = std::atoi(lines[7].c_str());
+    job.probe.error = lines[8];
     return;
   }
   job.probe = ProbeAudio(file.source);
-  std::string album = job.probe.album;
-  std::replace(album.begin(), album.end(), '\n', ' ');
   std::string ignored;
-  cache.Store(memo,
-              std::string(job.probe.recognised ? "1\n" : "0\n") + (job.probe.audio ? "1" : "0") +
-                  '\n' + (job.probe.lossless ? "1" : "0") + '\n' +
-                  std::to_string(job.probe.bitRate) + '\n' + album + '\n',
-              ignored);
+  cache.Store(memo, ProbeText(job.probe), ignored);
 }
 
 bool Measure(CMediaCache& cache, const PlannedFile& file, Job& job) {
