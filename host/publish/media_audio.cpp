@@ -18,12 +18,28 @@ const AudioModule* Module(std::string& error) {
 
 }  // namespace
 
+std::string AudioModulePath() {
+  std::error_code ec;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return (exe.parent_path() / kAudioModuleName).string();
+}
+
+std::vector<std::string> AudioModuleLibraries() {
+  std::vector<std::string> libraries;
+  const std::string list = LUMORA_FFMPEG_LIBRARIES;
+  for (size_t start = 0; start < list.size();) {
+    size_t end = list.find(':', start);
+    if (end == std::string::npos) end = list.size();
+    if (end > start) libraries.push_back(list.substr(start, end - start));
+    start = end + 1;
+  }
+  return libraries;
+}
+
 bool LoadAudioModule(std::string& error) {
   static std::once_flag once;
   std::call_once(once, [] {
-    std::error_code ec;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    const std::string path = (exe.parent_path() / kAudioModuleName).string();
+    const std::string path = AudioModulePath();
     void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     using Entry = const AudioModule* (*)();
     auto entry = handle ? reinterpret_cast<Entry>(dlsym(handle, "LumoraAudioModule")) : nullptr;

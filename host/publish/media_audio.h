@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct AudioProbe {
   bool recognised = false;   // libavformat knows the file's format
@@ -57,6 +58,13 @@ bool ReadMediaTags(const std::string& path, MediaTags& tags);
 std::string AudioEncoderVersion();
 
 constexpr const char* kAudioModuleName = "lumora-media.so";
+
+// The module's path, beside the lumora command.
+std::string AudioModulePath();
+
+// The FFmpeg libraries the module links, by the names the loader finds
+// them under (from the build): with the module, what its version depends on.
+std::vector<std::string> AudioModuleLibraries();
 
 // Whether the module is loaded; false with error when it cannot be.
 bool LoadAudioModule(std::string& error);

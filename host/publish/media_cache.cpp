@@ -50,6 +50,13 @@ bool CMediaCache::Open(const std::string& folder, std::string& error) {
   return true;
 }
 
+void CMediaCache::OpenToRead(const std::string& folder) {
+  std::error_code ec;
+  folder_ = fs::absolute(folder, ec).lexically_normal().string();
+  if (folder_.empty() || folder_.back() != '/') folder_ += '/';
+  readOnly_ = true;
+}
+
 std::string CMediaCache::ContentHash(const std::string& path, const struct stat& info) {
   const std::string identity =
       path + '\n' + std::to_string(info.st_dev) + ' ' + std::to_string(info.st_ino) + ' ' +
@@ -78,12 +85,14 @@ std::string CMediaCache::EntryPath(const std::string& key, const std::string& ex
 bool CMediaCache::Use(const std::string& path) const {
   // The access time alone: an entry's modification time is what the copy
   // in the site keeps, so that a site's file stays unchanged.
+  if (readOnly_) return access(path.c_str(), F_OK) == 0;
   const struct timespec times[2] = {{0, UTIME_NOW}, {0, UTIME_OMIT}};
   return utimensat(AT_FDCWD, path.c_str(), times, 0) == 0;
 }
 
 bool CMediaCache::Store(const std::string& path, const std::string& bytes,
                         std::string& error) const {
+  if (readOnly_) return true;
   PendingFile file;
   std::string reason;
   if (!file.Create(path, reason) || !file.Write(bytes.data(), bytes.size(), reason) ||

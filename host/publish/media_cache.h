@@ -20,6 +20,9 @@ class CMediaCache {
 
   // Makes the folder; false with error when it cannot be made.
   bool Open(const std::string& folder, std::string& error);
+  // For a dry run: the folder as it is, made by nothing; Use only looks,
+  // and Store writes nothing.
+  void OpenToRead(const std::string& folder);
   const std::string& folder() const { return folder_; }
 
   // The hash of a file's content, remembered by its path, identity, size
@@ -40,6 +43,7 @@ class CMediaCache {
 
  private:
   std::string folder_;  // with a trailing separator
+  bool readOnly_ = false;
 };
 
 // A hex digest of text, for keys.

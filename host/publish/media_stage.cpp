@@ -16,9 +16,11 @@
 #include <thread>
 
 #include "host/project/pending_file.h"
+#include "host/publish/browser_formats.h"
 #include "host/publish/media_audio.h"
 #include "host/publish/media_cache.h"
 #include "host/publish/media_cover.h"
+#include "host/publish/media_progress.h"
 
 const char kMediaOptionsHelp[] =
     "  --media-quality Q       web versions of lossless tracks and of tracks above\n"
@@ -90,6 +92,7 @@ struct Job {
   bool cover = false;
   std::string hash;  // of the source's content
   AudioProbe probe;
+  WebReason reason = WebReason::kNone;
   bool transcode = false;
   std::string folder;  // of the source: an album is one tag in one folder
   Loudness loudness;
@@ -100,69 +103,11 @@ struct Job {
   bool fromCache = false;
 };
 
-// The progress line on a terminal: files done, from the cache, time left.
-class CMediaProgress {
- public:
-  CMediaProgress(std::FILE* out, size_t total) : out_(out), total_(total) {
-    if (out_ && total_ && isatty(fileno(out_))) watcher_ = std::thread([this] { Watch(); });
-  }
-  ~CMediaProgress() { Finish(); }
-  void Done(bool fromCache) {
-    done_.fetch_add(1);
-    if (fromCache) cached_.fetch_add(1);
-  }
-  void Finish() {
-    if (!watcher_.joinable()) return;
-    {
-      std::lock_guard lock(mutex_);
-      stop_ = true;
-    }
-    wake_.notify_all();
-    watcher_.join();
-    std::fprintf(out_, "\r\033[K");
-    std::fflush(out_);
-  }
-
- private:
-  void Watch() {
-    std::unique_lock lock(mutex_);
-    while (!wake_.wait_for(lock, std::chrono::milliseconds(250), [this] { return stop_; })) {
-      const size_t done = done_.load();
-      const size_t cached = cached_.load();
-      const double elapsed =
-          std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
-      std::string left = "";
-      // The time left from the files made so far; cache hits cost nothing.
-      if (done > cached) {
-        const double each = elapsed / static_cast<double>(done - cached);
-        const long seconds = std::lround(each * static_cast<double>(total_ - done));
-        char text[32];
-        std::snprintf(text, sizeof text, ", %ld:%02ld left", seconds / 60, seconds % 60);
-        left = text;
-      }
-      std::fprintf(out_, "\rweb versions: %zu of %zu files (%zu from the cache)%s\033[K", done,
-                   total_, cached, left.c_str());
-      std::fflush(out_);
-    }
-  }
-
-  std::FILE* out_;
-  size_t total_;
-  std::atomic<size_t> done_{0};
-  std::atomic<size_t> cached_{0};
-  const std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  bool stop_ = false;
-  std::thread watcher_;
-};
-
-// Runs work(0) to work(count - 1) on every core. Each worker writes at most
-// one pending file at a time, and the pending files' table has room for 16.
+// Runs work(0) to work(count - 1) on every core.
 template <typename Work>
 void OnEveryCore(size_t count, const Work& work) {
   const size_t cores = std::max(1u, std::thread::hardware_concurrency());
-  const size_t threads = std::min({cores, count, size_t{14}});
+  const size_t threads = std::min(cores, count);
   std::atomic<size_t> next{0};
   auto run = [&] {
     for (size_t i; (i = next.fetch_add(1)) < count;) work(i);
@@ -196,9 +141,8 @@ std::string ProbeText(const AudioProbe& probe) {
 
 // What a source is, remembered by its content; the memo keeps the reason a
 // file is not audio, so that every publish gives the same one.
-void Probe(CMediaCache& cache, const PlannedFile& file, Job& job) {
-  const std::string memo =
-      cache.EntryPath(HashText(job.hash + "probe2" + AudioEncoderVersion()), ".probe");
+void Probe(CMediaCache& cache, const std::string& version, const PlannedFile& file, Job& job) {
+  const std::string memo = cache.EntryPath(HashText(job.hash + "probe2" + version), ".probe");
   std::vector<std::string> lines;
   if (cache.Use(memo) && ReadWords(memo, lines, 9)) {
     job.probe.recognised = lines[0] == "1";
@@ -217,9 +161,8 @@ void Probe(CMediaCache& cache, const PlannedFile& file, Job& job) {
   cache.Store(memo, ProbeText(job.probe), ignored);
 }
 
-bool Measure(CMediaCache& cache, const PlannedFile& file, Job& job) {
-  const std::string memo =
-      cache.EntryPath(HashText(job.hash + "loudness" + AudioEncoderVersion()), ".loudness");
+bool Measure(CMediaCache& cache, const std::string& version, const PlannedFile& file, Job& job) {
+  const std::string memo = cache.EntryPath(HashText(job.hash + "loudness" + version), ".loudness");
   std::vector<std::string> lines;
   if (cache.Use(memo) && ReadWords(memo, lines, 3)) {
     job.loudness.integrated = std::atof(lines[0].c_str());
@@ -238,7 +181,7 @@ bool Measure(CMediaCache& cache, const PlannedFile& file, Job& job) {
   return true;
 }
 
-void MakeCover(CMediaCache& cache, const PlannedFile& file, Job& job) {
+void MakeCover(CMediaCache& cache, bool dryRun, const PlannedFile& file, Job& job) {
   const std::string key = HashText(job.hash + CoverEncoderVersion());
   for (const char* extension : {".jpg", ".webp"}) {
     const std::string entry = cache.EntryPath(key, extension);
@@ -252,22 +195,27 @@ void MakeCover(CMediaCache& cache, const PlannedFile& file, Job& job) {
   WebCover cover;
   if (!MakeWebCover(file.source, cover, job.error)) return;
   const std::string entry = cache.EntryPath(key, cover.extension);
-  if (!cache.Store(entry, cover.bytes, job.error)) return;
+  if (!dryRun && !cache.Store(entry, cover.bytes, job.error)) return;
   job.entry = entry;
   job.extension = cover.extension;
 }
 
-void Transcode(CMediaCache& cache, const PlannedFile& file, const MediaSettings& settings,
-               Job& job) {
+void Transcode(CMediaCache& cache, const std::string& version, const PlannedFile& file,
+               const MediaSettings& settings, Job& job) {
   char gain[32];
   std::snprintf(gain, sizeof gain, "%.2f", job.gainDb);
   const std::string key =
       HashText(job.hash + " aac " + std::to_string(BitRateOf(settings.quality)) + " gain " + gain +
-               " " + AudioEncoderVersion());
+               " " + version);
   const std::string entry = cache.EntryPath(key, ".m4a");
   if (cache.Use(entry)) {
     job.entry = entry;
     job.fromCache = true;
+    return;
+  }
+  // A dry run names the entry the publish would make.
+  if (settings.dryRun) {
+    job.entry = entry;
     return;
   }
   // Written under a temporary name that a signal removes, renamed once whole.
@@ -288,26 +236,40 @@ void Transcode(CMediaCache& cache, const PlannedFile& file, const MediaSettings&
   job.entry = entry;
 }
 
-// What a dry run tells of a source without the cache: a cover's web
-// version is made in memory for its format, a track is probed; the entry
-// stands for the web version that a publish would make.
-void DecideWithoutCache(const PlannedFile& file, Job& job) {
-  if (job.cover) {
-    WebCover cover;
-    if (!MakeWebCover(file.source, cover, job.error)) return;
-    job.extension = cover.extension;
-    job.entry = file.source;
-    return;
+// The encoder's version for the cache keys, without loading FFmpeg where
+// the cache has recorded it for these very files: the module and the
+// libraries it links, by identity (a new build or package is a new
+// identity), and the library path that could pick others. Loads the
+// module otherwise; empty with error when it cannot be loaded.
+std::string KnownEncoderVersion(CMediaCache& cache, std::string& error) {
+  std::string identity;
+  std::vector<std::string> files{AudioModulePath()};
+  for (std::string& library : AudioModuleLibraries()) files.push_back(std::move(library));
+  for (const std::string& path : files) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0) {
+      identity.clear();
+      break;
+    }
+    identity += path + ' ' + std::to_string(info.st_dev) + ' ' + std::to_string(info.st_ino) + ' ' +
+                std::to_string(info.st_size) + ' ' + std::to_string(info.st_mtim.tv_sec) + '.' +
+                std::to_string(info.st_mtim.tv_nsec) + '\n';
   }
-  job.probe = ProbeAudio(file.source);
-  if (!job.probe.audio) {
-    if (job.probe.recognised) job.error = job.probe.error;
-    return;
+  const char* libraryPath = std::getenv("LD_LIBRARY_PATH");
+  const std::string record = identity.empty()
+                                 ? std::string()
+                                 : cache.EntryPath(HashText("encoder\n" + identity + "\n" +
+                                                            (libraryPath ? libraryPath : "")),
+                                                   ".encoder");
+  std::vector<std::string> lines;
+  if (!record.empty() && cache.Use(record) && ReadWords(record, lines, 1) && !lines[0].empty()) {
+    return lines[0];
   }
-  if (job.probe.lossless || job.probe.bitRate > kCopiedBitRate) {
-    job.extension = ".m4a";
-    job.entry = file.source;
-  }
+  if (!LoadAudioModule(error)) return {};
+  const std::string version = AudioEncoderVersion();
+  std::string ignored;
+  if (!record.empty()) cache.Store(record, version + '\n', ignored);
+  return version;
 }
 
 // One gain for the tracks of an album in one folder (a track without an
@@ -346,70 +308,14 @@ void ChooseGains(std::vector<Job*>& tracks, double target) {
   }
 }
 
-}  // namespace
-
-bool PublishWebMedia(const MediaSettings& settings, PublishPlanInput& input, PublishPlan& plan,
-                     MediaOutcome& outcome, std::string& error) {
-  if (settings.quality == MediaQuality::kOriginal) return true;
-  if (!LoadAudioModule(error)) return false;
-  CMediaCache cache;
-  if (!settings.dryRun) {
-    if (!cache.Open(settings.cacheFolder, error)) return false;
-    cache.Prune();
-  }
-
-  std::vector<Job> jobs;
-  for (size_t i = 0; i < plan.files.size(); ++i) {
-    const PlannedFile& file = plan.files[i];
-    if (file.destination.empty() || !file.found || !S_ISREG(file.info.st_mode)) continue;
-    Job& job = jobs.emplace_back();
-    job.file = i;
-    job.cover = file.cover;
-  }
-  CMediaProgress progress(settings.progress, jobs.size());
-  // First what each source is (and the covers, which need nothing else);
-  // the gains need every track's loudness before any track is encoded.
-  OnEveryCore(jobs.size(), [&](size_t j) {
-    Job& job = jobs[j];
-    const PlannedFile& file = plan.files[job.file];
-    if (settings.dryRun) {
-      DecideWithoutCache(file, job);
-      progress.Done(false);
-      return;
-    }
-    job.hash = cache.ContentHash(file.source, file.info);
-    if (job.hash.empty()) {
-      job.error = "it cannot be read";
-    } else if (job.cover) {
-      MakeCover(cache, file, job);
-    } else {
-      Probe(cache, file, job);
-      // A file of no format FFmpeg knows is copied as before: it may be
-      // anything the browser plays; one it knows but cannot read is damaged.
-      if (!job.probe.audio) {
-        if (job.probe.recognised) job.error = job.probe.error;
-      } else {
-        job.transcode = job.probe.lossless || job.probe.bitRate > kCopiedBitRate;
-        if (job.transcode && settings.normalise) job.transcode = Measure(cache, file, job);
-      }
-    }
-    if (!job.transcode) progress.Done(job.fromCache);
-  });
-  std::vector<Job*> tracks;
-  for (Job& job : jobs) {
-    if (!job.transcode) continue;
-    job.folder = FolderOf(plan.files[job.file].source);
-    tracks.push_back(&job);
-  }
-  if (settings.normalise && !settings.dryRun) ChooseGains(tracks, settings.targetLufs);
-  OnEveryCore(tracks.size(), [&](size_t t) {
-    Job& job = *tracks[t];
-    job.extension = ".m4a";
-    Transcode(cache, plan.files[job.file], settings, job);
-    progress.Done(job.fromCache);
-  });
-  progress.Finish();
-
+// Lists what has no web version (and, with original, what some browser
+// cannot play), counts the web versions by reason and plans the
+// publication again, each web version under its source's name with its own
+// extension (which also picks its rule folder), from its cache entry.
+bool PlanWithWebVersions(const MediaSettings& settings, const std::vector<Job>& jobs,
+                         PublishPlanInput& input, PublishPlan& plan, MediaOutcome& outcome,
+                         std::string& error) {
+  const bool original = settings.quality == MediaQuality::kOriginal;
   std::unordered_map<std::string, const Job*> bySource;
   for (const Job& job : jobs) {
     const PlannedFile& file = plan.files[job.file];
@@ -417,14 +323,18 @@ bool PublishWebMedia(const MediaSettings& settings, PublishPlanInput& input, Pub
       outcome.undecodable.push_back(file.what + " has no web version: its file " + file.source +
                                     ": " + job.error + "; published as it is");
     }
+    if (original && job.probe.audio && !job.probe.lossless &&
+        !PlaysInEveryBrowser(job.probe.container, job.probe.codec, job.probe.channels)) {
+      outcome.notEverywhere.push_back(file.what + " (" + file.source + ", " +
+                                      FormatName(job.probe) +
+                                      ") does not play in every browser; published as it is");
+    }
     if (job.entry.empty()) continue;
     bySource.emplace(file.source, &job);
-    if (!settings.dryRun) ++(job.fromCache ? outcome.fromCache : outcome.made);
+    ++(job.fromCache ? outcome.fromCache : outcome.made);
+    if (!job.cover) ++outcome.byReason[static_cast<size_t>(job.reason)];
   }
   if (bySource.empty()) return true;
-
-  // The plan again, each web version under its source's name with its own
-  // extension (which also picks its rule folder), from its cache entry.
   input.publishedName = [&bySource](const std::string& source, const std::string& name) {
     auto found = bySource.find(source);
     return found == bySource.end() ? std::string() : Stem(name) + found->second->extension;
@@ -436,9 +346,83 @@ bool PublishWebMedia(const MediaSettings& settings, PublishPlanInput& input, Pub
     auto found = bySource.find(file.source);
     if (found == bySource.end()) continue;
     file.webVersion = true;
-    if (settings.dryRun) continue;
+    file.webSource = file.source;
+    // A dry run's entry to be made keeps the source, which is what it reads.
+    struct stat info {};
+    if (stat(found->second->entry.c_str(), &info) != 0) continue;
     file.source = found->second->entry;
-    file.found = stat(file.source.c_str(), &file.info) == 0;
+    file.info = info;
+    file.found = true;
   }
   return true;
+}
+
+}  // namespace
+
+bool PublishWebMedia(const MediaSettings& settings, PublishPlanInput& input, PublishPlan& plan,
+                     MediaOutcome& outcome, std::string& error) {
+  const bool original = settings.quality == MediaQuality::kOriginal;
+  CMediaCache cache;
+  if (settings.dryRun) {
+    cache.OpenToRead(settings.cacheFolder);
+  } else {
+    if (!cache.Open(settings.cacheFolder, error)) return false;
+    cache.Prune();
+  }
+  std::vector<Job> jobs;
+  for (size_t i = 0; i < plan.files.size(); ++i) {
+    const PlannedFile& file = plan.files[i];
+    if (file.destination.empty() || !file.found || !S_ISREG(file.info.st_mode)) continue;
+    if (original && file.cover) continue;
+    Job& job = jobs.emplace_back();
+    job.file = i;
+    job.cover = file.cover;
+  }
+  if (jobs.empty()) return true;
+  // FFmpeg's module is loaded only when a source must be looked at.
+  const std::string version = KnownEncoderVersion(cache, error);
+  if (version.empty()) return false;
+
+  CMediaProgress progress(settings.progress, jobs.size());
+  // First what each source is (and the covers, which need nothing else);
+  // the gains need every track's loudness before any track is encoded.
+  OnEveryCore(jobs.size(), [&](size_t j) {
+    Job& job = jobs[j];
+    const PlannedFile& file = plan.files[job.file];
+    job.hash = cache.ContentHash(file.source, file.info);
+    if (job.hash.empty()) {
+      job.error = "it cannot be read";
+    } else if (job.cover) {
+      MakeCover(cache, settings.dryRun, file, job);
+    } else {
+      Probe(cache, version, file, job);
+      // A file of no format FFmpeg knows is copied as before: it may be
+      // anything the browser plays; one it knows but cannot read is damaged.
+      if (!job.probe.audio) {
+        if (job.probe.recognised) job.error = job.probe.error;
+      } else if (!original) {
+        job.reason = WebVersionReason(job.probe);
+        job.transcode = job.reason != WebReason::kNone;
+        if (job.transcode && settings.normalise) {
+          job.transcode = Measure(cache, version, file, job);
+        }
+      }
+    }
+    if (!job.transcode) progress.Done(job.fromCache);
+  });
+  std::vector<Job*> tracks;
+  for (Job& job : jobs) {
+    if (!job.transcode) continue;
+    job.folder = FolderOf(plan.files[job.file].source);
+    tracks.push_back(&job);
+  }
+  if (settings.normalise) ChooseGains(tracks, settings.targetLufs);
+  OnEveryCore(tracks.size(), [&](size_t t) {
+    Job& job = *tracks[t];
+    job.extension = ".m4a";
+    Transcode(cache, version, plan.files[job.file], settings, job);
+    progress.Done(job.fromCache);
+  });
+  progress.Finish();
+  return PlanWithWebVersions(settings, jobs, input, plan, outcome, error);
 }
