@@ -2,7 +2,7 @@
 # End to end: the web versions `lumora publish` makes of lossless tracks and
 # covers, measured with FFmpeg's own tools (ffprobe, the ebur128 filter).
 #   media_e2e_test.sh GROUP LUMORA
-# GROUP is one of: formats loudness covers cache interrupted damaged rates.
+# GROUP is one of: formats loudness covers cache interrupted damaged rates dryrun.
 set -uo pipefail
 group=$1
 lumora=$2
@@ -70,10 +70,15 @@ formats)
   rate=$(probe frugal/media/a.m4a format=bit_rate)
   ((rate > 80000 && rate < 115000)) || fail "frugal at $rate bit/s, not about 96 kbps"
   # original: every file byte for byte, as before.
-  run 0 publish p.lumora orig --media-quality original
+  "$lumora" publish p.lumora orig --media-quality original >out 2>err || fail "original failed: $(cat err)"
   for f in a.flac b.wav c.aiff d.m4a lossy.mp3 rich.ogg; do
     cmp -s "$f" "$(find orig -name "$f")" || fail "original did not copy $f byte for byte"
   done
+  # ... and says which some browser cannot play: AIFF, ALAC, Ogg.
+  has err "lumora: warning: media of track 3 of lumora1 ($work/c.aiff, pcm_s16be in aiff) does not play in every browser; published as it is"
+  has err "lumora: warning: media of track 4 of lumora1 ($work/d.m4a, alac in mov) does not play in every browser"
+  has err "lumora: warning: media of track 6 of lumora1 ($work/rich.ogg, vorbis in ogg) does not play in every browser"
+  [ "$(wc -l <err)" -eq 3 ] || fail "original warned of more than AIFF, ALAC and Ogg: $(cat err)"
   run 2 publish p.lumora x --media-quality best
   has err "--media-quality must be standard, frugal or original, not 'best'"
   run 2 publish p.lumora x --loudness loud
@@ -245,6 +250,58 @@ PY
     done
     [ -f "$site/media/good.m4a" ] || fail "the good track has no web version ($site)"
   done
+  ;;
+dryrun)
+  # The dry run tells what the publish right after it does: the same
+  # decisions, the same summary, the same lines on stderr, the same status.
+  noise good.flac 3 0.3
+  noise lossy.mp3 3 0.3 -b:a 128k
+  noise other.ogg 3 0.3 -c:a libvorbis -q:a 3
+  noise bad.flac 3 0.3
+  python3 - <<'PY'
+data = bytearray(open("bad.flac", "rb").read())
+middle = len(data) // 3
+data[middle:middle + 20000] = bytes((i * 131 + 7) & 255 for i in range(20000))
+open("bad.flac", "wb").write(data)
+PY
+  # same CASE STATUS: a dry run, then the publish, into site.
+  same() {
+    "$lumora" publish p.lumora site --dry-run >dry.out 2>dry.err
+    local dry=$?
+    "$lumora" publish p.lumora site >pub.out 2>pub.err
+    local published=$?
+    [ $dry -eq "$2" ] && [ $published -eq "$2" ] ||
+      fail "$1: the dry run exited $dry, the publish $published, expected $2: $(cat dry.err pub.err)"
+    local told done
+    told=$(sed -n 's/^dry run: would publish \(.*\); nothing was written$/published \1/p' dry.out)
+    done=$(grep '^published ' pub.out)
+    [ -n "$told" ] && [ "$told" = "$done" ] || fail "$1: the dry run said '$told', the publish '$done'"
+    told=$(sed -n 's/^web versions: \([0-9]*\) to make,/web versions: \1 made,/p' dry.out)
+    done=$(grep '^web versions: ' pub.out)
+    [ "$told" = "$done" ] || fail "$1: the dry run said '$told', the publish '$done'"
+    cmp -s dry.err pub.err || fail "$1: the dry run warned '$(cat dry.err)', the publish '$(cat pub.err)'"
+  }
+  new_project good.flac lossy.mp3 other.ogg bad.flac
+  same "a fresh site" 1
+  has pub.out "published 1 player and 4 local files to"
+  has pub.out "web versions: 2 made, 0 from the cache; 1 lossless, 1 not playable in every browser"
+  has pub.err "media of track 4 of lumora1 has no web version: its file $work/bad.flac: it does not decode"
+  same "an unchanged site" 1
+  has pub.out "(4 unchanged)"
+  noise lossy.mp3 2 0.2 -b:a 128k
+  noise good.flac 2 0.2
+  same "two tracks changed" 1
+  has pub.out "(2 copied, 2 unchanged)"
+  has pub.out "web versions: 1 made, 1 from the cache"
+  "$lumora" track p.lumora remove 4 >/dev/null 2>&1
+  same "without the damaged file" 0
+  has pub.out "(3 unchanged)"
+  # A fresh cache: the dry run writes none, so the publish encodes all.
+  rm -rf xdg site
+  "$lumora" publish p.lumora site --dry-run >/dev/null 2>&1
+  [ ! -e xdg ] || fail "the dry run wrote to the cache: $(find xdg)"
+  same "a fresh cache" 0
+  has pub.out "web versions: 2 made, 0 from the cache"
   ;;
 *)
   fail "unknown group $group"

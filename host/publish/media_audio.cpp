@@ -77,6 +77,11 @@ bool ReadMediaTags(const std::string& path, MediaTags& tags) {
   return module && module->tags(path, tags);
 }
 
+bool DecodesToTheEnd(const std::string& path, std::string& error) {
+  const AudioModule* module = Module(error);
+  return module && module->decodes(path, error);
+}
+
 std::string AudioEncoderVersion() {
   std::string error;
   const AudioModule* module = Module(error);

@@ -54,6 +54,10 @@ struct MediaTags {
 // False with tags.error when the file holds no audio stream FFmpeg reads.
 bool ReadMediaTags(const std::string& path, MediaTags& tags);
 
+// Whether path decodes to its end, as a web version would read it: what a
+// dry run tells of a source it does not encode.
+bool DecodesToTheEnd(const std::string& path, std::string& error);
+
 // Names the encoder and its library version: part of every cache key.
 std::string AudioEncoderVersion();
 
@@ -77,4 +81,5 @@ struct AudioModule {
                     std::string& error);
   std::string (*version)();
   bool (*tags)(const std::string& path, MediaTags& tags);
+  bool (*decodes)(const std::string& path, std::string& error);
 };

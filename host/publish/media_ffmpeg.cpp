@@ -99,6 +99,13 @@ bool ReadTags(const std::string& path, MediaTags& tags) {
   return true;
 }
 
+bool Decodes(const std::string& path, std::string& error) {
+  Source source;
+  return media::OpenSource(path, source, error) &&
+         media::DecodeAll(
+             source, [](AVFrame*) { return true; }, error);
+}
+
 std::string EncoderVersion() {
   return std::string("aac-lc/") + LIBAVCODEC_IDENT + "/" + std::to_string(avcodec_version()) + "/" +
          LIBAVFORMAT_IDENT;
@@ -108,6 +115,7 @@ std::string EncoderVersion() {
 
 // The module's one entry point, found by name when it is loaded.
 extern "C" __attribute__((visibility("default"))) const AudioModule* LumoraAudioModule() {
-  static const AudioModule module{Probe, Measure, media::Transcode, EncoderVersion, ReadTags};
+  static const AudioModule module{Probe,          Measure,  media::Transcode,
+                                  EncoderVersion, ReadTags, Decodes};
   return &module;
 }

@@ -213,9 +213,10 @@ void Transcode(CMediaCache& cache, const std::string& version, const PlannedFile
     job.fromCache = true;
     return;
   }
-  // A dry run names the entry the publish would make.
+  // A dry run names the entry the publish would make, from a source that
+  // decodes as the publish's would.
   if (settings.dryRun) {
-    job.entry = entry;
+    if (DecodesToTheEnd(file.source, job.error)) job.entry = entry;
     return;
   }
   // Written under a temporary name that a signal removes, renamed once whole.
@@ -323,7 +324,7 @@ bool PlanWithWebVersions(const MediaSettings& settings, const std::vector<Job>& 
       outcome.undecodable.push_back(file.what + " has no web version: its file " + file.source +
                                     ": " + job.error + "; published as it is");
     }
-    if (original && job.probe.audio && !job.probe.lossless &&
+    if (original && job.probe.audio &&
         !PlaysInEveryBrowser(job.probe.container, job.probe.codec, job.probe.channels)) {
       outcome.notEverywhere.push_back(file.what + " (" + file.source + ", " +
                                       FormatName(job.probe) +
