@@ -161,8 +161,11 @@ cache)
   has out "web versions: 2 made, 0 from the cache"
   run 0 publish p.lumora site --cache mine
   has out "web versions: 2 made, 0 from the cache"
-  # Entries unused for 30 days go during a publish; used ones stay.
+  # Entries unused for 30 days go during a publish; used ones stay. The
+  # cache is looked through at most once a day: a day has passed here.
   touch -a -d '40 days ago' mine/*.m4a
+  [ -f mine/pruned ] || fail "the publish did not note when it pruned the cache"
+  touch -d '2 days ago' mine/pruned
   run 0 publish p.lumora site --cache mine --media-quality frugal
   [ "$(ls mine/*.m4a | wc -l)" -eq 2 ] || fail "old entries stayed: $(ls mine)"
   ;;

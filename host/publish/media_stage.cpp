@@ -9,6 +9,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -20,6 +21,7 @@
 #include "host/publish/media_audio.h"
 #include "host/publish/media_cache.h"
 #include "host/publish/media_cover.h"
+#include "host/publish/media_index.h"
 #include "host/publish/media_progress.h"
 
 const char kMediaOptionsHelp[] =
@@ -161,6 +163,40 @@ void Probe(CMediaCache& cache, const std::string& version, const PlannedFile& fi
   cache.Store(memo, ProbeText(job.probe), ignored);
 }
 
+// What the index keeps of a job: a track's probe, or a cover's web format
+// (empty when it has none), tab-separated.
+std::string FactsOf(const Job& job) {
+  std::string facts = job.cover ? "c\t" + job.extension : "t\t" + ProbeText(job.probe);
+  std::replace(facts.begin() + 2, facts.end(), '\t', ' ');
+  if (!job.cover) std::replace(facts.begin(), facts.end(), '\n', '\t');
+  while (!facts.empty() && facts.back() == '\t') facts.pop_back();
+  return facts;
+}
+
+// The job's facts from the index; false when they do not read as a job of
+// its kind.
+bool FromFacts(const std::string& facts, Job& job) {
+  std::vector<std::string> fields;
+  std::istringstream in(facts);
+  for (std::string field; std::getline(in, field, '\t');) fields.push_back(field);
+  if (fields.empty() || fields[0] != (job.cover ? "c" : "t")) return false;
+  if (job.cover) {
+    job.extension = fields.size() > 1 ? fields[1] : std::string();
+    return true;
+  }
+  fields.resize(10);
+  job.probe.recognised = fields[1] == "1";
+  job.probe.audio = fields[2] == "1";
+  job.probe.lossless = fields[3] == "1";
+  job.probe.bitRate = std::atoll(fields[4].c_str());
+  job.probe.album = fields[5];
+  job.probe.container = fields[6];
+  job.probe.codec = fields[7];
+  job.probe.channels = std::atoi(fields[8].c_str());
+  job.probe.error = fields[9];
+  return true;
+}
+
 bool Measure(CMediaCache& cache, const std::string& version, const PlannedFile& file, Job& job) {
   const std::string memo = cache.EntryPath(HashText(job.hash + "loudness" + version), ".loudness");
   std::vector<std::string> lines;
@@ -178,6 +214,18 @@ bool Measure(CMediaCache& cache, const std::string& version, const PlannedFile& 
        << job.loudness.seconds << '\n';
   std::string ignored;
   cache.Store(memo, text.str(), ignored);
+  return true;
+}
+
+// The cover's web version in the cache, of the format the index names (a
+// cover that has none: true, with nothing to publish in its place).
+bool CoverFromCache(CMediaCache& cache, Job& job) {
+  if (job.extension.empty()) return true;
+  const std::string entry =
+      cache.EntryPath(HashText(job.hash + CoverEncoderVersion()), job.extension);
+  if (!cache.Use(entry)) return false;
+  job.entry = entry;
+  job.fromCache = true;
   return true;
 }
 
@@ -309,6 +357,18 @@ void ChooseGains(std::vector<Job*>& tracks, double target) {
   }
 }
 
+// Prunes the cache at most once a day: its entries go after 30 days unused,
+// and reading every entry's times would cost an unchanged publish of a
+// large site more than all the rest of its media.
+void PruneDaily(CMediaCache& cache) {
+  const std::string stamp = cache.EntryPath("pruned", "");
+  struct stat info {};
+  if (stat(stamp.c_str(), &info) == 0 && std::time(nullptr) - info.st_mtime < 24 * 3600) return;
+  cache.Prune();
+  std::string ignored;
+  cache.Store(stamp, "", ignored);
+}
+
 // Lists what has no web version (and, with original, what some browser
 // cannot play), counts the web versions by reason and plans the
 // publication again, each web version under its source's name with its own
@@ -368,7 +428,7 @@ bool PublishWebMedia(const MediaSettings& settings, PublishPlanInput& input, Pub
     cache.OpenToRead(settings.cacheFolder);
   } else {
     if (!cache.Open(settings.cacheFolder, error)) return false;
-    cache.Prune();
+    PruneDaily(cache);
   }
   std::vector<Job> jobs;
   for (size_t i = 0; i < plan.files.size(); ++i) {
@@ -384,19 +444,29 @@ bool PublishWebMedia(const MediaSettings& settings, PublishPlanInput& input, Pub
   const std::string version = KnownEncoderVersion(cache, error);
   if (version.empty()) return false;
 
+  CMediaIndex index;
+  index.Load(
+      cache.EntryPath(HashText("index\n" + version + "\n" + CoverEncoderVersion()), ".index"));
   CMediaProgress progress(settings.progress, jobs.size());
   // First what each source is (and the covers, which need nothing else);
   // the gains need every track's loudness before any track is encoded.
   OnEveryCore(jobs.size(), [&](size_t j) {
     Job& job = jobs[j];
     const PlannedFile& file = plan.files[job.file];
-    job.hash = cache.ContentHash(file.source, file.info);
+    const std::string key = CMediaIndex::KeyOf(file.source, file.info);
+    std::string facts;
+    const bool indexed = index.Find(key, job.hash, facts) && FromFacts(facts, job);
+    if (!indexed) job.hash = cache.ContentHash(file.source, file.info);
     if (job.hash.empty()) {
       job.error = "it cannot be read";
     } else if (job.cover) {
-      MakeCover(cache, settings.dryRun, file, job);
+      if (!indexed || !CoverFromCache(cache, job)) MakeCover(cache, settings.dryRun, file, job);
+      if (!indexed && job.error.empty()) index.Keep(key, job.hash, FactsOf(job));
     } else {
-      Probe(cache, version, file, job);
+      if (!indexed) {
+        Probe(cache, version, file, job);
+        index.Keep(key, job.hash, FactsOf(job));
+      }
       // A file of no format FFmpeg knows is copied as before: it may be
       // anything the browser plays; one it knows but cannot read is damaged.
       if (!job.probe.audio) {
@@ -425,5 +495,9 @@ bool PublishWebMedia(const MediaSettings& settings, PublishPlanInput& input, Pub
     progress.Done(job.fromCache);
   });
   progress.Finish();
+  // A cache that cannot keep its index still serves: the next publish
+  // reads the memos again.
+  std::string unsaved;
+  if (!settings.dryRun) index.Save(unsaved);
   return PlanWithWebVersions(settings, jobs, input, plan, outcome, error);
 }
