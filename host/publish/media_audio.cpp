@@ -40,7 +40,9 @@ bool LoadAudioModule(std::string& error) {
   static std::once_flag once;
   std::call_once(once, [] {
     const std::string path = AudioModulePath();
-    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // Bound lazily: FFmpeg's libraries bring thousands of functions, of
+    // which a publish calls a few dozen.
+    void* handle = dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL);
     using Entry = const AudioModule* (*)();
     auto entry = handle ? reinterpret_cast<Entry>(dlsym(handle, "LumoraAudioModule")) : nullptr;
     if (entry) {

@@ -479,6 +479,13 @@ bool PublishWebMedia(const MediaSettings& settings, PublishPlanInput& input, Pub
         }
       }
     }
+    // Without gains to choose, a track is encoded as soon as it is known:
+    // no core waits for the others' probes.
+    if (job.transcode && !settings.normalise) {
+      job.extension = ".m4a";
+      Transcode(cache, version, file, settings, job);
+      job.transcode = false;
+    }
     if (!job.transcode) progress.Done(job.fromCache);
   });
   std::vector<Job*> tracks;
