@@ -25,11 +25,13 @@
 #include "host/publish/media_progress.h"
 
 const char kMediaOptionsHelp[] =
-    "  --media-quality Q       web versions of lossless tracks and of tracks above\n"
-    "                          320 kbps: standard (AAC-LC .m4a at about 160 kbps, the\n"
-    "                          default), frugal (about 96 kbps) or original (every file\n"
-    "                          copied as it is, covers too); covers are scaled to at\n"
-    "                          most 512 pixels as JPEG or WebP\n"
+    "  --media-quality Q       web versions of lossless tracks, of tracks not every\n"
+    "                          browser plays and of tracks above 320 kbps: standard\n"
+    "                          (AAC-LC .m4a at about 160 kbps, the default), frugal\n"
+    "                          (about 96 kbps) or original (every file copied as it\n"
+    "                          is, covers too, naming the tracks some browser cannot\n"
+    "                          play); covers are scaled to at most 512 pixels as JPEG\n"
+    "                          or WebP\n"
     "  --loudness LUFS         bring each web version to this integrated loudness\n"
     "                          (EBU R128, true peak at most -1 dBTP); the tracks of\n"
     "                          one album in one folder share one gain\n"
