@@ -226,6 +226,14 @@ PY
   [ -f site/media/good.m4a ] || fail "the good track has no web version"
   run 0 publish p.lumora site --allow-missing
   has err "lumora: warning: media of track 2 of lumora1 has no web version"
+  # A file with no audio in it gets the same words on every publish, the
+  # cache's memo of it included.
+  ffmpeg -v error -f lavfi -i testsrc=d=1:s=64x48 -c:v mpeg4 video.mp4 || fail "cannot make video.mp4"
+  rm p.lumora && new_project video.mp4
+  for n in 1 2; do
+    run 1 publish p.lumora silent
+    has err "its file $work/video.mp4: it has no audio stream; published as it is"
+  done
   ;;
 rates)
   # Sample rates no recording has: each fails alone, the rest is published.

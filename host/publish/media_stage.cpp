@@ -429,8 +429,16 @@ bool PublishWebMedia(const MediaSettings& settings, PublishPlanInput& input, Pub
   if (settings.dryRun) {
     cache.OpenToRead(settings.cacheFolder);
   } else {
-    if (!cache.Open(settings.cacheFolder, error)) return false;
-    PruneDaily(cache);
+    // Copying everything as it is needs no cache: without one, the tracks
+    // are only looked at.
+    if (cache.Open(settings.cacheFolder, error)) {
+      PruneDaily(cache);
+    } else if (original) {
+      cache.OpenToRead(settings.cacheFolder);
+      error.clear();
+    } else {
+      return false;
+    }
   }
   std::vector<Job> jobs;
   for (size_t i = 0; i < plan.files.size(); ++i) {
