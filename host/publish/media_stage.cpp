@@ -22,6 +22,7 @@
 #include "host/publish/media_cache.h"
 #include "host/publish/media_cover.h"
 #include "host/publish/media_index.h"
+#include "host/publish/media_memos.h"
 #include "host/publish/media_progress.h"
 
 const char kMediaOptionsHelp[] =
@@ -122,42 +123,13 @@ void OnEveryCore(size_t count, const Work& work) {
   for (std::thread& helper : helpers) helper.join();
 }
 
-bool ReadWords(const std::string& path, std::vector<std::string>& lines, size_t count) {
-  std::ifstream file(path);
-  std::string line;
-  lines.clear();
-  while (lines.size() < count && std::getline(file, line)) lines.push_back(line);
-  return lines.size() == count;
-}
-
-// A probe as lines of text, for its memo: each field on one line.
-std::string ProbeText(const AudioProbe& probe) {
-  std::string text;
-  for (std::string field :
-       {std::string(probe.recognised ? "1" : "0"), std::string(probe.audio ? "1" : "0"),
-        std::string(probe.lossless ? "1" : "0"), std::to_string(probe.bitRate), probe.album,
-        probe.container, probe.codec, std::to_string(probe.channels), probe.error}) {
-    std::replace(field.begin(), field.end(), '\n', ' ');
-    text += field + '\n';
-  }
-  return text;
-}
-
 // What a source is, remembered by its content; the memo keeps the reason a
 // file is not audio, so that every publish gives the same one.
 void Probe(CMediaCache& cache, const std::string& version, const PlannedFile& file, Job& job) {
   const std::string memo = cache.EntryPath(HashText(job.hash + "probe2" + version), ".probe");
   std::vector<std::string> lines;
   if (cache.Use(memo) && ReadWords(memo, lines, 9)) {
-    job.probe.recognised = lines[0] == "1";
-    job.probe.audio = lines[1] == "1";
-    job.probe.lossless = lines[2] == "1";
-    job.probe.bitRate = std::atoll(lines[3].c_str());
-    job.probe.album = lines[4];
-    job.probe.container = lines[5];
-    job.probe.codec = lines[6];
-    job.probe.channels = std::atoi(lines[7].c_str());
-    job.probe.error = lines[8];
+    ProbeFromLines(lines, job.probe);
     return;
   }
   job.probe = ProbeAudio(file.source);
@@ -165,38 +137,15 @@ void Probe(CMediaCache& cache, const std::string& version, const PlannedFile& fi
   cache.Store(memo, ProbeText(job.probe), ignored);
 }
 
-// What the index keeps of a job: a track's probe, or a cover's web format
-// (empty when it has none), tab-separated.
+// What the index keeps of a job: a track's probe, or a cover's web format.
 std::string FactsOf(const Job& job) {
-  std::string facts = job.cover ? "c\t" + job.extension : "t\t" + ProbeText(job.probe);
-  std::replace(facts.begin() + 2, facts.end(), '\t', ' ');
-  if (!job.cover) std::replace(facts.begin(), facts.end(), '\n', '\t');
-  while (!facts.empty() && facts.back() == '\t') facts.pop_back();
-  return facts;
+  return job.cover ? CoverFacts(job.extension) : TrackFacts(job.probe);
 }
 
 // The job's facts from the index; false when they do not read as a job of
 // its kind.
 bool FromFacts(const std::string& facts, Job& job) {
-  std::vector<std::string> fields;
-  std::istringstream in(facts);
-  for (std::string field; std::getline(in, field, '\t');) fields.push_back(field);
-  if (fields.empty() || fields[0] != (job.cover ? "c" : "t")) return false;
-  if (job.cover) {
-    job.extension = fields.size() > 1 ? fields[1] : std::string();
-    return true;
-  }
-  fields.resize(10);
-  job.probe.recognised = fields[1] == "1";
-  job.probe.audio = fields[2] == "1";
-  job.probe.lossless = fields[3] == "1";
-  job.probe.bitRate = std::atoll(fields[4].c_str());
-  job.probe.album = fields[5];
-  job.probe.container = fields[6];
-  job.probe.codec = fields[7];
-  job.probe.channels = std::atoi(fields[8].c_str());
-  job.probe.error = fields[9];
-  return true;
+  return job.cover ? CoverFromFacts(facts, job.extension) : TrackFromFacts(facts, job.probe);
 }
 
 bool Measure(CMediaCache& cache, const std::string& version, const PlannedFile& file, Job& job) {
@@ -287,42 +236,6 @@ void Transcode(CMediaCache& cache, const std::string& version, const PlannedFile
   job.entry = entry;
 }
 
-// The encoder's version for the cache keys, without loading FFmpeg where
-// the cache has recorded it for these very files: the module and the
-// libraries it links, by identity (a new build or package is a new
-// identity), and the library path that could pick others. Loads the
-// module otherwise; empty with error when it cannot be loaded.
-std::string KnownEncoderVersion(CMediaCache& cache, std::string& error) {
-  std::string identity;
-  std::vector<std::string> files{AudioModulePath()};
-  for (std::string& library : AudioModuleLibraries()) files.push_back(std::move(library));
-  for (const std::string& path : files) {
-    struct stat info {};
-    if (stat(path.c_str(), &info) != 0) {
-      identity.clear();
-      break;
-    }
-    identity += path + ' ' + std::to_string(info.st_dev) + ' ' + std::to_string(info.st_ino) + ' ' +
-                std::to_string(info.st_size) + ' ' + std::to_string(info.st_mtim.tv_sec) + '.' +
-                std::to_string(info.st_mtim.tv_nsec) + '\n';
-  }
-  const char* libraryPath = std::getenv("LD_LIBRARY_PATH");
-  const std::string record = identity.empty()
-                                 ? std::string()
-                                 : cache.EntryPath(HashText("encoder\n" + identity + "\n" +
-                                                            (libraryPath ? libraryPath : "")),
-                                                   ".encoder");
-  std::vector<std::string> lines;
-  if (!record.empty() && cache.Use(record) && ReadWords(record, lines, 1) && !lines[0].empty()) {
-    return lines[0];
-  }
-  if (!LoadAudioModule(error)) return {};
-  const std::string version = AudioEncoderVersion();
-  std::string ignored;
-  if (!record.empty()) cache.Store(record, version + '\n', ignored);
-  return version;
-}
-
 // One gain for the tracks of an album in one folder (a track without an
 // album tag is its own album): the loudness of their joined programme,
 // limited so that the loudest true peak stays under the limit.
@@ -357,18 +270,6 @@ void ChooseGains(std::vector<Job*>& tracks, double target) {
     }
     for (Job* job : members) job->gainDb = gain;
   }
-}
-
-// Prunes the cache at most once a day: its entries go after 30 days unused,
-// and reading every entry's times would cost an unchanged publish of a
-// large site more than all the rest of its media.
-void PruneDaily(CMediaCache& cache) {
-  const std::string stamp = cache.EntryPath("pruned", "");
-  struct stat info {};
-  if (stat(stamp.c_str(), &info) == 0 && std::time(nullptr) - info.st_mtime < 24 * 3600) return;
-  cache.Prune();
-  std::string ignored;
-  cache.Store(stamp, "", ignored);
 }
 
 // Lists what has no web version (and, with original, what some browser
