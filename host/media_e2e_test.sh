@@ -153,6 +153,10 @@ cache)
   run 0 publish p.lumora site
   has out "web versions: 0 made, 2 from the cache"
   has out "(2 unchanged)"
+  # What is published and cached needs nothing of FFmpeg: its module stays
+  # unloaded.
+  LD_DEBUG=files "$lumora" publish p.lumora site >out 2>loader.txt || fail "the publish failed"
+  grep -q 'lumora-media\.so' loader.txt && fail "an unchanged publish loaded the FFmpeg module"
   run 0 publish p.lumora other
   has out "web versions: 0 made, 2 from the cache"
   cmp -s site/media/a.m4a other/media/a.m4a || fail "a new OUTDIR got another web version"
