@@ -7,9 +7,11 @@
 
 // root: the player's element; toggle: the control; on: the listener
 // registry; closeDrawer(): shuts the player's drawer, false when none was open.
+var marks = 0;
+
 export function wireFullPlayer(root, toggle, on, closeDrawer) {
   if (!toggle) return {stop: function() {}};
-  var step = null;  // the history entry the open view pushed
+  var step = null;  // the mark of the history entry the open view pushed
   var goingBack = false;  // a shutting's history.back() not yet arrived
 
   function isOpen() {
@@ -19,10 +21,14 @@ export function wireFullPlayer(root, toggle, on, closeDrawer) {
     root.classList.toggle('is-full', open);
     toggle.setAttribute('aria-expanded', open ? 'true' : 'false');
   }
+  // history.state is a copy of what was pushed: entries are told by a mark.
+  function ours() {
+    return !!step && !!history.state && history.state.lumoraFullPlayer === step;
+  }
   function push() {
-    step = {lumoraFullPlayer: root.id || true};
+    step = (root.id || 'player') + ' ' + ++marks;
     try {
-      history.pushState(step, '');
+      history.pushState({lumoraFullPlayer: step}, '');
     } catch (err) {
       step = null;  // a sandboxed page: Esc and the toggle still shut it
     }
@@ -35,11 +41,14 @@ export function wireFullPlayer(root, toggle, on, closeDrawer) {
   }
   // fromHistory: the browser went back already.
   function shut(fromHistory) {
+    var within = root.contains(document.activeElement);
     closeDrawer();
     show(false);
-    var pushed = step;
+    // The focus stays in the player, on the control that is left in view.
+    if (within) toggle.focus();
+    var back = !fromHistory && ours();
     step = null;
-    if (!fromHistory && pushed && history.state === pushed) {
+    if (back) {
       goingBack = true;
       history.back();
     }
@@ -57,13 +66,12 @@ export function wireFullPlayer(root, toggle, on, closeDrawer) {
     if (event.key !== 'Escape' && event.key !== 'Esc') return;
     event.preventDefault();
     shut(false);
-    toggle.focus();
   });
   on(window, 'popstate', function() {
     if (goingBack) {
       goingBack = false;
       if (isOpen()) push();
-    } else if (isOpen() && step && history.state !== step) {
+    } else if (isOpen() && step && !ours()) {
       shut(true);
     }
   });
