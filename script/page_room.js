@@ -1,10 +1,11 @@
 // The docks of the page's players and the room they keep at its end.
 //
-// The players stack up from the window's foot in page order, each lifted
-// (its --stack) by the shut docks below it; the one whose drawer or full
-// view is open comes forward (is-front) to the foot, over the others, until
-// it shuts. Each player's drawer may take the room its dock leaves above
-// it (--drawer-room). So that the page's last content can be scrolled
+// The players stack up from the window's foot, the page's last lowest, each
+// lifted (its --stack) by the shut docks below it; one whose drawer or full
+// view is open comes forward (is-front) over the others, and down to the
+// foot when its place leaves its drawer too little room, until it shuts.
+// Each player's drawer may take the room its dock leaves above it
+// (--drawer-room). So that the page's last content can be scrolled
 // above them, one spacer at the end of the body is as tall as the part of
 // the window they cover together, and stays the body's last child when the
 // page adds content later. All of it follows the players' sizes
@@ -13,6 +14,7 @@
 // browser has already made.
 
 var STACK_GAP = 8;  // between two docks, in pixels
+var MIN_DRAWER_ROOM = 240;  // for the head and a few rows
 
 var dock = null;  // the page's: its spacer, its members and its observers
 
@@ -23,6 +25,14 @@ function isOpen(root) {
 
 function px(value) {
   return parseFloat(value) || 0;
+}
+
+// The room a dock lifted by stack leaves above it: as much is kept at the
+// window's top as the dock keeps at its foot.
+function roomAbove(viewport, reading, stack) {
+  var margin = Math.max(8, Math.min(24, reading.base));
+  return Math.max(
+      0, Math.floor(viewport - reading.base - stack - reading.bar - reading.gap - margin));
 }
 
 function update() {
@@ -44,25 +54,28 @@ function update() {
       height: m.shutHeight
     };
   });
+  // The last player of the page docks lowest, so that the stack reads in
+  // the page's order from the top down.
   var lift = 0;
-  members.forEach(function(m, i) {
+  for (var i = members.length - 1; i >= 0; --i) {
+    var m = members[i];
     var r = readings[i];
-    var stack = r.open ? 0 : lift;
+    var stack = lift;
     lift += r.height + STACK_GAP;
-    // The drawer opens above the dock, leaving as much at the window's top
-    // as the dock keeps at its foot.
-    var margin = Math.max(8, Math.min(24, r.base));
-    var room = Math.max(0, Math.floor(viewport - r.base - stack - r.bar - r.gap - margin));
+    // An open player with too little room above its place comes down to
+    // the foot, over the others.
+    if (r.open && stack && roomAbove(viewport, r, stack) < MIN_DRAWER_ROOM) stack = 0;
     if (stack !== m.stack) {
       m.stack = stack;
       m.root.style.setProperty('--stack', stack + 'px');
     }
-    if (room !== m.room) {
-      m.room = room;
-      m.root.style.setProperty('--drawer-room', room + 'px');
+    var drawerRoom = roomAbove(viewport, r, stack);
+    if (drawerRoom !== m.room) {
+      m.room = drawerRoom;
+      m.root.style.setProperty('--drawer-room', drawerRoom + 'px');
     }
     m.root.classList.toggle('is-front', r.open && members.length > 1);
-  });
+  }
   var top = viewport;
   members.forEach(function(m) {
     var box = m.root.getBoundingClientRect();
