@@ -46,7 +46,7 @@ export function reachFaults(page, id) {
       if (!shown(control) || control.closest('[inert]')) continue;
       if (!drawerOpen && drawer.contains(control)) continue;
       // The part of the control that its scrolling boxes let show.
-      let box = control.getBoundingClientRect();
+      const box = control.getBoundingClientRect();
       let clip = {left: box.left, top: box.top, right: box.right, bottom: box.bottom};
       for (let e = control.parentElement; e && e !== root.parentElement; e = e.parentElement) {
         const style = getComputedStyle(e);
