@@ -49,7 +49,8 @@ grep -qF 'data-url="audio\lossy/Tone One.mp3"' "$page" || fail "media reference"
 grep -qF 'data-title="A &quot;quoted&quot; &lt;title&gt;"' "$page" || fail "title escaping"
 grep -qF 'data-url="https://x.example/a.mp3?a=1&amp;b=2"' "$page" || fail "URL reference"
 grep -qF 'data-mood="rock &amp; roll"' "$page" || fail "mood chip"
-[ "$(grep -o '<path d="M' "$page" | wc -l)" -eq 8 ] || fail "eight icons with outlines"
+# The eight icons of the settings and the compact dock's toggle.
+[ "$(grep -o '<path d="M' "$page" | wc -l)" -eq 9 ] || fail "nine icons with outlines"
 grep -qF '@media (max-width: 768px) {' out/style.css || fail "breakpoint 768"
 grep -qF '@media (max-width: 480px) {' out/style.css || fail "breakpoint 480"
 [ "$(grep -n '@media (max-width: 768px) {' out/style.css | head -1 | cut -d: -f1)" -lt \

@@ -15,6 +15,7 @@
 import {makeAnnouncer} from './announcer.js';
 import {makeDock} from './dock.js';
 import {afterFirstPaint} from './dom.js';
+import {wireFullPlayer} from './full_player.js';
 import {wireKeys} from './keys.js';
 import {makeListeners} from './listeners.js';
 import {makeMedia} from './media.js';
@@ -145,6 +146,9 @@ function makeParts(player, byId) {
     },
     closeDrawer: player.queue.closeDrawer
   });
+  // Its Esc is heard after the drawer's, which shuts the drawer first.
+  player.full =
+      wireFullPlayer(player.root, byId('dockToggle'), player.on, player.queue.closeDrawer);
 }
 
 // Puts back the choices kept from the last visit: volume and mute,
@@ -211,7 +215,7 @@ function startPlayer(selector) {
   player.visualiser.build();
   var announcer = makeAnnouncer(root);
   var unname = nameRegion(root);
-  var giveRoom = keepRoom(root, listeners.on);
+  var giveRoom = keepRoom(root);
   var member = {
     pause: function() {
       player.media.pause();
@@ -229,6 +233,7 @@ function startPlayer(selector) {
     destroy: function() {
       if (players.get(root) !== handle) return;
       players.delete(root);
+      player.full.stop();
       listeners.removeAll();
       leavePage();
       giveRoom();
