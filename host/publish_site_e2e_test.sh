@@ -301,7 +301,7 @@ dryrun)
   [ ! -e cache ] || fail "a dry run made the cache"
   has out "would write     index.html"
   has out "would copy      media/a.ogg (from $work/proj/music/a.ogg)"
-  has out "dry run: would publish 1 player and 3 local files to $work/site/index.html: 3 to copy"
+  has out "dry run: would publish 1 player and 3 local files to $work/site/index.html; nothing was written"
   # Renamed and unchanged files, and missing ones, after a real publish.
   mkdir proj/more
   printf 'other' >proj/more/a.ogg
@@ -316,7 +316,7 @@ dryrun)
   has out "unchanged       media/a.ogg"
   has out "unchanged       media/a-2.ogg"
   has out "would skip      media/gone.ogg: its file $work/proj/music/gone.ogg does not exist"
-  has out "0 to copy, 0 web versions, 4 unchanged, 1 missing; nothing was written"
+  has out "dry run: would publish 1 player and 4 local files (4 unchanged) to $work/site/index.html (incomplete); nothing was written"
   printf 'changed' >proj/more/a.ogg
   run 0 publish proj/p.lmp site --dry-run --allow-missing
   has out "would copy      media/a-2.ogg (renamed from $work/proj/more/a.ogg)"

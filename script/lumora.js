@@ -15,6 +15,7 @@
 import {makeAnnouncer} from './announcer.js';
 import {makeDock} from './dock.js';
 import {afterFirstPaint} from './dom.js';
+import {wireFullPlayer} from './full_player.js';
 import {wireKeys} from './keys.js';
 import {wireLinkButton} from './link_button.js';
 import {makeListeners} from './listeners.js';
@@ -161,6 +162,9 @@ function makeParts(player, byId) {
     },
     closeDrawer: player.queue.closeDrawer
   });
+  // Its Esc is heard after the drawer's, which shuts the drawer first.
+  player.full =
+      wireFullPlayer(player.root, byId('dockToggle'), player.on, player.queue.closeDrawer);
 }
 
 // Puts back the choices kept from the last visit: volume and mute,
@@ -227,7 +231,7 @@ function startPlayer(selector) {
   player.visualiser.build();
   var announcer = player.announcer = makeAnnouncer(root);
   var unname = nameRegion(root);
-  var giveRoom = keepRoom(root, listeners.on);
+  var giveRoom = keepRoom(root);
   var member = {
     pause: function() {
       player.media.pause();
@@ -245,6 +249,7 @@ function startPlayer(selector) {
     destroy: function() {
       if (players.get(root) !== handle) return;
       players.delete(root);
+      player.full.stop();
       listeners.removeAll();
       leavePage();
       giveRoom();

@@ -66,11 +66,21 @@ if [ "$fuzz_seconds" -gt 0 ] && [ $# -eq 0 ]; then
   fuzz=$build-fuzz
   CXX=clang++ cmake -S "$root" -B "$fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMORA_BUILD_FUZZ=ON \
     -DLUMORA_BUILD_TESTS=OFF -DLUMORA_BUILD_BENCH=OFF >/dev/null
-  targets=(data_reader_fuzz record_fuzz project_file_fuzz)
+  targets=(data_reader_fuzz record_fuzz project_file_fuzz media_fuzz)
   cmake --build "$fuzz" -j "$jobs" --target "${targets[@]}"
   for target in "${targets[@]}"; do
     corpus=$fuzz/corpus/$target
     mkdir -p "$corpus"
+    # The media target starts from a few short files of the common kinds,
+    # which its mutations then damage; from nothing it would rarely get past
+    # the format probes.
+    if [ "$target" = media_fuzz ] && [ -z "$(ls -A "$corpus")" ]; then
+      for seed in wav flac mp3 ogg m4a:alac aiff; do
+        ffmpeg -v error -f lavfi -i sine=d=0.05:r=8000 -c:a "${seed#*:}" "$corpus/seed.${seed%%:*}" \
+          2>/dev/null || ffmpeg -v error -f lavfi -i sine=d=0.05:r=8000 "$corpus/seed.${seed%%:*}" ||
+          true
+      done
+    fi
     bin=$(find "$fuzz" -type f -name "$target" -perm -u+x | head -n 1)
     log "fuzzing $target for $fuzz_seconds s"
     # A crash writes its input into the fuzz folder and stops the target.
