@@ -89,8 +89,13 @@ class FirefoxDriver {
     });
   }
 
-  setViewport(width, height) {
-    return this.page.setViewport({width, height});
+  // Until the page has laid itself out at the new size and drawn it.
+  async setViewport(width, height) {
+    await this.page.setViewport({width, height});
+    await this.page.waitForFunction(
+        (w, h) => innerWidth === w && innerHeight === h, {polling: 'raf'}, width, height);
+    await this.page.evaluate(
+        () => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(() => r()))));
   }
 
   close() {

@@ -62,6 +62,13 @@ const kEvaluateOn = `async (spec, source, arg) => {
   return (0, eval)('(' + source + ')')(element, arg);
 }`;
 
+// Whether fn(arg) is truthy, judged in the page, and its value if plain.
+const kTruthy = `async (source, arg) => {
+  const value = await (0, eval)('(' + source + ')')(arg);
+  if (!value) return {ok: false};
+  return {ok: true, value: value instanceof Node ? null : value};
+}`;
+
 function sourceOf(fn) {
   return typeof fn === 'function' ? fn.toString() : `() => (${fn})`;
 }
@@ -191,13 +198,14 @@ export class EnginePage {
   }
 
   // Polls fn(arg) in the page until it returns a truthy value; returns a
-  // handle of it, as Playwright does.
+  // handle of it, as Playwright does (an element's handle holds null here:
+  // only plain values cross).
   async waitForFunction(fn, arg, {timeout = kTimeout, polling = 50} = {}) {
     const source = sourceOf(fn);
     const deadline = Date.now() + timeout;
     for (;;) {
-      const value = await this.driver.evaluate(source, [arg]);
-      if (value) return {jsonValue: async () => value};
+      const found = await this.driver.evaluate(kTruthy, [source, arg]);
+      if (found.ok) return {jsonValue: async () => found.value};
       if (Date.now() > deadline) {
         throw new Error(`waitForFunction: ${timeout} ms exceeded waiting for ${source}`);
       }

@@ -65,16 +65,26 @@ if (!result.pending) delete slots[arguments[0]];
 return result;`;
 let slots = 0;
 
+// One page: a window of the session, which the driver is switched to
+// before each command.
 class WebKitDriver {
-  constructor(driver, chrome) {
-    this.driver = driver;
-    this.chrome = chrome;  // the window's size less the viewport's
+  constructor(session, handle) {
+    this.session = session;
+    this.driver = session.driver;
+    this.handle = handle;
+  }
+
+  async use() {
+    if (this.session.current === this.handle) return;
+    await this.driver.switchTo().window(this.handle);
+    this.session.current = this.handle;
   }
 
   // The driver is told not to wait for loads (with a waiting strategy its
   // scripts now and then never answered after a load); this waits for the
   // new document's DOMContentLoaded, as Playwright's goto is asked to.
   async goto(url) {
+    await this.use();
     await this.driver.get(url);
     const want = new URL(url).href;
     const deadline = Date.now() + 30000;
@@ -93,6 +103,7 @@ class WebKitDriver {
   }
 
   async evaluate(source, args) {
+    await this.use();
     const slot = ++slots;
     let result = await this.driver.executeScript(kStart, source, args, slot);
     while (result.pending) {
@@ -103,20 +114,23 @@ class WebKitDriver {
     return result.value;
   }
 
-  click(x, y) {
-    return this.driver.actions()
+  async click(x, y) {
+    await this.use();
+    await this.driver.actions()
         .move({x: Math.round(x), y: Math.round(y), origin: Origin.VIEWPORT})
         .click()
         .perform();
   }
 
-  move(x, y) {
-    return this.driver.actions()
+  async move(x, y) {
+    await this.use();
+    await this.driver.actions()
         .move({x: Math.round(x), y: Math.round(y), origin: Origin.VIEWPORT})
         .perform();
   }
 
   async press(modifiers, key) {
+    await this.use();
     let actions = this.driver.actions();
     for (const m of modifiers) actions = actions.keyDown(keyOf(m));
     actions = actions.keyDown(keyOf(key)).keyUp(keyOf(key));
@@ -135,6 +149,7 @@ class WebKitDriver {
     await this.evaluate(
         () => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(() => r()))),
         []);
+    await this.use();
     const data = await this.driver.takeScreenshot();
     if (!clip) return Buffer.from(data, 'base64');
     const cut = await this.evaluate(async (data, clip) => {
@@ -153,24 +168,28 @@ class WebKitDriver {
   }
 
   async setViewport(width, height) {
+    await this.use();
     const window = this.driver.manage().window();
-    await window.setRect({width: width + this.chrome.width, height: height + this.chrome.height});
+    const chrome = this.session.chrome;  // the window's size less the viewport's
+    await window.setRect({width: width + chrome.width, height: height + chrome.height});
     const inner = await this.evaluate(() => [innerWidth, innerHeight], []);
     if (inner[0] !== width || inner[1] !== height) {
       // The first time the window's frame is learnt.
-      this.chrome = {
-        width: this.chrome.width + width - inner[0],
-        height: this.chrome.height + height - inner[1]
+      const learnt = {
+        width: chrome.width + width - inner[0],
+        height: chrome.height + height - inner[1]
       };
-      await window.setRect({width: width + this.chrome.width, height: height + this.chrome.height});
+      this.session.chrome = learnt;
+      await window.setRect({width: width + learnt.width, height: height + learnt.height});
     }
     // The page's own answer to the resize, as a resized viewport gets.
     await this.evaluate(() => new Promise((r) => requestAnimationFrame(() => r())), []);
   }
 
-  // A page's close leaves the window for the next, with the storage a new
-  // context would have: none. What the page saves as it goes (the player
-  // remembers its track on pagehide) is dropped.
+  // The storage goes with a page, as a new context would have none; what
+  // the page saves as it goes (the player remembers its track on pagehide)
+  // is dropped. The session's last window stays, on a blank page, for the
+  // next; any other window is closed.
   async close() {
     await this.evaluate(() => {
       try {
@@ -181,37 +200,67 @@ class WebKitDriver {
         // about:blank has no storage.
       }
     }, []);
-    await this.driver.get('about:blank');
+    const session = this.session;
+    session.pages.delete(this);
+    if (session.pages.size === 0) {
+      session.spare = this.handle;
+      await this.driver.get('about:blank');
+      return;
+    }
+    await this.driver.close();
+    session.current = null;
   }
 }
 
+// Pages as Playwright's contexts and pages: each page a window of the one
+// session (they share the engine's storage, which each page's close
+// clears).
 class WebKitBrowser {
-  constructor(driver, stop) {
-    this.webkit = new WebKitDriver(driver, {width: 0, height: 0});
+  constructor(driver, firstWindow, stop) {
+    this.session = {
+      driver,
+      current: firstWindow,
+      spare: firstWindow,
+      pages: new Set(),
+      chrome: {width: 0, height: 0}
+    };
     this.stop = stop;
-    this.open = false;
+  }
+
+  async openPage(viewport) {
+    const session = this.session;
+    let handle = session.spare;
+    session.spare = null;
+    if (!handle) {
+      await session.driver.switchTo().newWindow('window');
+      handle = await session.driver.getWindowHandle();
+      session.current = handle;
+    }
+    const driver = new WebKitDriver(session, handle);
+    session.pages.add(driver);
+    await driver.setViewport(viewport.width, viewport.height);
+    const page = new EnginePage(driver);
+    let closed = false;
+    page.close = async () => {
+      if (closed) return;
+      closed = true;
+      await driver.close();
+    };
+    return page;
   }
 
   async newContext(options = {}) {
     checkContextOptions(options, 'webkit');
     const browser = this;
+    const pages = [];
     return {
       async newPage() {
-        if (browser.open) throw new Error('webkit: one page at a time');
-        browser.open = true;
-        const viewport = options.viewport || kDefaultViewport;
-        await browser.webkit.setViewport(viewport.width, viewport.height);
-        const page = new EnginePage(browser.webkit);
-        page.close = async () => {
-          if (!browser.open) return;
-          browser.open = false;
-          await browser.webkit.close();
-        };
-        this.page = page;
+        const page = await browser.openPage(options.viewport || kDefaultViewport);
+        pages.push(page);
         return page;
       },
       async close() {
-        await this.page?.close();
+        for (const page of pages) await page.close();
       },
     };
   }
@@ -281,7 +330,7 @@ export async function launchWebKit(logDir) {
                        })
                        .build();
     await driver.manage().setTimeouts({script: 60000, pageLoad: 60000});
-    return new WebKitBrowser(driver, async () => {
+    return new WebKitBrowser(driver, await driver.getWindowHandle(), async () => {
       try {
         await driver.quit();
       } finally {

@@ -9,6 +9,7 @@ import {createRequire} from 'node:module';
 import path from 'node:path';
 import {after, before, describe, it} from 'node:test';
 
+import {skipIn} from './engines.mjs';
 import {launchBrowser, makeCover, makeTone, startServer, tempDir} from './harness.mjs';
 import {PlayerPage} from './player_page.mjs';
 import {publishPage} from './site.mjs';
@@ -248,7 +249,14 @@ describe('the player on a page of the user\'s own', () => {
     assert.deepEqual(faults, []);
   });
 
-  it('draws the sliders in the accent colour with a focus ring', async (t) => {
+  // Where the engines differ for a reason outside the player.
+  const keyboardFocus = {
+    skip: skipIn({
+      firefox: 'Tab after Shift+Tab to the page goes on from the slider, not back to it',
+      webkit: 'WebKitWebDriver\'s key presses never set :focus-visible',
+    }),
+  };
+  it('draws the sliders in the accent colour with a focus ring', keyboardFocus, async (t) => {
     const {page, player} = await open(t, 'accent');
     for (const slider of ['seek', 'volume']) {
       // The thumb, before any focus ring (drawn in the accent colour too).

@@ -3,11 +3,14 @@
 // out): its display, and the process to end when done.
 import {spawn} from 'node:child_process';
 
-// Xvfb picks a free display and writes its number to descriptor 3.
+// Xvfb picks a free display and writes its number to descriptor 3. The
+// screen is twice the size of the windows (2600 x 1600, which hold every
+// viewport of the tests): the pointer starts in its middle, and would
+// hover whatever a page had there if a window covered it.
 export function startXvfb(log) {
   return new Promise((resolve, reject) => {
     const xvfb = spawn(
-        'Xvfb', ['-displayfd', '3', '-screen', '0', '2600x1600x24', '-nolisten', 'tcp'],
+        'Xvfb', ['-displayfd', '3', '-screen', '0', '5200x3200x24', '-nolisten', 'tcp'],
         {stdio: ['ignore', 'ignore', log, 'pipe']});
     let text = '';
     xvfb.stdio[3].on('data', (chunk) => {
