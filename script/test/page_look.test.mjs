@@ -290,7 +290,9 @@ describe('the player on a page of the user\'s own', () => {
   it('fits a phone: five rows, one row of chips, fingertip-sized controls', async (t) => {
     const {page, player} = await open(t, 'white', {width: 390, height: 844});
     await player.openQueue();
-    await page.waitForTimeout(400);  // the drawer's transition
+    // The drawer's transition, which WebKit may end late under load.
+    await player.waitUntil(
+        (root) => root.querySelector('.queue-drawer').getAnimations().length === 0);
     const layout = await page.evaluate((id) => {
       const root = document.getElementById(id);
       const box = (e) => e.getBoundingClientRect();
