@@ -9,7 +9,7 @@ import path from 'node:path';
 import {Builder, Key, Origin} from 'selenium-webdriver';
 
 import {checkContextOptions, EnginePage, kDefaultViewport} from './engine_page.mjs';
-import {startXvfb} from './xvfb.mjs';
+import {focusWindow, startXvfb} from './xvfb.mjs';
 
 export const kWebKitDriver = '/usr/bin/WebKitWebDriver';
 export const kMiniBrowser = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
@@ -188,8 +188,8 @@ class WebKitDriver {
 
   // The storage goes with a page, as a new context would have none; what
   // the page saves as it goes (the player remembers its track on pagehide)
-  // is dropped. The session's last window stays, on a blank page, for the
-  // next; any other window is closed.
+  // is dropped. The session's first window, the one that has the keyboard,
+  // stays on a blank page for the next; any other is closed.
   async close() {
     await this.evaluate(() => {
       try {
@@ -202,7 +202,7 @@ class WebKitDriver {
     }, []);
     const session = this.session;
     session.pages.delete(this);
-    if (session.pages.size === 0) {
+    if (this.handle === session.first) {
       session.spare = this.handle;
       await this.driver.get('about:blank');
       return;
@@ -219,10 +219,11 @@ class WebKitBrowser {
   constructor(driver, firstWindow, stop) {
     this.session = {
       driver,
+      first: firstWindow,
       current: firstWindow,
       spare: firstWindow,
       pages: new Set(),
-      chrome: {width: 0, height: 0}
+      chrome: {width: 0, height: 0},
     };
     this.stop = stop;
   }
@@ -330,6 +331,10 @@ export async function launchWebKit(logDir) {
                        })
                        .build();
     await driver.manage().setTimeouts({script: 60000, pageLoad: 60000});
+    // Without a window manager the window under the pointer has the
+    // keyboard, and none is under it (see xvfb.mjs); a window that is not
+    // focused never shows :focus-visible. The first window is given it.
+    await focusWindow(display, 'MiniBrowser');
     return new WebKitBrowser(driver, await driver.getWindowHandle(), async () => {
       try {
         await driver.quit();

@@ -55,7 +55,6 @@ describe('keyboard', () => {
       firefox: 'makes the scrolling queue list a Tab stop of its own, until the list is one stop',
     }),
   };
-  const noFocusVisible = {webkit: 'WebKitWebDriver\'s key presses never set :focus-visible'};
   const noReducedMotion = 'its driver cannot ask for reduced motion';
   it('skips the shut drawer, and enters the open one, in the tab order', tabOrder, async (t) => {
     const {page, player} = await openPlayer(t);
@@ -88,7 +87,7 @@ describe('keyboard', () => {
     assert.doesNotMatch(await focused(page), /^(chip|queue-row)/);
   });
 
-  it('rings the keyboard focus and not a click', {skip: skipIn(noFocusVisible)}, async (t) => {
+  it('rings the keyboard focus and not a click', async (t) => {
     const {page, player} = await openPlayer(t);
     const outline = (id) => page.evaluate(
         ({root, id}) => getComputedStyle(document.querySelector(`#${root} #${id}`)).outlineStyle,

@@ -253,7 +253,6 @@ describe('the player on a page of the user\'s own', () => {
   const keyboardFocus = {
     skip: skipIn({
       firefox: 'Tab after Shift+Tab to the page goes on from the slider, not back to it',
-      webkit: 'WebKitWebDriver\'s key presses never set :focus-visible',
     }),
   };
   it('draws the sliders in the accent colour with a focus ring', keyboardFocus, async (t) => {

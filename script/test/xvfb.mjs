@@ -46,3 +46,22 @@ export function grabScreen(display, {x, y, width, height}) {
     });
   });
 }
+
+// Gives the keyboard to the first visible window of a class, as a window
+// manager would.
+export function focusWindow(display, windowClass) {
+  return new Promise((resolve, reject) => {
+    const xdotool = spawn(
+        'xdotool', ['search', '--sync', '--onlyvisible', '--class', windowClass, 'windowfocus'],
+        {env: {...process.env, DISPLAY: display}, stdio: ['ignore', 'ignore', 'pipe']});
+    const err = [];
+    xdotool.stderr.on('data', (c) => err.push(c));
+    xdotool.on('error', reject);
+    xdotool.on('exit', (code) => {
+      if (code === 0)
+        resolve();
+      else
+        reject(new Error(`xdotool could not focus ${windowClass}: ${Buffer.concat(err)}`));
+    });
+  });
+}
