@@ -133,6 +133,25 @@ class Locator {
     return this.evaluate((e) => e.focus());
   }
 
+  // How many elements the selector matches now (a text filter aside).
+  count() {
+    return this.page.driver.evaluate(
+        'async (selector) => document.querySelectorAll(selector).length', [this.spec.selector]);
+  }
+
+  // Whether the element is there now and takes room on the page, as
+  // Playwright's isVisible() tells it.
+  isVisible() {
+    return this.page.driver.evaluate(
+        `async (spec) => {
+          const e = (${kResolve})(spec);
+          if (!e) return false;
+          const box = e.getBoundingClientRect();
+          return box.width > 0 && box.height > 0 && getComputedStyle(e).visibility !== 'hidden';
+        }`,
+        [this.spec]);
+  }
+
   getAttribute(name) {
     return this.evaluate((e, n) => e.getAttribute(n), name);
   }
