@@ -118,6 +118,10 @@ constexpr const char16_t* kCompactLines[] = {
     u"  #$ID$.is-full .dock-toggle svg { transform: rotate(180deg); }",
     u"  #$ID$ .queue-head { grid-template-columns: minmax(0, 1fr); gap: calc(var(--lumora-unit) * "
     u".5); padding: calc(var(--lumora-unit) * .6); }",
+    // The search field stands beside the chips here too.
+    u"  #$ID$ .queue-head { grid-template-columns: minmax(0, 1fr) minmax(0, 40%); }",
+    u"  #$ID$ .queue-title { grid-column: 1 / -1; }",
+    u"  #$ID$ .queue-search { grid-column: 2; grid-row: 2; }",
     (u"  #$ID$ .mood-chips { justify-content: flex-start; flex-wrap: nowrap; overflow-x: auto; "
      u"scrollbar-width: thin; }"),
     u"  #$ID$ .chip { flex: none; }",
@@ -137,6 +141,8 @@ constexpr const char16_t* kShortLines[] = {
     u"  #$ID$.is-full .waveform { display: none; }",
     u"  #$ID$.is-full .volume-row { max-width: none; }",
     u"  #$ID$.is-full .queue-toggle { grid-column: auto; }",
+    // Copy link stands between the volume and the toggle.
+    u"  #$ID$.is-full .volume-row { grid-template-columns: auto minmax(0, 1fr) auto auto; }",
     u"}",
 };
 
@@ -149,6 +155,10 @@ constexpr const char16_t* kSideLines[] = {
      u"row-gap: calc(var(--lumora-unit) * .3); }"),
     (u"  #$ID$ .queue-head { grid-template-columns: auto minmax(0, 1fr); padding: "
      u"calc(var(--lumora-unit) * .4) calc(var(--lumora-unit) * .6); }"),
+    // The search field ends the head's one row.
+    u"  #$ID$ .queue-head { grid-template-columns: auto minmax(0, 1fr) minmax(0, 30%); }",
+    u"  #$ID$ .queue-title { grid-column: auto; }",
+    u"  #$ID$ .queue-search { grid-column: 3; grid-row: 1; }",
     u"}",
 };
 

@@ -81,16 +81,21 @@ describe('queue keys', () => {
     const chips = await page.locator(`#${kPlayerId} .chip`).count();
     for (let i = 1; i < chips; i++) await page.keyboard.press('Tab');
     await page.keyboard.press('Tab');
+    assert.equal(await focused(page), 'queueSearch');
+    await page.keyboard.press('Tab');
     assert.deepEqual(await focusedRow(page), {n: 1, title: 'Amber 1', stops: 1, stop: true});
     await page.keyboard.press('Tab');
     assert.equal(await focused(page), 'seek');
     await page.keyboard.press('Shift+Tab');
     assert.deepEqual(await focusedRow(page), {n: 1, title: 'Amber 1', stops: 1, stop: true});
     await page.keyboard.press('Shift+Tab');
+    assert.equal(await focused(page), 'queueSearch');
+    await page.keyboard.press('Shift+Tab');
     assert.equal(await focused(page), 'chip:Chill');
 
     // A row chosen by Enter plays; the list is entered there afterwards,
     // wherever the keys had moved to since.
+    await page.keyboard.press('Tab');
     await page.keyboard.press('Tab');
     for (let i = 0; i < 5; i++) await page.keyboard.press('ArrowDown');
     await page.keyboard.press('Enter');
