@@ -41,11 +41,12 @@ const kClicks = 4;
 const kAfterScrollMs = 300;
 
 // A rising tone that swells three times a second, so that the visualiser's
-// bars move all the time, as with music.
+// bars move all the time, as with music; 16-bit, which every browser plays
+// (publishing warns of sox's own 32-bit samples, a line for every track).
 function tone(file, seconds) {
   execFileSync('sox', [
-    '-n', '-r', '8000', '-c', '1', file, 'synth', String(seconds), 'sine', '100-3000', 'tremolo',
-    '3', '60'
+    '-n', '-r', '8000', '-c', '1', '-b', '16', file, 'synth', String(seconds), 'sine', '100-3000',
+    'tremolo', '3', '60'
   ]);
   return file;
 }
