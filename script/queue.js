@@ -123,14 +123,11 @@ function wireList(list, on, rows, player, checkSoon) {
     showCover(image, {cover: ''}, '');
   }, true);
   on(list, 'scroll', checkSoon, {passive: true});
-  wireListKeys(
-      list, on, rows,
-      function(position) {
-        return player.tracks.at(rows.trackAt(position)).title;
-      },
-      function() {
-        return rows.positionOf(player.currentIndex());
-      });
+  wireListKeys(list, on, rows, function(position) {
+    return player.tracks.at(rows.trackAt(position)).title;
+  }, function() {
+    return rows.positionOf(player.currentIndex());
+  });
 }
 
 // The queue of one player. elements holds its list, drawer, toggle and
