@@ -5,9 +5,10 @@
 set -u
 host=$1
 declare -A may=(
-  [cli]="plugin library publish project text"
+  [cli]="plugin library media publish project text"
   [plugin]="project text"
-  [library]="publish project text"
+  [library]="media publish project text"
+  [media]="publish project text"
   [publish]="project text"
   [project]=""
   [text]=""

@@ -21,7 +21,7 @@
 #include "host/cli/publish_report.h"
 #include "host/cli/publish_usage.h"
 #include "host/cli/sample_tracks.h"
-#include "host/publish/media_stage.h"
+#include "host/media/media_stage.h"
 #include "host/publish/page_template_file.h"
 #include "host/publish/page_writer.h"
 #include "host/publish/publish_plan.h"

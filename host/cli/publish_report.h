@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <filesystem>
 
-#include "host/publish/media_stage.h"
+#include "host/media/media_stage.h"
 #include "host/publish/publish_plan.h"
 
 // The summary a publish prints, and a dry run with what it would do: one

@@ -1,6 +1,6 @@
 #include "host/cli/publish_usage.h"
 
-#include "host/publish/media_stage.h"
+#include "host/media/media_stage.h"
 
 namespace {
 

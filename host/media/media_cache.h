@@ -1,5 +1,5 @@
 // The cache of web versions: $XDG_CACHE_HOME/lumora (else ~/.cache/lumora)
-// or a folder of the user's choice, lumora's own (host/publish/cache_folder.h
+// or a folder of the user's choice, lumora's own (host/media/cache_folder.h
 // gives its checks, layout and clean-up). An entry is named by a hash of its
 // source's content, the settings and the encoder's version, so a changed
 // source, setting or encoder never meets an old entry. Entries are written
@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "host/media/cache_folder.h"
 #include "host/project/pending_file.h"
-#include "host/publish/cache_folder.h"
 
 class CMediaCache {
  public:

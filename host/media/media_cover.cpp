@@ -1,4 +1,4 @@
-#include "host/publish/media_cover.h"
+#include "host/media/media_cover.h"
 
 #include <QBuffer>
 #include <QFile>

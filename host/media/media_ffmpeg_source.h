@@ -17,7 +17,7 @@ extern "C" {
 #include <string>
 #include <string_view>
 
-#include "host/publish/media_audio.h"
+#include "host/media/media_audio.h"
 
 namespace media {
 

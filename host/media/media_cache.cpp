@@ -1,4 +1,4 @@
-#include "host/publish/media_cache.h"
+#include "host/media/media_cache.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

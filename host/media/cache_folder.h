@@ -1,4 +1,4 @@
-// The folder of the media cache (host/publish/media_cache.h), checked as ssh
+// The folder of the media cache (host/media/media_cache.h), checked as ssh
 // checks a folder of keys and marked as lumora's own, and its clean-up.
 //
 // The folder is trusted only when it is this user's and no one else can

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "host/publish/media_audio.h"
+#include "host/media/media_audio.h"
 
 // Whether current Chromium, Firefox and Safari, on the desktop and on
 // phones, all play this container and codec in an audio element.

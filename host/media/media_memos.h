@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "host/publish/media_audio.h"
-#include "host/publish/media_cache.h"
+#include "host/media/media_audio.h"
+#include "host/media/media_cache.h"
 
 // A probe as lines of text, each field on one line, and back from those
 // lines (at least nine).

@@ -1,6 +1,6 @@
 // Web versions in a publication: between the plan and the copy, each local
 // track that is lossless, that some browser cannot play or that is above
-// kCopiedBitRate (host/publish/browser_formats.h decides) gets an AAC-LC
+// kCopiedBitRate (host/media/browser_formats.h decides) gets an AAC-LC
 // .m4a version and each cover a small JPEG or WebP, made on every core or
 // taken from the cache. The plan is then made again with the web versions'
 // names, and their cache entries become the files the copy publishes. A
@@ -12,7 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "host/publish/browser_formats.h"
+#include "host/media/browser_formats.h"
 #include "host/publish/publish_plan.h"
 #include "host/text/options.h"
 

@@ -1,4 +1,4 @@
-#include "host/publish/media_stage.h"
+#include "host/media/media_stage.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,13 +15,13 @@
 #include <sstream>
 #include <thread>
 
-#include "host/publish/browser_formats.h"
-#include "host/publish/media_audio.h"
-#include "host/publish/media_cache.h"
-#include "host/publish/media_cover.h"
-#include "host/publish/media_index.h"
-#include "host/publish/media_memos.h"
-#include "host/publish/media_progress.h"
+#include "host/media/browser_formats.h"
+#include "host/media/media_audio.h"
+#include "host/media/media_cache.h"
+#include "host/media/media_cover.h"
+#include "host/media/media_index.h"
+#include "host/media/media_memos.h"
+#include "host/media/media_progress.h"
 
 const char kMediaOptionsHelp[] =
     "  --media-quality Q       web versions of lossless tracks, of tracks not every\n"

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/publish/media_ffmpeg_source.h"
+#include "host/media/media_ffmpeg_source.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   media::Source source;

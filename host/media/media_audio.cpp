@@ -1,4 +1,4 @@
-#include "host/publish/media_audio.h"
+#include "host/media/media_audio.h"
 
 #include <dlfcn.h>
 

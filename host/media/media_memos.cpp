@@ -1,4 +1,4 @@
-#include "host/publish/media_memos.h"
+#include "host/media/media_memos.h"
 
 #include <sys/stat.h>
 

@@ -1,4 +1,4 @@
-#include "host/publish/media_ffmpeg_source.h"
+#include "host/media/media_ffmpeg_source.h"
 
 extern "C" {
 #include <libavfilter/buffersink.h>

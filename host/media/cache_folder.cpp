@@ -1,4 +1,4 @@
-#include "host/publish/cache_folder.h"
+#include "host/media/cache_folder.h"
 
 #include <dirent.h>
 #include <fcntl.h>

@@ -1,4 +1,4 @@
-#include "host/publish/browser_formats.h"
+#include "host/media/browser_formats.h"
 
 #include <cstring>
 

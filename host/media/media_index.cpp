@@ -1,11 +1,11 @@
-#include "host/publish/media_index.h"
+#include "host/media/media_index.h"
 
 #include <ctime>
 #include <fstream>
 #include <sstream>
 
+#include "host/media/media_cache.h"
 #include "host/project/pending_file.h"
-#include "host/publish/media_cache.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The module's web versions: a source decoded, resampled, its gain applied
 // and encoded as AAC-LC into an .m4a file, in the steps below.
-#include "host/publish/media_ffmpeg_encode.h"
+#include "host/media/media_ffmpeg_encode.h"
 
 extern "C" {
 #include <libavutil/audio_fifo.h>
@@ -13,7 +13,7 @@ extern "C" {
 #include <cmath>
 #include <memory>
 
-#include "host/publish/media_ffmpeg_source.h"
+#include "host/media/media_ffmpeg_source.h"
 
 namespace media {
 namespace {

@@ -1,11 +1,11 @@
-// The FFmpeg side of host/publish/media_audio.h, built as its own module.
+// The FFmpeg side of host/media/media_audio.h, built as its own module.
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 
-#include "host/publish/media_audio.h"
-#include "host/publish/media_ffmpeg_encode.h"
-#include "host/publish/media_ffmpeg_source.h"
+#include "host/media/media_audio.h"
+#include "host/media/media_ffmpeg_encode.h"
+#include "host/media/media_ffmpeg_source.h"
 
 namespace {
 
