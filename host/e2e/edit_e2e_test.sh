@@ -7,9 +7,9 @@ set -uo pipefail
 lumora=$1
 here=$(cd "$(dirname "$0")" && pwd)
 lumora_cmd=("$lumora")
-# shellcheck source=host/e2e_lib.sh
+# shellcheck source=host/e2e/e2e_lib.sh
 source "$here/e2e_lib.sh"
-# shellcheck source=host/xvfb_lib.sh
+# shellcheck source=host/e2e/xvfb_lib.sh
 source "$here/xvfb_lib.sh"
 
 

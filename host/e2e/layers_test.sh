@@ -23,7 +23,7 @@ for part in "${!may[@]}"; do
     status=1
   done < <(grep -Hn '^#include "host/' "$host/$part"/*.cpp "$host/$part"/*.h 2>/dev/null)
 done
-for file in "$host"/*.cpp; do
+for file in "$host"/e2e/*.cpp; do
   grep -q '^#include "host/' "$file" && { echo "$file: a test program includes the host's parts"; status=1; }
 done
 [[ $status == 0 ]] && echo "host parts include one way: see host/CMakeLists.txt"

@@ -8,7 +8,7 @@ lumora=$1
 plugin=$2
 font=$3
 lumora_cmd=("$lumora" --plugin "$plugin")
-# shellcheck source=host/e2e_lib.sh
+# shellcheck source=host/e2e/e2e_lib.sh
 source "$(dirname "$0")/e2e_lib.sh"
 
 lines() {  # lines N: out has N lines

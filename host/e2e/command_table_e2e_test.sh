@@ -11,7 +11,7 @@ group=$1
 lumora=$2
 here=$(cd "$(dirname "$0")" && pwd)
 lumora_cmd=("$lumora")
-# shellcheck source=host/e2e_lib.sh
+# shellcheck source=host/e2e/e2e_lib.sh
 source "$here/e2e_lib.sh"
 
 # The commands as 'lumora --help' lists them.

@@ -5,7 +5,7 @@ set -uo pipefail
 lumora=$1
 tag=$2
 lumora_cmd=("$lumora")
-# shellcheck source=host/e2e_lib.sh
+# shellcheck source=host/e2e/e2e_lib.sh
 source "$(dirname "$0")/e2e_lib.sh"
 
 

@@ -9,7 +9,7 @@ lumora=$2
 tag=$3
 # A command that hangs fails instead of holding the test.
 lumora_cmd=(timeout 60 "$lumora")
-# shellcheck source=host/e2e_lib.sh
+# shellcheck source=host/e2e/e2e_lib.sh
 source "$(dirname "$0")/e2e_lib.sh"
 
 tone() { sox -q -n -r 8000 -c 1 "$1" synth 0.2 sine 440; }

@@ -16,7 +16,7 @@ fake_plugin=$3
 build=$4
 here=$(cd "$(dirname "$0")" && pwd)
 lumora_cmd=("$lumora")
-# shellcheck source=host/e2e_lib.sh
+# shellcheck source=host/e2e/e2e_lib.sh
 source "$here/e2e_lib.sh"
 
 skip() {

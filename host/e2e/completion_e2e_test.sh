@@ -13,7 +13,7 @@ shell=${variant%-fpath}
 lumora=$2
 here=$(cd "$(dirname "$0")" && pwd)
 lumora_cmd=("$lumora")
-# shellcheck source=host/e2e_lib.sh
+# shellcheck source=host/e2e/e2e_lib.sh
 source "$here/e2e_lib.sh"
 
 for tool in tmux "$shell"; do

@@ -10,7 +10,7 @@ group=$1
 lumora=$2
 tag=$3
 lumora_cmd=("$lumora")
-# shellcheck source=host/e2e_lib.sh
+# shellcheck source=host/e2e/e2e_lib.sh
 source "$(dirname "$0")/e2e_lib.sh"
 
 # tone FILE: a short tone; sox writes FLAC, Ogg Vorbis and WAV, ffmpeg the
