@@ -45,10 +45,6 @@ PlayerAssets AssetsOf(CCorvaneExtension& object, const std::string& id) {
   return player;
 }
 
-// Tells the objects the published names, so that their markup points at the
-// files. The markup reads only a reference's file name, so one that keeps
-// its name needs no change.
-// Returns whether any reference changed.
 bool GivePublishedNames(std::vector<ObjectPtr>& objects, const PublishPlanInput& input,
                         const PublishPlan& plan) {
   bool renamed = false;
@@ -67,7 +63,6 @@ bool GivePublishedNames(std::vector<ObjectPtr>& objects, const PublishPlanInput&
   return renamed;
 }
 
-// The page fragments of one object, its references already published.
 PublishedPlayer ComposePlayer(CCorvaneExtension& object, const std::string& id,
                               const std::vector<int>& breakpoints) {
   PublishedPlayer player;
@@ -86,11 +81,6 @@ PublishedPlayer ComposePlayer(CCorvaneExtension& object, const std::string& id,
   return player;
 }
 
-// The player script is the plug-in's own file, the same for every object:
-// a new object, whose sample tracks are all addresses, writes it and nothing
-// else. It writes into a private folder, from which the script is moved into
-// place, so that the object never writes through what it finds in the site.
-// A script that does not arrive is reported with the files that did not.
 void WriteScript(const Plugin& plugin, CStringArray& rules, const PublishPlan& plan) {
   CScratchFolder scratch(plan.outFolder);
   ObjectPtr object = plugin.NewObject();

@@ -13,9 +13,6 @@
 
 namespace fs = std::filesystem;
 
-// The summary a publish prints, and a dry run with what it would do: one
-// statement of what happened to the files, "41 local files (41
-// unchanged)", or with how many were copied when some were.
 void PrintSummary(bool dryRun, size_t players, size_t files, size_t copied, size_t unchanged,
                   const std::filesystem::path& page, bool complete, bool allowMissing) {
   std::string counts;
@@ -32,8 +29,6 @@ void PrintSummary(bool dryRun, size_t players, size_t files, size_t copied, size
               counts.c_str(), page.string().c_str(), state, dryRun ? "; nothing was written" : "");
 }
 
-// "web versions: 3 made, 2 from the cache; 4 lossless, 1 not playable in
-// every browser", nothing without any.
 void PrintWebVersions(bool dryRun, const MediaOutcome& outcome) {
   if (outcome.made + outcome.fromCache == 0) return;
   std::string reasons;
@@ -47,9 +42,6 @@ void PrintWebVersions(bool dryRun, const MediaOutcome& outcome) {
               dryRun ? "to make" : "made", outcome.fromCache, reasons.c_str());
 }
 
-// What the media stage found: the tracks without a web version count as
-// files that did not arrive as asked; those some browser cannot play (with
-// --media-quality original) are warned of.
 void ReportMedia(const MediaOutcome& media, bool allowMissing) {
   for (const std::string& line : media.undecodable) {
     std::fprintf(stderr, "lumora: %s%s\n", allowMissing ? "warning: " : "", line.c_str());
@@ -59,8 +51,6 @@ void ReportMedia(const MediaOutcome& media, bool allowMissing) {
   }
 }
 
-// A dry run: what the publish would do, from the plan and the media stage
-// that the publish takes its decisions from.
 int PrintDryRun(const PublishPlan& plan, const MediaOutcome& media, size_t players, bool clean,
                 bool allowMissing) {
   auto shown = [&plan](const std::string& path) {

@@ -10,8 +10,6 @@
 
 namespace fs = std::filesystem;
 
-// The files of the plan that lie in OUTDIR, relative to it: those the
-// manifest keeps.
 std::vector<std::string> FilesInOutFolder(const PublishPlan& plan) {
   std::vector<fs::path> paths{plan.page, plan.stylesheet, plan.script, plan.playlist, plan.feed};
   for (const PlannedFile& file : plan.files) {
@@ -27,9 +25,6 @@ std::vector<std::string> FilesInOutFolder(const PublishPlan& plan) {
   return relative;
 }
 
-// What an earlier publish wrote that this one does not: the files --clean
-// removes. Only those still as written; none when the manifest is missing
-// or damaged (warning says so for a damaged one).
 std::vector<ManifestEntry> StaleFiles(const PublishPlan& plan, std::string& warning) {
   std::vector<ManifestEntry> old;
   std::string problem;
@@ -51,11 +46,6 @@ std::vector<ManifestEntry> StaleFiles(const PublishPlan& plan, std::string& warn
   return stale;
 }
 
-// Removes the stale files (with --clean), each checked again as it is
-// removed, with the folders of OUTDIR that this leaves empty (a publish
-// made them for its files), and writes the manifest: every file this
-// publish put in OUTDIR, and the stale ones still there, so that a later
-// --clean still knows them.
 void KeepManifest(const PublishPlan& plan, bool clean, bool quiet) {
   std::string warning;
   std::vector<ManifestEntry> stale = StaleFiles(plan, warning);

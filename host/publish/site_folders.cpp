@@ -4,14 +4,11 @@
 
 namespace fs = std::filesystem;
 
-// A folder as the object joins it: ending with a separator.
 std::string AsFolder(std::string path) {
   if (path.empty() || path.back() != '/') path += '/';
   return path;
 }
 
-// OUTDIR or the root folder: made when missing (unless only looked at), as
-// an absolute folder path.
 bool MakeSiteFolder(const std::string& given, bool make, std::string& folder, std::string& error) {
   std::error_code made;
   if (make) fs::create_directories(given, made);
@@ -32,7 +29,6 @@ bool MakeSiteFolder(const std::string& given, bool make, std::string& folder, st
   return true;
 }
 
-// Every folder the publish writes a file into.
 std::vector<fs::path> WrittenFolders(const PublishPlan& plan) {
   std::vector<fs::path> folders{plan.outFolder};
   for (const fs::path& folder : plan.outFolders) folders.push_back(plan.outFolder / folder);
