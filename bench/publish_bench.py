@@ -28,7 +28,7 @@ import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-CRAFT = os.path.join(HERE, "..", "host", "e2e_project.py")
+CRAFT = os.path.join(HERE, "..", "host", "e2e", "e2e_project.py")
 
 
 def timed(command, **kwargs):

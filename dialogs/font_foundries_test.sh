@@ -6,8 +6,8 @@
 # Exits 77 (skipped) when no TrueType font is installed to copy.
 set -uo pipefail
 controls_test=$1
-host=$(cd "$(dirname "$0")/../host" && pwd)
-# shellcheck source=host/e2e_lib.sh
+host=$(cd "$(dirname "$0")/../host/e2e" && pwd)
+# shellcheck source=host/e2e/e2e_lib.sh
 source "$host/e2e_lib.sh"
 
 font=$(fc-match -f '%{file}' 'sans:fontformat=TrueType')

@@ -5,10 +5,10 @@
 # Exits 77 (skipped) when Xvfb or xdotool is missing.
 set -uo pipefail
 controls_test=$1
-host=$(cd "$(dirname "$0")/../host" && pwd)
-# shellcheck source=host/e2e_lib.sh
+host=$(cd "$(dirname "$0")/../host/e2e" && pwd)
+# shellcheck source=host/e2e/e2e_lib.sh
 source "$host/e2e_lib.sh"
-# shellcheck source=host/xvfb_lib.sh
+# shellcheck source=host/e2e/xvfb_lib.sh
 source "$host/xvfb_lib.sh"
 
 QT_QPA_PLATFORM=xcb "$controls_test" --gtest_filter='RealDisplayTest.*' ||

@@ -7,11 +7,11 @@
 # Exits 77 (skipped) when Xvfb or xdotool is missing.
 set -uo pipefail
 lumora=$1
-host=$(cd "$(dirname "$0")/../host" && pwd)
+host=$(cd "$(dirname "$0")/../host/e2e" && pwd)
 lumora_cmd=("$lumora")
-# shellcheck source=host/e2e_lib.sh
+# shellcheck source=host/e2e/e2e_lib.sh
 source "$host/e2e_lib.sh"
-# shellcheck source=host/xvfb_lib.sh
+# shellcheck source=host/e2e/xvfb_lib.sh
 source "$host/xvfb_lib.sh"
 
 run 0 new p.lum

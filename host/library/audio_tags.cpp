@@ -20,8 +20,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "host/media/media_audio.h"
 #include "host/project/project_limits.h"
-#include "host/publish/media_audio.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // What the import reads from an audio file: the few tags a track needs, the
 // embedded front cover and the length. TagLib reads them; where it cannot
 // open a file or reads no length, libavformat does, through the media
-// module (host/publish/media_audio.h). Both stay behind this one function,
+// module (host/media/media_audio.h). Both stay behind this one function,
 // so the rest of the import is tested on plain values.
 #pragma once
 

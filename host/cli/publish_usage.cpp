@@ -1,0 +1,93 @@
+#include "host/cli/publish_usage.h"
+
+#include "host/media/media_stage.h"
+
+namespace {
+
+constexpr const char kPublishUsage[] =
+    "usage: lumora publish PROJECT OUTDIR [--rule EXT=FOLDER]... [--root-folder DIR]\n"
+    "                      [--shared-folder PREFIX] [--page-template FILE]\n"
+    "                      [--allow-missing] [--font-awesome-folder DIR]\n"
+    "                      [--icon-library-folder DIR] [--media-quality Q]\n"
+    "                      [--loudness LUFS] [--cache DIR] [--quiet]\n"
+    "                      [--dry-run] [--clean]\n"
+    "\n"
+    "Writes OUTDIR/index.html and OUTDIR/style.css for the project's page, the\n"
+    "player script and a copy of every local media and cover file. Files go into\n"
+    "the folder of the publish rule for their extension (the project's rules,\n"
+    "then --rule options). A relative file path in the project is relative to\n"
+    "the project file's folder.\n"
+    "\n"
+    "OUTDIR/playlist.m3u8 lists every track (its length, artist and title, its\n"
+    "address), so that the whole page opens in a desktop player. With the site's\n"
+    "address ('lumora page PROJECT --site-url URL') the page also carries sharing\n"
+    "cards (Open Graph and Twitter tags: title, description, address, picture,\n"
+    "the first local track; a page template keeps those it has) and a link to\n"
+    "OUTDIR/feed.xml, an RSS feed with an item per local track, which keeps each\n"
+    "item's first publication date. A playlist.m3u8 or feed.xml in OUTDIR that\n"
+    "lumora did not write is left as it is.\n"
+    "\n"
+    "By default a lossless track (FLAC, WAV, AIFF, ALAC), one that not every\n"
+    "current browser plays (WMA, WavPack, Musepack, Ogg, Matroska, ...) or one\n"
+    "above 320 kbps is published as a web version, AAC-LC in an .m4a file of the\n"
+    "same name, and each cover as a JPEG or WebP of at most 512 pixels; other\n"
+    "lossy tracks at or below 320 kbps are copied. Web versions are kept in the\n"
+    "cache, so an unchanged project publishes again without encoding anything.\n"
+    "A file that cannot be decoded is named and published as it is.\n"
+    "\n"
+    "Each local file is copied once, however many tracks use it; two different\n"
+    "files of the same name get names of their own (song.mp3, song-2.mp3), and\n"
+    "the page refers to each by its published name. A file whose copy in the\n"
+    "site has the same size and time (or else the same bytes) is not copied\n"
+    "again; the summary counts those as unchanged. Every file is written as a\n"
+    "new file (one already in the site is replaced by a new file renamed over\n"
+    "it), so a link in OUTDIR is replaced, never written through; a folder that\n"
+    "is a link leading out of OUTDIR is refused. Rule folders must be relative\n"
+    "paths of plain folder names (no '.', '..', quotes, '<', '>', ':', '#', '?'\n"
+    "or '%').\n"
+    "\n"
+    "Each publish lists the files it wrote into OUTDIR in OUTDIR/.lumora.manifest\n"
+    "(lumora's own record, not part of the site: it need not be uploaded). With\n"
+    "--clean, a file an earlier publish wrote there that this one no longer\n"
+    "writes (the media of a removed track) is removed, if it is still the file\n"
+    "written (same size and time, no link), and so is a folder of OUTDIR that\n"
+    "this leaves empty; a file lumora did not write is never removed, and a\n"
+    "missing or damaged manifest removes nothing.\n"
+    "\n"
+    "Exit status 0 when every file arrived, 1 when one did not (each is named on\n"
+    "standard error; everything else is still written) or the project or page\n"
+    "template is refused, 2 for a usage error (see 'lumora help').\n"
+    "\n"
+    "  --rule EXT=FOLDER       put files ending in .EXT into OUTDIR/FOLDER (repeatable;\n"
+    "                          overrides the project's rule for EXT; FOLDER may be empty)\n"
+    "  --root-folder DIR       copy media and covers below DIR instead of OUTDIR\n"
+    "  --shared-folder PREFIX  prefix of the media and cover addresses in the page\n"
+    "  --page-template FILE    write the players into this page of your own instead of\n"
+    "                          the default page: the players' rules (in a style\n"
+    "                          element) and the scripts go before its </head>, each\n"
+    "                          player where a comment <!-- lumora:ID --> with its\n"
+    "                          element id stands, else before its </body>; it is\n"
+    "                          read as a browser reads it, and one that already has\n"
+    "                          a player's id is refused; a style.css in OUTDIR that\n"
+    "                          lumora did not write is left as it is\n"
+    "  --allow-missing         files that did not arrive are warnings, exit status 0\n"
+    "  --quiet                 print neither progress, nor notes (a glass published\n"
+    "                          thicker than set, so that the texts read), nor the\n"
+    "                          summary line (problems are still reported)\n"
+    "  --dry-run               print what would be written, encoded, copied, left\n"
+    "                          unchanged, renamed, skipped and (with --clean)\n"
+    "                          removed, and change nothing on disk: no folder, no\n"
+    "                          file of the site, nothing in the cache\n"
+    "  --clean                 remove the files an earlier publish wrote into OUTDIR\n"
+    "                          that this one no longer writes\n";
+
+}  // namespace
+
+const std::string& PublishUsage() {
+  static const std::string text = [] {
+    std::string usage = kPublishUsage;
+    usage.insert(usage.find("  --quiet"), kMediaOptionsHelp);
+    return usage;
+  }();
+  return text;
+}
