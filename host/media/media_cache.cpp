@@ -171,26 +171,13 @@ bool CMediaCache::ReadText(const std::string& path, std::string& text) const {
   return true;
 }
 
-bool CMediaCache::Store(const std::string& path, const std::string& bytes,
+bool CMediaCache::Write(const std::string& path, const std::string& bytes, bool checked,
                         std::string& error) const {
   if (readOnly_) return true;
   CCacheWrite file;
   std::string reason;
   if (!file.Create(*this, path, reason) || !file.Write(bytes, reason) ||
-      !file.Commit(false, reason)) {
-    error = "cannot write " + path + ": " + reason;
-    return false;
-  }
-  return true;
-}
-
-bool CMediaCache::StoreEntry(const std::string& path, const std::string& bytes,
-                             std::string& error) const {
-  if (readOnly_) return true;
-  CCacheWrite file;
-  std::string reason;
-  if (!file.Create(*this, path, reason) || !file.Write(bytes, reason) ||
-      !file.Commit(true, reason)) {
+      !file.Commit(checked, reason)) {
     error = "cannot write " + path + ": " + reason;
     return false;
   }

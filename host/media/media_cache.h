@@ -49,8 +49,12 @@ class CMediaCache {
   bool ReadText(const std::string& path, std::string& text) const;
   // Stores bytes as a remembered text entry, or as a published entry with
   // its check beside it.
-  bool Store(const std::string& path, const std::string& bytes, std::string& error) const;
-  bool StoreEntry(const std::string& path, const std::string& bytes, std::string& error) const;
+  bool Store(const std::string& path, const std::string& bytes, std::string& error) const {
+    return Write(path, bytes, false, error);
+  }
+  bool StoreEntry(const std::string& path, const std::string& bytes, std::string& error) const {
+    return Write(path, bytes, true, error);
+  }
 
   // Whether a published entry is whole: a regular file of this user in the
   // cache, of the size and CRC-32 that its check keeps; info gets its
@@ -68,6 +72,8 @@ class CMediaCache {
   // The descriptor of an entry's folder and its name there; -1 for a path
   // outside the cache.
   int Locate(const std::string& path, std::string& name) const;
+  bool Write(const std::string& path, const std::string& bytes, bool checked,
+             std::string& error) const;
 
   CCacheFolder folder_;
   bool readOnly_ = false;
