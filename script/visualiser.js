@@ -184,6 +184,43 @@ function makeDiscTurn(disc, on) {
   };
 }
 
+// Whether any of elements can be seen: the page shown and one of them in
+// the window (an element not laid out is in none). changed(seen) is told
+// when that turns; on is the player's listener registry.
+function makeSeenWatch(elements, on, changed) {
+  var shown = elements.filter(Boolean);
+  var inView = new Set(shown);  // taken as seen until the browser says
+  var observer = null;
+  function now() {
+    return document.visibilityState !== 'hidden' && inView.size > 0;
+  }
+  on(document, 'visibilitychange', function() {
+    changed(now());
+  });
+  if (window.IntersectionObserver && shown.length) {
+    observer = new IntersectionObserver(function(entries) {
+      var before = now();
+      entries.forEach(function(entry) {
+        if (entry.isIntersecting) {
+          inView.add(entry.target);
+        } else {
+          inView.delete(entry.target);
+        }
+      });
+      if (now() !== before) changed(now());
+    });
+    shown.forEach(function(element) {
+      observer.observe(element);
+    });
+  }
+  return {
+    now: now,
+    stop: function() {
+      if (observer) observer.disconnect();
+    }
+  };
+}
+
 // The visualiser of one player. player names what it draws from and for:
 // root, audio, waveform (the bars' element, or null), disc (or null), on
 // (the player's listener registry), isSeeking() and showPosition(seconds),
@@ -201,6 +238,9 @@ export function makeVisualiser(player) {
   var view = null;                         // what shows the levels: a canvas, or the bars
   var disc = makeDiscTurn(player.disc, player.on);
   var positionShownAt = -Infinity;
+  var seen = makeSeenWatch([player.waveform, player.disc], player.on, function(nowSeen) {
+    if (nowSeen && !audio.paused) start();
+  });
   var reducedMotion =
       window.matchMedia ? window.matchMedia('(prefers-reduced-motion: reduce)') : {matches: false};
 
@@ -252,7 +292,9 @@ export function makeVisualiser(player) {
   // play and a change of that wish wake it.
   function drawFrame(now) {
     animationId = 0;
-    if (!analyser || reducedMotion.matches || stopped) return stopInterval();
+    // Unseen (a hidden page, bars and disc out of view), nothing is drawn:
+    // the media's reports of time then move the position.
+    if (!analyser || reducedMotion.matches || stopped || !seen.now()) return stopInterval();
     if (!view && eqBars.length) {
       view = makeWaveformCanvas(player.root, player.waveform, eqBars) || barsView(eqBars);
     }
@@ -314,6 +356,7 @@ export function makeVisualiser(player) {
     // to the stylesheet.
     stop: function() {
       stopped = true;
+      seen.stop();
       release();
     }
   };

@@ -279,6 +279,17 @@ function countNodes(page) {
   });
 }
 
+// The script heap in use once a full collection has run: what the page
+// keeps, not what it has yet to drop.
+async function heapAfterCollection(page) {
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('HeapProfiler.enable');
+  await cdp.send('HeapProfiler.collectGarbage');
+  const {usedSize} = await cdp.send('Runtime.getHeapUsage');
+  await cdp.detach();
+  return usedSize;
+}
+
 const longest = (tasks) => tasks.reduce((m, t) => Math.max(m, t.duration), 0);
 // The longest task less the browser's parse of the page's markup within
 // it, which the page's script cannot shorten: the parser hands long
@@ -332,6 +343,7 @@ async function measureLoad(browser, url, isPlayer, firstFrameOnly = false) {
   result.bytes = fetched.reduce((s, r) => s + r.bytes, 0);
   result.fetched = describeRequests(fetched);
   result.nodes = await countNodes(page);
+  result.heap = await heapAfterCollection(page);
 
   // Playing the first (long) track, the drawer shut.
   const play = isPlayer ? page.locator(`#${kPlayerId} #playBtn`) : page.locator('#list li').first();
@@ -342,6 +354,8 @@ async function measureLoad(browser, url, isPlayer, firstFrameOnly = false) {
   const playing =
       await traceTasks(browser, page, () => page.waitForTimeout(kPlayingSeconds * 1000));
   result.playingPerSecond = playing.reduce((s, t) => s + t.duration, 0) / kPlayingSeconds;
+  result.workerPerSecond = playing.workerTime / kPlayingSeconds;
+  result.playingAllPerSecond = result.playingPerSecond + result.workerPerSecond;
 
   // Clicks on other tracks in the list.
   if (isPlayer) {
@@ -414,7 +428,7 @@ function report(rows, repetitions) {
   const ms = (v) => (v === undefined ? '-' : `${v.toFixed(0)} ms`);
   const mb = (v) => `${(v / 1e6).toFixed(2)} MB`;
   const ratio = (a, b) => `x${(a / b).toFixed(2)}`;
-  const widths = [6, 10, 12, 12, 14, 14, 11, 10, 13, 13, 13, 14];
+  const widths = [6, 10, 12, 12, 14, 14, 11, 10, 10, 13, 13, 13, 14, 14];
   const line = (cells) =>
       console.log(`  ${cells.map((c, i) => String(c).padStart(widths[i])).join(' ')}`);
   console.log(
@@ -430,33 +444,35 @@ function report(rows, repetitions) {
   }
   line([
     'tracks', 'page', 'frame start', 'frame end', 'click→playing', 'bytes (start)', 'DOM nodes',
-    'start-up task', 'page parse', 'filter task', 'playing (/s)'
+    'heap', 'start-up task', 'page parse', 'filter task', 'playing (/s)', '+workers (/s)'
   ]);
   const verdicts = [];
   for (const {count, player, floor, head} of rows) {
     line([
       count, 'player', ms(player.frameStart), ms(player.firstRender), ms(player.switching),
-      mb(player.bytes), player.nodes, ms(player.startupTask), ms(player.parseTask),
-      ms(player.filterTask), ms(player.playingPerSecond)
+      mb(player.bytes), player.nodes, mb(player.heap), ms(player.startupTask), ms(player.parseTask),
+      ms(player.filterTask), ms(player.playingPerSecond), ms(player.playingAllPerSecond)
     ]);
     line([
       count, 'floor', ms(floor.frameStart), ms(floor.firstRender), ms(floor.switching),
-      mb(floor.bytes), floor.nodes, ms(floor.startupTask), ms(floor.parseTask), '-',
-      ms(floor.playingPerSecond)
+      mb(floor.bytes), floor.nodes, mb(floor.heap), ms(floor.startupTask), ms(floor.parseTask), '-',
+      ms(floor.playingPerSecond), ms(floor.playingAllPerSecond)
     ]);
     line([
       count, 'ratio', ratio(player.frameStart, floor.frameStart),
       ratio(player.firstRender, floor.firstRender), ratio(player.switching, floor.switching),
-      ratio(player.bytes, floor.bytes), ratio(player.nodes, floor.nodes), '', '', '',
-      ratio(player.playingPerSecond, floor.playingPerSecond)
+      ratio(player.bytes, floor.bytes), ratio(player.nodes, floor.nodes),
+      ratio(player.heap, floor.heap), '', '', '',
+      ratio(player.playingPerSecond, floor.playingPerSecond),
+      ratio(player.playingAllPerSecond, floor.playingAllPerSecond)
     ]);
     if (head) {
       line([
-        count, 'floor+head', ms(head.frameStart), ms(head.firstRender), '', '', '', '', '', '', ''
+        count, 'floor+head', ms(head.frameStart), ms(head.firstRender), '', '', '', '', '', '', '', '', ''
       ]);
       line([
         count, 'ratio', ratio(head.frameStart, floor.frameStart),
-        ratio(head.firstRender, floor.firstRender), '', '', '', '', '', '', ''
+        ratio(head.firstRender, floor.firstRender), '', '', '', '', '', '', '', '', ''
       ]);
     }
     console.log(`         fetched before the queue opened: player ${player.fetched}; floor ${
