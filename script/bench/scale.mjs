@@ -468,7 +468,8 @@ function report(rows, repetitions) {
     ]);
     if (head) {
       line([
-        count, 'floor+head', ms(head.frameStart), ms(head.firstRender), '', '', '', '', '', '', '', '', ''
+        count, 'floor+head', ms(head.frameStart), ms(head.firstRender), '', '', '', '', '', '', '',
+        '', ''
       ]);
       line([
         count, 'ratio', ratio(head.frameStart, floor.frameStart),

@@ -43,9 +43,11 @@ export function mainThreadTasks(traceEvents) {
 // dedicated worker's thread.
 export function workerTime(traceEvents) {
   const workers = traceEvents.filter(
-      (e) => e.ph === 'M' && e.name === 'thread_name' && /DedicatedWorker/.test(e.args?.name || ''));
+      (e) =>
+          e.ph === 'M' && e.name === 'thread_name' && /DedicatedWorker/.test(e.args?.name || ''));
   const isWorker = (e) => workers.some((t) => t.pid === e.pid && t.tid === e.tid);
-  return traceEvents.filter((e) => e.name === 'ThreadControllerImpl::RunTask' || e.name === 'RunTask')
+  return traceEvents
+      .filter((e) => e.name === 'ThreadControllerImpl::RunTask' || e.name === 'RunTask')
       .filter((e) => e.ph === 'X' && isWorker(e))
       .reduce((s, e) => s + (e.dur || 0) / 1000, 0);
 }

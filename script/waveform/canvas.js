@@ -96,8 +96,8 @@ export function makeWaveformCanvas(root, waveform, bars) {
   var opacity = 1;
   var opacityFor = null;  // the play state opacity was read in
   var size = watchSize(waveform);
-  var inner = 0;         // the bars' inner height in the canvas's pixels, once laid out
-  var heights = null;    // each bar's height as last painted
+  var inner = 0;       // the bars' inner height in the canvas's pixels, once laid out
+  var heights = null;  // each bar's height as last painted
 
   // A worker that fails leaves a canvas nobody can paint: a new one takes
   // its place, painted here (and the visualiser's next frame, seeing no

@@ -20,8 +20,7 @@ export function servePainting(scope) {
   scope.onmessage = function(event) {
     var message = event.data;
     if (message.canvas) bars = makePainter(message.canvas, offscreen);
-    if (message.discCanvas)
-      disc = makeDiscPainter(message.discCanvas.getContext('2d'), offscreen);
+    if (message.discCanvas) disc = makeDiscPainter(message.discCanvas.getContext('2d'), offscreen);
     var discChanged = false;
     if (disc && message.discGeometry) {
       disc.layout(message.discGeometry);
