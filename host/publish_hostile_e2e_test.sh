@@ -2,7 +2,7 @@
 # End to end: `lumora publish` on crafted projects and sites, as a shared or
 # hostile project would make them.
 #   publish_hostile_e2e_test.sh GROUP LUMORA
-# GROUP is one of: rules links names failures strays disk (disk exits 77,
+# GROUP is one of: rules links names failures strays swap disk (disk exits 77,
 # skipped, where no small file system can be mounted).
 set -uo pipefail
 group=$1
@@ -201,6 +201,33 @@ strays)
     [ -e "site/$name" ] || [ -L "site/$name" ] || fail "the publish removed $name, not its own"
   done
   has keep.txt keep
+  ;;
+swap)
+  # --clean removes through the folders it checked: OUTDIR's media/ swapped
+  # for a link (to a folder holding a file of the same name, size and time)
+  # between the check and the removal leads no removal out of OUTDIR.
+  printf 'one' >a.mp3
+  printf 'two' >b.wav
+  craft p.lmp tracks 'a.mp3|A|||' 'b.wav|B|||'
+  run 0 publish p.lmp site --quiet --media-quality original
+  craft p.lmp tracks 'a.mp3|A|||'
+  mkdir outside
+  cp -p site/media/b.wav outside/b.wav
+  LUMORA_TEST_HOOK=stop:clean-checked "$lumora" publish p.lmp site --clean --media-quality original \
+    >paused.out 2>paused.err &
+  paused=$!
+  for _ in $(seq 1 200); do
+    grep -q '^State:.*T' "/proc/$paused/status" 2>/dev/null && break
+    sleep 0.05
+  done
+  grep -q '^State:.*T' "/proc/$paused/status" 2>/dev/null || fail "the publish did not stop"
+  mv site/media site/media.checked
+  ln -s ../outside site/media
+  kill -CONT "$paused"
+  wait "$paused" || fail "the publish --clean failed: $(cat paused.err)"
+  [ -f outside/b.wav ] || fail "--clean removed outside/b.wav through a link"
+  [ ! -e site/media.checked/b.wav ] || fail "--clean did not remove the file it checked"
+  [ -f site/media.checked/a.mp3 ] || fail "--clean removed a file still written"
   ;;
 disk)
   # A full disk is named. A small file system of its own (tmpfs in a mount

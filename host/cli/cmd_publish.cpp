@@ -5,8 +5,10 @@
 // arrived and says what did not.
 #include <QCoreApplication>
 #include <algorithm>
+#include <cerrno>
 #include <clocale>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -482,20 +484,11 @@ std::vector<ManifestEntry> StaleFiles(const PublishPlan& plan, std::string& warn
   return stale;
 }
 
-// Removes the folders, from folder up to outFolder (not itself), that
-// removing a file left empty: a publish made them for its files. A link is
-// left alone, and so is a folder that still holds anything.
-void RemoveEmptiedFolders(const fs::path& outFolder, fs::path folder) {
-  std::error_code ec;
-  while (folder != outFolder && IsInside(outFolder, folder) && !fs::is_symlink(folder, ec) &&
-         fs::is_empty(folder, ec) && !ec && fs::remove(folder, ec)) {
-    folder = folder.parent_path();
-  }
-}
-
-// Removes the stale files (with --clean) and writes the manifest: every
-// file this publish put in OUTDIR, and the stale ones still there, so that
-// a later --clean still knows them.
+// Removes the stale files (with --clean), each checked again as it is
+// removed, with the folders of OUTDIR that this leaves empty (a publish
+// made them for its files), and writes the manifest: every file this
+// publish put in OUTDIR, and the stale ones still there, so that a later
+// --clean still knows them.
 void KeepManifest(const Publication& p) {
   std::string warning;
   std::vector<ManifestEntry> stale = StaleFiles(p.plan, warning);
@@ -508,16 +501,16 @@ void KeepManifest(const Publication& p) {
   size_t removed = 0;
   for (const ManifestEntry& entry : stale) {
     if (p.clean) {
-      const fs::path path = p.plan.outFolder / entry.path;
-      std::error_code ec;
-      if (fs::remove(path, ec)) {
+      const Removal removal = RemoveIfStillAsWritten(p.plan.outFolder, entry);
+      if (removal == Removal::kRemoved) {
         ++removed;
         if (!p.quiet) std::printf("removed %s\n", entry.path.c_str());
-        RemoveEmptiedFolders(p.plan.outFolder, path.parent_path());
         continue;
       }
-      std::fprintf(stderr, "lumora: warning: cannot remove %s: %s\n", path.c_str(),
-                   ec.message().c_str());
+      if (removal == Removal::kFailed) {
+        std::fprintf(stderr, "lumora: warning: cannot remove %s: %s\n",
+                     (p.plan.outFolder / entry.path).c_str(), std::strerror(errno));
+      }
     }
     entries.push_back(entry);
   }

@@ -17,7 +17,7 @@ namespace {
 
 // The handler may run on any thread at any moment, so it reads only this
 // fixed table: a slot's path is complete before its flag says so.
-constexpr int kSlots = 16;
+constexpr int kSlots = 32;
 struct Slot {
   std::atomic<bool> active{false};
   char path[PATH_MAX];

@@ -7,7 +7,8 @@
 //
 // Points: project-read (a command has read the project it will save),
 // project-written (a save's temporary file is complete, not yet renamed),
-// site-file-written (a publish's temporary file likewise).
+// site-file-written (a publish's temporary file likewise), clean-checked
+// (publish --clean has checked a file it removes, not yet removed it).
 #pragma once
 
 #include <signal.h>

@@ -1,7 +1,14 @@
-// Looking at many files in a few folders: each folder is opened once and the
-// files are looked at by their names in it, so that the kernel walks one
-// name instead of the whole path for each file. With ten thousand files the
-// walk is most of the cost of a stat call.
+// Files looked at or removed by descriptors of their folders.
+//
+// CFolderDescriptors, for looking at many files in a few folders: each
+// folder is opened once and the files are looked at by their names in it,
+// so that the kernel walks one name instead of the whole path for each
+// file. With ten thousand files the walk is most of the cost of a stat call.
+//
+// CFoldersBeneath, for removing a file below a base folder: each folder on
+// the way is opened by its name in the one before, never through a link, so
+// that what is done through the descriptors stays in the folders checked,
+// whatever is renamed or linked in their place meanwhile.
 #pragma once
 
 #include <fcntl.h>
@@ -40,4 +47,28 @@ class CFolderDescriptors {
   std::string_view lastFolder_;                        // the folder asked for last
   int lastDescriptor_ = -1;
   std::vector<int> open_;
+};
+
+class CFoldersBeneath {
+ public:
+  CFoldersBeneath() = default;
+  ~CFoldersBeneath();
+  CFoldersBeneath(const CFoldersBeneath&) = delete;
+  CFoldersBeneath& operator=(const CFoldersBeneath&) = delete;
+
+  // Opens base (through a link, as given) and the folders of relative, a
+  // path of plain names with '/'; false when one of them is missing, a link
+  // or no folder.
+  bool Open(const std::string& base, const std::string& relative);
+  // The descriptor of the file's folder and its name there.
+  int folder() const { return folders_.back(); }
+  const char* name() const { return leaf_.c_str(); }
+  // Removes the folders the file was in, from its own up to base (not
+  // base), while each is empty and still where it was opened.
+  void RemoveEmptied();
+
+ private:
+  std::vector<int> folders_;        // base first
+  std::vector<std::string> names_;  // of each folder after base, in the one before
+  std::string leaf_;
 };

@@ -9,13 +9,11 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <mutex>
 #include <sstream>
 #include <thread>
 
-#include "host/project/pending_file.h"
 #include "host/publish/media_audio.h"
 #include "host/publish/media_cache.h"
 #include "host/publish/media_cover.h"
@@ -30,7 +28,10 @@ const char kMediaOptionsHelp[] =
     "                          (EBU R128, true peak at most -1 dBTP); the tracks of\n"
     "                          one album in one folder share one gain\n"
     "  --cache DIR             the cache of web versions (default $XDG_CACHE_HOME/lumora\n"
-    "                          or ~/.cache/lumora); entries unused for 30 days go\n";
+    "                          or ~/.cache/lumora): a folder of yours that no one else\n"
+    "                          can write, marked with a CACHEDIR.TAG; a folder holding\n"
+    "                          other files and no such mark is refused; only the\n"
+    "                          cache's own entries unused for 30 days are removed\n";
 
 bool ReadMediaSettings(const ParsedArgs& parsed, MediaSettings& settings, std::string& error) {
   if (const std::string* quality = parsed.Get("media-quality")) {
@@ -98,6 +99,7 @@ struct Job {
   std::string extension;
   std::string error;  // why it is published as it is
   bool fromCache = false;
+  bool remake = false;  // its entry was damaged: made again, not taken
 };
 
 // The progress line on a terminal: files done, from the cache, time left.
@@ -158,7 +160,8 @@ class CMediaProgress {
 };
 
 // Runs work(0) to work(count - 1) on every core. Each worker writes at most
-// one pending file at a time, and the pending files' table has room for 16.
+// two pending files at a time (an entry and its check), and the pending
+// files' table has room for 32.
 template <typename Work>
 void OnEveryCore(size_t count, const Work& work) {
   const size_t cores = std::max(1u, std::thread::hardware_concurrency());
@@ -173,20 +176,12 @@ void OnEveryCore(size_t count, const Work& work) {
   for (std::thread& helper : helpers) helper.join();
 }
 
-bool ReadWords(const std::string& path, std::vector<std::string>& lines, size_t count) {
-  std::ifstream file(path);
-  std::string line;
-  lines.clear();
-  while (lines.size() < count && std::getline(file, line)) lines.push_back(line);
-  return lines.size() == count;
-}
-
 // What a source is, remembered by its content.
 void Probe(CMediaCache& cache, const PlannedFile& file, Job& job) {
   const std::string memo =
       cache.EntryPath(HashText(job.hash + "probe" + AudioEncoderVersion()), ".probe");
   std::vector<std::string> lines;
-  if (cache.Use(memo) && ReadWords(memo, lines, 5)) {
+  if (cache.ReadMemo(memo, lines, 5)) {
     job.probe.recognised = lines[0] == "1";
     job.probe.audio = lines[1] == "1";
     job.probe.lossless = lines[2] == "1";
@@ -210,7 +205,7 @@ bool Measure(CMediaCache& cache, const PlannedFile& file, Job& job) {
   const std::string memo =
       cache.EntryPath(HashText(job.hash + "loudness" + AudioEncoderVersion()), ".loudness");
   std::vector<std::string> lines;
-  if (cache.Use(memo) && ReadWords(memo, lines, 3)) {
+  if (cache.ReadMemo(memo, lines, 3)) {
     job.loudness.integrated = std::atof(lines[0].c_str());
     job.loudness.truePeak = std::atof(lines[1].c_str());
     job.loudness.seconds = std::atof(lines[2].c_str());
@@ -231,7 +226,7 @@ void MakeCover(CMediaCache& cache, const PlannedFile& file, Job& job) {
   const std::string key = HashText(job.hash + CoverEncoderVersion());
   for (const char* extension : {".jpg", ".webp"}) {
     const std::string entry = cache.EntryPath(key, extension);
-    if (cache.Use(entry)) {
+    if (!job.remake && cache.Use(entry)) {
       job.entry = entry;
       job.extension = extension;
       job.fromCache = true;
@@ -241,7 +236,7 @@ void MakeCover(CMediaCache& cache, const PlannedFile& file, Job& job) {
   WebCover cover;
   if (!MakeWebCover(file.source, cover, job.error)) return;
   const std::string entry = cache.EntryPath(key, cover.extension);
-  if (!cache.Store(entry, cover.bytes, job.error)) return;
+  if (!cache.StoreEntry(entry, cover.bytes, job.error)) return;
   job.entry = entry;
   job.extension = cover.extension;
 }
@@ -254,15 +249,15 @@ void Transcode(CMediaCache& cache, const PlannedFile& file, const MediaSettings&
       HashText(job.hash + " aac " + std::to_string(BitRateOf(settings.quality)) + " gain " + gain +
                " " + AudioEncoderVersion());
   const std::string entry = cache.EntryPath(key, ".m4a");
-  if (cache.Use(entry)) {
+  if (!job.remake && cache.Use(entry)) {
     job.entry = entry;
     job.fromCache = true;
     return;
   }
   // Written under a temporary name that a signal removes, renamed once whole.
-  PendingFile pending;
+  CCacheWrite pending;
   std::string reason;
-  if (!pending.Create(entry, reason)) {
+  if (!pending.Create(cache, entry, reason)) {
     job.error = "cannot be written to the cache: " + reason;
     return;
   }
@@ -270,7 +265,7 @@ void Transcode(CMediaCache& cache, const PlannedFile& file, const MediaSettings&
                       job.error)) {
     return;
   }
-  if (!pending.Commit(reason)) {
+  if (!pending.Commit(true, reason)) {
     job.error = "cannot be written to the cache: " + reason;
     return;
   }
@@ -333,6 +328,58 @@ void ChooseGains(std::vector<Job*>& tracks, double target) {
     }
     for (Job* job : members) job->gainDb = gain;
   }
+}
+
+// Gives the plan's web versions their cache entries. One that the copy will
+// read is checked first; a damaged one is made again, or, with leaveOut (it
+// was made again already), left out, its source published as it is.
+// Returns whether every entry was whole; if not, the plan must be made
+// again.
+bool TakeEntries(CMediaCache& cache, const MediaSettings& settings, PublishPlan& plan,
+                 std::unordered_map<std::string, Job*>& bySource, MediaOutcome& outcome,
+                 bool leaveOut) {
+  std::vector<std::pair<Job*, PlannedFile>> taken;  // with the file as planned
+  std::vector<PlannedFile*> files;
+  for (PlannedFile& file : plan.files) {
+    auto found = bySource.find(file.source);
+    if (found == bySource.end()) continue;
+    file.webVersion = true;
+    if (settings.dryRun) continue;
+    taken.emplace_back(found->second, file);
+    files.push_back(&file);
+    file.source = found->second->entry;
+  }
+  // Reading every byte of the entries: on every core.
+  OnEveryCore(files.size(), [&](size_t f) {
+    PlannedFile& file = *files[f];
+    file.found = cache.Check(file.source, file.destination, file.info);
+  });
+  std::vector<std::pair<Job*, PlannedFile>> damaged;
+  for (size_t f = 0; f < files.size(); ++f) {
+    if (!files[f]->found) damaged.push_back(std::move(taken[f]));
+  }
+  for (auto& [job, file] : damaged) --(job->fromCache ? outcome.fromCache : outcome.made);
+  if (!leaveOut) {
+    OnEveryCore(damaged.size(), [&](size_t d) {
+      auto& [job, file] = damaged[d];
+      job->remake = true;
+      job->entry.clear();
+      job->error.clear();
+      job->fromCache = false;
+      job->cover ? MakeCover(cache, file, *job) : Transcode(cache, file, settings, *job);
+    });
+  }
+  for (auto& [job, file] : damaged) {
+    if (!leaveOut && !job->entry.empty()) {
+      ++outcome.made;
+      continue;
+    }
+    if (leaveOut) job->error = "its web version in the cache is damaged";
+    outcome.undecodable.push_back(file.what + " has no web version: its file " + file.source +
+                                  ": " + job->error + "; published as it is");
+    bySource.erase(file.source);
+  }
+  return damaged.empty();
 }
 
 }  // namespace
@@ -399,8 +446,8 @@ bool PublishWebMedia(const MediaSettings& settings, PublishPlanInput& input, Pub
   });
   progress.Finish();
 
-  std::unordered_map<std::string, const Job*> bySource;
-  for (const Job& job : jobs) {
+  std::unordered_map<std::string, Job*> bySource;
+  for (Job& job : jobs) {
     const PlannedFile& file = plan.files[job.file];
     if (!job.error.empty()) {
       outcome.undecodable.push_back(file.what + " has no web version: its file " + file.source +
@@ -413,21 +460,17 @@ bool PublishWebMedia(const MediaSettings& settings, PublishPlanInput& input, Pub
   if (bySource.empty()) return true;
 
   // The plan again, each web version under its source's name with its own
-  // extension (which also picks its rule folder), from its cache entry.
+  // extension (which also picks its rule folder), from its cache entry; once
+  // more when a damaged entry was made again or left out.
   input.publishedName = [&bySource](const std::string& source, const std::string& name) {
     auto found = bySource.find(source);
     return found == bySource.end() ? std::string() : Stem(name) + found->second->extension;
   };
-  const bool planned = MakePublishPlan(input, plan, error);
-  input.publishedName = nullptr;
-  if (!planned) return false;
-  for (PlannedFile& file : plan.files) {
-    auto found = bySource.find(file.source);
-    if (found == bySource.end()) continue;
-    file.webVersion = true;
-    if (settings.dryRun) continue;
-    file.source = found->second->entry;
-    file.found = stat(file.source.c_str(), &file.info) == 0;
+  bool planned = true;
+  for (int round = 0; planned; ++round) {
+    planned = MakePublishPlan(input, plan, error);
+    if (planned && TakeEntries(cache, settings, plan, bySource, outcome, round > 0)) break;
   }
-  return true;
+  input.publishedName = nullptr;
+  return planned;
 }

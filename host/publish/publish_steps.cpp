@@ -138,10 +138,12 @@ int Fill(int from, int to, const struct stat& source, const char* path) {
 }
 
 // Copies one file into place; on failure leaves the destination as it was
-// and returns the error number (0 on success).
-int CopyOne(const std::string& sourcePath, const std::string& destination) {
+// and returns the error number (0 on success). A cache entry (noLink) is
+// never read through a link.
+int CopyOne(const std::string& sourcePath, const std::string& destination, bool noLink) {
   // Not blocking: a FIFO or device given as a source is refused, not waited on.
-  const int from = open(sourcePath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  const int from =
+      open(sourcePath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | (noLink ? O_NOFOLLOW : 0));
   if (from < 0) return errno;
   struct stat source;
   int error = 0;
@@ -230,7 +232,7 @@ CopyOutcome CopyPlannedFiles(const PublishPlan& plan, std::FILE* progress) {
     if (Unchanged(file.destination, destinations[i], file.info, file.source)) {
       outcome.results[i] = FileResult::kUnchanged;
     } else {
-      outcome.errors[i] = CopyOne(file.source, file.destination);
+      outcome.errors[i] = CopyOne(file.source, file.destination, file.webVersion);
       outcome.results[i] = outcome.errors[i] == 0 ? FileResult::kCopied : FileResult::kFailed;
     }
     if (progress && outcome.results[i] != FileResult::kFailed) shown.Arrived(itemOf[i]);

@@ -1,6 +1,7 @@
 #include "host/publish/site_manifest.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <iterator>
@@ -8,6 +9,8 @@
 #include <system_error>
 
 #include "host/project/project_file.h"
+#include "host/project/test_hook.h"
+#include "host/publish/folder_descriptors.h"
 
 namespace fs = std::filesystem;
 
@@ -128,17 +131,33 @@ bool EntryOf(const fs::path& outFolder, const std::string& relative, ManifestEnt
   return true;
 }
 
+namespace {
+
+// Whether the file at folders is the entry's as written: a regular file (no
+// link) of its size and modification time.
+bool IsAsWritten(const CFoldersBeneath& folders, const ManifestEntry& entry) {
+  struct stat info;
+  return fstatat(folders.folder(), folders.name(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+         S_ISREG(info.st_mode) && info.st_size == entry.size &&
+         info.st_mtim.tv_sec == entry.seconds && info.st_mtim.tv_nsec == entry.nanoseconds;
+}
+
+}  // namespace
+
 bool StillAsWritten(const fs::path& outFolder, const ManifestEntry& entry) {
-  if (!IsPlainRelative(entry.path)) return false;
-  ManifestEntry now;
-  if (!EntryOf(outFolder, entry.path, now) || !(now == entry)) return false;
-  // The folders on the way must be OUTDIR's own: a folder replaced by a
-  // link since would lead the removal elsewhere.
-  std::error_code ec;
-  const fs::path base = fs::canonical(outFolder, ec);
-  if (ec) return false;
-  const fs::path folder = fs::canonical((outFolder / entry.path).parent_path(), ec);
-  if (ec) return false;
-  const fs::path expected = (base / entry.path).parent_path();
-  return folder == expected.lexically_normal();
+  CFoldersBeneath folders;
+  return IsPlainRelative(entry.path) && folders.Open(outFolder.string(), entry.path) &&
+         IsAsWritten(folders, entry);
+}
+
+Removal RemoveIfStillAsWritten(const fs::path& outFolder, const ManifestEntry& entry) {
+  CFoldersBeneath folders;
+  if (!IsPlainRelative(entry.path) || !folders.Open(outFolder.string(), entry.path) ||
+      !IsAsWritten(folders, entry)) {
+    return Removal::kNotAsWritten;
+  }
+  TestHook("clean-checked");
+  if (unlinkat(folders.folder(), folders.name(), 0) != 0) return Removal::kFailed;
+  folders.RemoveEmptied();
+  return Removal::kRemoved;
 }

@@ -51,3 +51,13 @@ bool EntryOf(const std::filesystem::path& outFolder, const std::string& relative
 // Whether the file an entry names is still the one written, at a place
 // inside OUTDIR that no link leads to: the only files --clean removes.
 bool StillAsWritten(const std::filesystem::path& outFolder, const ManifestEntry& entry);
+
+enum class Removal { kRemoved, kNotAsWritten, kFailed };
+
+// Removes the file an entry names if it is still the one written, and the
+// folders of OUTDIR that this leaves empty. The check and the removal go
+// through descriptors of the folders on the way, each opened in the one
+// before without following a link, so that a folder swapped for a link
+// after the check leads the removal nowhere else. kFailed leaves the
+// system's error in errno.
+Removal RemoveIfStillAsWritten(const std::filesystem::path& outFolder, const ManifestEntry& entry);
