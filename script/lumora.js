@@ -15,18 +15,16 @@
 import {makeAnnouncer} from './announcer.js';
 import {makeDock} from './dock.js';
 import {afterFirstPaint} from './dom.js';
-import {wireKeys} from './keys.js';
 import {makeListeners} from './listeners.js';
 import {makeMedia} from './media.js';
-import {makeMediaSession} from './media_session.js';
 import {keepRoom} from './page_room.js';
+import {afterLoad, loadPart} from './parts.js';
 import {makePlayback} from './playback.js';
 import {makePagePlayers} from './players_on_page.js';
-import {makePlaylistScan} from './playlist_scan.js';
 import {makeQueue} from './queue.js';
-import {makeRemembered} from './remembered.js';
+import {storageKey} from './saved_state.js';
 import {NO_TRACKS_TEXT, readTracks} from './tracks.js';
-import {makeVisualiser} from './visualiser.js';
+import {makeWaveform} from './waveform/bars.js';
 
 // The player running in each root: a second start there takes the first
 // down, so that no handler runs twice.
@@ -71,10 +69,59 @@ function makeActions(player) {
   };
 }
 
-// The parts of one player, each given what it shows and whom it tells.
+// What stands in for the media session and the visualiser until their
+// parts arrive (or for good, when one cannot be loaded).
+var NO_SESSION = {
+  updateMetadata: function() {},
+  claimIfUnowned: function() {},
+  claimIfOther: function() {},
+  updatePosition: function() {},
+  release: function() {}
+};
+var NO_VISUALISER = {
+  connect: function() {
+    return null;
+  },
+  start: function() {},
+  running: function() {
+    return false;
+  },
+  stop: function() {}
+};
+
+// The parts of one player that the first frame needs, each given what it
+// shows and whom it tells; the rest arrive later (addLate, addVisual).
 function makeParts(player, byId) {
   var actions = makeActions(player);
-  player.session = makeMediaSession({
+  player.actions = actions;
+  player.session = NO_SESSION;
+  player.visualiser = NO_VISUALISER;
+  player.dock = makeDock(byId, player.audio, player.on, actions);
+  player.queue = makeQueue(
+      {
+        list: byId('queueList'),
+        drawer: byId('queueDrawer'),
+        toggle: byId('queueToggle'),
+        chips: byId('moodChips')
+      },
+      {
+        tracks: player.tracks,
+        tracksOfMood: function(mood) {
+          return player.scan.tracksOfMood(mood);
+        },
+        currentIndex: player.playback.current,
+        isUnplayable: player.playback.isUnplayable,
+        choose: actions.choose,
+        on: player.on,
+        needRows: player.needLate
+      });
+  player.media = makeMedia(player);
+}
+
+// The media session and the keys, from the late part.
+function addSessionAndKeys(player, late) {
+  var actions = player.actions;
+  player.session = late.makeMediaSession({
     root: player.root,
     audio: player.audio,
     currentTrack: function() {
@@ -92,33 +139,11 @@ function makeParts(player, byId) {
       player.dock.seekTo(seconds);
     }
   });
-  player.dock = makeDock(byId, player.audio, player.on, actions);
-  player.visualiser = makeVisualiser({
-    root: player.root,
-    audio: player.audio,
-    waveform: byId('waveform'),
-    disc: player.root.querySelector('.disc'),
-    on: player.on,
-    isSeeking: player.dock.isSeeking,
-    showPosition: player.dock.showPosition
-  });
-  player.queue = makeQueue(
-      {
-        list: byId('queueList'),
-        drawer: byId('queueDrawer'),
-        toggle: byId('queueToggle'),
-        chips: byId('moodChips')
-      },
-      {
-        tracks: player.tracks,
-        tracksOfMood: player.scan.tracksOfMood,
-        currentIndex: player.playback.current,
-        isUnplayable: player.playback.isUnplayable,
-        choose: actions.choose,
-        on: player.on
-      });
-  player.media = makeMedia(player);
-  wireKeys(player.root, player.on, {
+  if (player.tracks.length) {
+    if (!player.audio.paused) player.session.claimIfUnowned();
+    player.session.updateMetadata();
+  }
+  late.wireKeys(player.root, player.on, {
     togglePlay: actions.togglePlay,
     toggleMute: player.dock.toggleMute,
     next: actions.next,
@@ -128,6 +153,22 @@ function makeParts(player, byId) {
     },
     closeDrawer: player.queue.closeDrawer
   });
+}
+
+// The visualiser, from its part. Arriving while a track plays, it waits
+// for the next play to route the sound (routed now, outside a click, the
+// sound could fall silent); the stylesheet pulses the bars meanwhile.
+function addVisual(player, visual) {
+  player.visualiser = visual.makeVisualiser({
+    root: player.root,
+    audio: player.audio,
+    waveform: player.waveform,
+    disc: player.root.querySelector('.disc'),
+    on: player.on,
+    isSeeking: player.dock.isSeeking,
+    showPosition: player.dock.showPosition
+  });
+  player.visualiser.build();
 }
 
 // Puts back the choices kept from the last visit: volume and mute,
@@ -168,6 +209,16 @@ function keepChoices(player, remembered, byId) {
       });
 }
 
+// Whether choices were kept for this player: then the late part, which
+// restores them, is wanted at once.
+function hasKept(root) {
+  try {
+    return !!window.localStorage.getItem(storageKey(window.location.pathname, root.id));
+  } catch (err) {
+    return false;
+  }
+}
+
 function startPlayer(selector) {
   var root = findRoot(selector);
   if (!root) return;
@@ -180,18 +231,26 @@ function startPlayer(selector) {
 
   var listeners = makeListeners();
   var tracks = readTracks(root);
-  var scan = makePlaylistScan(tracks);
-  var remembered = makeRemembered(root, tracks.length, scan);
+  var stopped = false;
+  var lateAsked = false;
   var player = {
     root: root,
     audio: audio,
     tracks: tracks,
-    scan: scan,
+    waveform: byId('waveform'),
+    scan: null,
     playback: makePlayback(tracks.length),
-    on: listeners.on
+    on: listeners.on,
+    needLate: function() {
+      if (lateAsked) return;
+      lateAsked = true;
+      loadPart('late').then(function(late) {
+        if (!stopped) addLate(late);
+      }, function() {});
+    }
   };
   makeParts(player, byId);
-  player.visualiser.build();
+  makeWaveform(player.waveform);
   var announcer = makeAnnouncer(root);
   var giveRoom = keepRoom(root, listeners.on);
   var member = {
@@ -210,6 +269,7 @@ function startPlayer(selector) {
     // Takes the player down: its listeners go and its media stops.
     destroy: function() {
       if (players.get(root) !== handle) return;
+      stopped = true;
       players.delete(root);
       listeners.removeAll();
       leavePage();
@@ -219,17 +279,34 @@ function startPlayer(selector) {
       player.visualiser.stop();
       player.queue.stop();
       player.session.release();
-      scan.stop();
+      if (player.scan) player.scan.stop();
     }
   };
   players.set(root, handle);
 
+  // Choices put back late (they come with the late part, and a long
+  // playlist is hashed in later tasks) are no change of track to announce,
+  // and give way to whatever the visitor has begun to do with the player
+  // by then.
+  var used = false;
+  function addLate(late) {
+    var scan = player.scan = late.makePlaylistScan(tracks);
+    addSessionAndKeys(player, late);
+    player.queue.attach(late);
+    if (!tracks.length) return;
+    var remembered = late.makeRemembered(root, tracks.length, scan);
+    remembered.restore(function(saved) {
+      if (used) return;
+      player.media.announceChanges(null);
+      restore(player, saved, byId('volume'));
+      player.media.announceChanges(announcer.say);
+    });
+    keepChoices(player, remembered, byId);
+    afterFirstPaint(scan.start);
+  }
+
   if (tracks.length) {
     player.media.apply(player.playback.start());
-    // Choices put back late (a long playlist is hashed in later tasks) are
-    // no change of track to announce, and give way to whatever the visitor
-    // has begun to do with the player by then.
-    var used = false;
     ['pointerdown', 'keydown'].forEach(function(type) {
       listeners.on(root, type, function() {
         used = true;
@@ -238,24 +315,25 @@ function startPlayer(selector) {
     listeners.on(audio, 'play', function() {
       used = true;
     });
-    remembered.restore(function(saved, late) {
-      if (late && used) return;
-      player.media.announceChanges(null);
-      restore(player, saved, byId('volume'));
-      player.media.announceChanges(announcer.say);
-    });
     player.media.announceChanges(announcer.say);
-    keepChoices(player, remembered, byId);
     player.queue.renderFirst();
+    if (hasKept(root)) player.needLate();
     afterFirstPaint(function() {
       player.media.release();
-      scan.start();
     });
   } else {
     var list = byId('queueList');
     player.dock.showEmpty(list ? list.getAttribute('data-empty') || '' : NO_TRACKS_TEXT);
     player.queue.render();
   }
+  // What the first frame does not need comes once the page has loaded.
+  afterLoad(afterFirstPaint, function() {
+    if (stopped) return;
+    player.needLate();
+    loadPart('visual').then(function(visual) {
+      if (!stopped) addVisual(player, visual);
+    }, function() {});
+  });
   return handle;
 }
 

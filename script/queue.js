@@ -4,8 +4,6 @@
 // changes; covers and lengths are fetched for the rows in view.
 import {foldCase} from './case_fold.js';
 import {afterFirstPaint} from './dom.js';
-import {makeQueueRows} from './queue_rows.js';
-import {makeTimes, makeViewWatch} from './queue_view.js';
 import {PLACEHOLDER_COVER, showCover} from './tracks.js';
 
 function setDrawerHidden(drawer, hidden) {
@@ -136,26 +134,29 @@ function wireList(list, on, rows, player, checkSoon) {
 // chips (any may be null); player holds tracks, tracksOfMood(mood) (the
 // indices of the tracks of a mood key), currentIndex(),
 // isUnplayable(index), choose(index), which plays the track whose row was
-// clicked, and on, the player's listener registry.
+// clicked, on, the player's listener registry, and needRows(), which asks
+// for the part of the player that builds the rows (handed over by
+// attach(part) when it arrives: until then the drawer and the chips work,
+// and what they asked for is shown on its arrival).
 export function makeQueue(elements, player) {
   var list = elements.list;
   var activeMood = 'all';
   var rows = null;
   var times = null;
   var watch = null;
+  var seen = false;     // the list has been in view
+  var wanted = false;   // rows were asked for before their part came
+  var waiting = false;  // the first rows wait for the first paint
+  var painted = false;
   if (list) {
     // The list box is named by the drawer's title.
     var title = elements.drawer && elements.drawer.querySelector('.queue-title');
     list.setAttribute('aria-label', (title && title.textContent.trim()) || 'Playlist');
-    rows = makeQueueRows(list, player, function() {
-      watch.checkSoon();
-    });
-    times = makeTimes(player.tracks, rows);
-    watch = makeViewWatch(list, player.tracks, rows, times.update);
-    wireList(list, player.on, rows, player, watch.checkSoon);
   }
-  var opened = watch ? watch.opened : function() {};
-  var waiting = false;  // the first rows wait for the first paint
+  function opened() {
+    seen = true;
+    if (watch) watch.opened();
+  }
   var drawer = wireDrawer(elements.drawer, elements.toggle, player.on, function(byKeyboard) {
     if (waiting) render();
     opened();
@@ -169,7 +170,11 @@ export function makeQueue(elements, player) {
 
   function render() {
     waiting = false;
-    if (rows) rows.render(activeMood);
+    if (rows) return rows.render(activeMood);
+    if (list) {
+      wanted = true;
+      player.needRows();
+    }
   }
   wireChips(elements.chips, player.on, function(mood) {
     activeMood = mood;
@@ -178,15 +183,31 @@ export function makeQueue(elements, player) {
 
   return {
     render: render,
+    // The part that builds the rows has arrived.
+    attach: function(part) {
+      if (!list || rows) return;
+      rows = part.makeQueueRows(list, player, function() {
+        watch.checkSoon();
+      });
+      times = part.makeTimes(player.tracks, rows);
+      watch = part.makeViewWatch(list, player.tracks, rows, times.update);
+      wireList(list, player.on, rows, player, watch.checkSoon);
+      if (seen) watch.opened();
+      if (wanted || (waiting && painted)) {
+        wanted = false;
+        render();
+      }
+    },
     // The first rows: at once where the list is in view; a shut drawer's
     // are built once the page has first painted (or the drawer opens),
     // since the first frame does not show them.
     renderFirst: function() {
-      if (!rows || !drawer || drawer.isOpen()) return render();
+      if (!list || !drawer || drawer.isOpen()) return render();
       waiting = true;
       list.setAttribute('aria-busy', 'true');
       afterFirstPaint(function() {
-        if (waiting) render();
+        painted = true;
+        if (waiting && rows) render();
       });
     },
     // The current track changed from previous to current.

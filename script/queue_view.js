@@ -1,7 +1,7 @@
 // What the queue fetches for the rows in view: their covers and lengths,
 // and the lengths written into the rows in batches.
 import {formatTime} from './dom.js';
-import {makeLengthReader} from './lengths/pool.js';
+import {loadPart} from './parts.js';
 import {QUEUE_BLOCK_ROWS, QUEUE_GROUP_BLOCKS} from './queue_rows.js';
 import {showCover} from './tracks.js';
 
@@ -92,6 +92,8 @@ export function makeTimes(tracks, rows) {
 export function makeViewWatch(list, tracks, rows, onLength) {
   var opened = false;  // lengths are read only once the visitor has looked
   var lengthReader = null;
+  var readerAsked = false;
+  var wanted = [];
   var viewCheck = 0;
 
   function showRowsInView() {
@@ -104,8 +106,17 @@ export function makeViewWatch(list, tracks, rows, onLength) {
       track.coverSeen = true;
       showCover(rows.rowOf(index).querySelector('img'), track, '');
     });
-    if (!lengthReader) lengthReader = makeLengthReader(tracks, onLength);
-    lengthReader.request(indices);
+    // The readers are a part of their own, fetched at the first need; the
+    // lengths the rows asked for meanwhile are asked for once it arrives.
+    wanted = indices;
+    if (lengthReader) return lengthReader.request(indices);
+    if (readerAsked) return;
+    readerAsked = true;
+    loadPart('lengths').then(function(part) {
+      if (!opened) return;
+      lengthReader = part.makeLengthReader(tracks, onLength);
+      lengthReader.request(wanted);
+    }, function() {});
   }
 
   function checkSoon() {

@@ -1,10 +1,10 @@
 // The visualiser: the waveform's bars, which pulse by the stylesheet until
 // the player's sound drives them through an analyser, and the disc, which
 // the stylesheet turns until then.
+import {BAR_COUNT} from './waveform/bars.js';
 import {makeWaveformCanvas, REST_LEVEL} from './waveform/canvas.js';
 import {makeDiscCanvas} from './waveform/disc.js';
 
-var BAR_COUNT = 64;
 var FFT_SIZE = 128;     // 64 frequency bins, one per bar
 var EQ_FRAME_MS = 100;  // time between two frames of the visualiser
 // The position moves the seek bar, which lays the player out: its frames
@@ -15,20 +15,6 @@ var DISC_TURN_MS = 14000;  // one turn of the disc, as the stylesheet's spin
 // An element routed into Web Audio stays routed for the page's life, so a
 // player started again on the same element takes the chain already there.
 var chains = new WeakMap();  // audio element -> {context, analyser}
-
-function makeWaveform(waveform) {
-  if (!waveform) return;
-  waveform.textContent = '';
-  for (var i = 0; i < BAR_COUNT; i++) {
-    var height = 18 + Math.round(Math.abs(Math.sin(0.55 * i)) * 66 + Math.random() * 16);
-    var bar = document.createElement('span');
-    bar.className = 'bar';
-    bar.style.setProperty('--height', height + '%');
-    bar.style.setProperty('--delay', (i % 12) * 0.045 + 's');
-    bar.style.height = Math.max(12, height * 0.45) + '%';
-    waveform.appendChild(bar);
-  }
-}
 
 // Routes audio through an analyser; whatever was made before a failure
 // stays, and a chain without a context is tried again later.
@@ -331,7 +317,8 @@ export function makeVisualiser(player) {
   }
 
   return {
-    // Builds the bars and follows the visitor's wish for reduced motion.
+    // Takes the bars (waveform/bars.js builds them) and follows the
+    // visitor's wish for reduced motion.
     build: function() {
       if (reducedMotion.addEventListener) {
         player.on(reducedMotion, 'change', function() {
@@ -342,7 +329,6 @@ export function makeVisualiser(player) {
           }
         });
       }
-      makeWaveform(player.waveform);
       eqBars = Array.prototype.slice.call(player.root.querySelectorAll('.bar'));
     },
     connect: connect,

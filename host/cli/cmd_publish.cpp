@@ -109,9 +109,13 @@ void WriteScript(const Plugin& plugin, CStringArray& rules, const PublishPlan& p
   object->SetPublishFolders(rules);
   object->SetRootFolder(folder);
   object->CopyFiles(folder, u"");
-  const fs::path written = scratch.path() / plan.script.lexically_relative(plan.outFolder);
-  std::error_code ec;
-  if (fs::is_regular_file(written, ec)) std::rename(written.c_str(), plan.script.c_str());
+  std::vector<fs::path> files{plan.script};
+  files.insert(files.end(), plan.scriptParts.begin(), plan.scriptParts.end());
+  for (const fs::path& file : files) {
+    const fs::path written = scratch.path() / file.lexically_relative(plan.outFolder);
+    std::error_code ec;
+    if (fs::is_regular_file(written, ec)) std::rename(written.c_str(), file.c_str());
+  }
 }
 
 bool CheckElementIds(const Project& project, std::string& error) {
@@ -447,6 +451,7 @@ int PlanFiles(Publication& p) {
 // manifest keeps.
 std::vector<std::string> FilesInOutFolder(const PublishPlan& plan) {
   std::vector<fs::path> paths{plan.page, plan.stylesheet, plan.script};
+  paths.insert(paths.end(), plan.scriptParts.begin(), plan.scriptParts.end());
   for (const PlannedFile& file : plan.files) {
     if (!file.destination.empty()) paths.emplace_back(file.destination);
   }
@@ -541,6 +546,9 @@ int PrintDryRun(const Publication& p) {
     std::printf("would write     %s\n", shown(plan.stylesheet.string()).c_str());
   }
   std::printf("would write     %s\n", shown(plan.script.string()).c_str());
+  for (const fs::path& part : plan.scriptParts) {
+    std::printf("would write     %s\n", shown(part.string()).c_str());
+  }
   size_t copy = 0, web = 0, unchanged = 0, missing = 0;
   for (const PlannedFile& file : plan.files) {
     if (file.destination.empty()) {

@@ -68,7 +68,8 @@ struct PublishPlan {
   std::filesystem::path page;        // outFolder/index.html
   std::filesystem::path stylesheet;  // outFolder/style.css; empty when it is left as it is
   std::filesystem::path script;      // outFolder/<js folder>/lumora.min.js
-  std::vector<PlannedFile> files;    // distinct sources, in order of first use
+  std::vector<std::filesystem::path> scriptParts;  // beside it: what it loads later
+  std::vector<PlannedFile> files;                  // distinct sources, in order of first use
   std::vector<PlannedReference> references;
   // Every folder a file goes into, relative to its base, in creation order.
   std::vector<std::filesystem::path> outFolders;
@@ -78,6 +79,10 @@ struct PublishPlan {
 constexpr const char* kPageName = "index.html";
 constexpr const char* kStylesheetName = "style.css";
 constexpr const char* kScriptName = "lumora.min.js";
+// The parts the player script loads later from its own folder, which the
+// plug-in writes with it.
+constexpr const char* kScriptPartNames[] = {"lumora-late.min.js", "lumora-lengths.min.js",
+                                            "lumora-visual.min.js"};
 
 // Returns false with one line in error when a destination would leave its
 // base folder (a second line of defence behind the rule check).

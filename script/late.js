@@ -1,0 +1,20 @@
+// The part of the player loaded after its first frame (see parts.js): the
+// queue's rows and what they fetch, the scan of the playlist, the kept
+// choices, the keys and the media session.
+import {wireKeys} from './keys.js';
+import {makeMediaSession} from './media_session.js';
+import {definePart} from './part_registry.js';
+import {makePlaylistScan} from './playlist_scan.js';
+import {makeQueueRows} from './queue_rows.js';
+import {makeTimes, makeViewWatch} from './queue_view.js';
+import {makeRemembered} from './remembered.js';
+
+definePart('late', {
+  makeMediaSession: makeMediaSession,
+  makePlaylistScan: makePlaylistScan,
+  makeQueueRows: makeQueueRows,
+  makeRemembered: makeRemembered,
+  makeTimes: makeTimes,
+  makeViewWatch: makeViewWatch,
+  wireKeys: wireKeys
+});
