@@ -31,6 +31,9 @@ expected='.lumora.manifest
 audio/lossy/Tone One.ogg
 images/Cover.SVG
 index.html
+js/lumora-late.min.js
+js/lumora-lengths.min.js
+js/lumora-visual.min.js
 js/lumora.min.js
 style.css'
 actual=$(cd out && find . -type f | sed 's|^\./||' | LC_ALL=C sort)

@@ -140,7 +140,7 @@ function addSessionAndKeys(player, late) {
     }
   });
   if (player.tracks.length) {
-    if (!player.audio.paused) player.session.claimIfUnowned();
+    player.session.claimIfUnowned();
     player.session.updateMetadata();
   }
   late.wireKeys(player.root, player.on, {

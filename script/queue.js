@@ -148,6 +148,7 @@ export function makeQueue(elements, player) {
   var wanted = false;   // rows were asked for before their part came
   var waiting = false;  // the first rows wait for the first paint
   var painted = false;
+  var focusWanted = false;
   if (list) {
     // The list box is named by the drawer's title.
     var title = elements.drawer && elements.drawer.querySelector('.queue-title');
@@ -161,11 +162,16 @@ export function makeQueue(elements, player) {
     if (waiting) render();
     opened();
     if (watch) watch.checkSoon();
-    if (byKeyboard && rows) {
-      var row = rows.rowOf(player.currentIndex()) || rows.rows()[0];
-      if (row) row.focus();
-    }
+    // Opened by the keyboard before its rows could be built, the list
+    // takes the focus once they are.
+    focusWanted = byKeyboard && !rows;
+    if (byKeyboard) focusRow();
   });
+  function focusRow() {
+    if (!rows) return;
+    var row = rows.rowOf(player.currentIndex()) || rows.rows()[0];
+    if (row) row.focus();
+  }
   if (!drawer) opened();  // no drawer: the list is always in view
 
   function render() {
@@ -197,6 +203,8 @@ export function makeQueue(elements, player) {
         wanted = false;
         render();
       }
+      if (focusWanted && drawer && drawer.isOpen()) focusRow();
+      focusWanted = false;
     },
     // The first rows: at once where the list is in view; a shut drawer's
     // are built once the page has first painted (or the drawer opens),
