@@ -11,8 +11,8 @@
 #include <QToolTip>
 #include <algorithm>
 
-#include "extension/named_colors.h"
 #include "dialogs/system_metrics.h"
+#include "extension/named_colors.h"
 #include "platform/qt_dc.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <QToolTip>
 
 #include "dialogs/controls_test_util.h"
-#include "extension/named_colors.h"
 #include "dialogs/system_metrics.h"
+#include "extension/named_colors.h"
 #include "platform/recording_dc.h"
 
 namespace {

@@ -231,12 +231,14 @@ bool CPropertySheet::SetActivePage(int index) {
 
 void CPropertySheet::OnCurrentChanged(int index) {
   if (switching_ || index == active_ || index < 0) return;
-  if (active_ >= 0 && !pages_[static_cast<std::size_t>(active_)]->OnKillActive()) {
-    // The page refused to be left: it stays in front.
+  if (active_ >= 0) {
+    // The tab widget has already brought the clicked page forward: the
+    // page being left goes back in front before it is asked, so that a
+    // message it shows stands over it, and stays there if it refuses.
     switching_ = true;
     tabs_->setCurrentIndex(active_);
     switching_ = false;
-    return;
+    if (!pages_[static_cast<std::size_t>(active_)]->OnKillActive()) return;
   }
   ShowPage(index);
 }

@@ -5,12 +5,15 @@
 #include <QString>
 #include <QStyledItemDelegate>
 
-class QFontMetrics;
+class QFont;
 
 // The path as it stands when it fits into width pixels; else the longest
 // start of its folder part, "…" and "/" and the whole file name; and when
-// not even "…/" and the name fit, the name with its middle left out.
-QString ElidedPath(const QString& path, const QFontMetrics& metrics, int width);
+// not even "…/" and the name fit, the name with its middle left out. Widths
+// are measured as the style's text layout measures them when it draws a
+// cell, to the fraction of a pixel, so that the style never shortens the
+// result a second time.
+QString ElidedPath(const QString& path, const QFont& font, int width);
 
 // Draws a column of paths with ElidedPath; its size hint is the whole path's.
 class CPathDelegate : public QStyledItemDelegate {

@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <algorithm>
 
@@ -271,6 +273,36 @@ TEST_F(SettingsPageTest, AnEditWithoutAnIntegerKeepsTheSheetOpen) {
   EXPECT_EQ(message, QStringLiteral("Enter a whole number for Glass opacity."));
   EXPECT_EQ(object_.glassOpacity, 120);
   EXPECT_EQ(object_.glassBlur, 12);
+}
+
+// A click on the Tracks tab with a bad number in the page: the message
+// stands in front of the Settings page, which is not left.
+TEST_F(SettingsPageTest, ClickingAnotherTabWithABadNumberKeepsThePageBehindTheMessage) {
+  int shownIndex = -1;
+  bool settingsShown = false;
+  OnSettingsPage([](CPropertySheet* sheet) {
+    TypeInto(sheet, 9013, "abc");  // glass opacity
+    Later([sheet] {
+      QTabBar* bar = sheet->findChild<QTabWidget*>()->tabBar();
+      QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(0).center());
+    });
+  });
+  driver_.When<QMessageBox>([&](QMessageBox* box) {
+    auto* tabs = box->parentWidget()->window()->findChild<QTabWidget*>();
+    shownIndex = tabs->currentIndex();
+    settingsShown = Item<QWidget>(static_cast<CPropertySheet*>(tabs->window()), 9013)->isVisible();
+    box->accept();
+  });
+  Then([](CPropertySheet* sheet) {
+    EXPECT_EQ(sheet->GetActiveIndex(), 1);
+    EXPECT_EQ(sheet->findChild<QTabWidget*>()->currentIndex(), 1);
+    TypeInto(sheet, 9013, "120");
+    PressOK(sheet);
+  });
+  RunSheet();
+  EXPECT_EQ(shownIndex, 1);
+  EXPECT_TRUE(settingsShown);
+  EXPECT_EQ(object_.glassOpacity, 120);
 }
 
 TEST_F(SettingsPageTest, SpinsStepWithinTheirRanges) {

@@ -81,8 +81,15 @@ HelpText ParseHelp(std::string_view help) {
     }
     if (Indent(first) == 0 && Trim(first).ends_with(":") && group.size() > 1 &&
         Indent(group[1]) > 0) {
+      const bool statuses = Trim(first) == "exit status:";
       group.erase(group.begin());
       first = group.front();
+      if (statuses) {
+        HelpText table;
+        ReadEntries(group, table);
+        out.exitStatuses.insert(out.exitStatuses.end(), table.entries.begin(), table.entries.end());
+        continue;
+      }
     }
     if (Indent(first) > 0) {
       ReadEntries(group, out);
@@ -93,6 +100,12 @@ HelpText ParseHelp(std::string_view help) {
     }
   }
   return out;
+}
+
+std::vector<std::vector<std::string>> ExitStatusRows(const HostHelp& help) {
+  std::vector<std::vector<std::string>> rows = {{"Status", "Meaning"}};
+  for (const HelpEntry& entry : help.main.exitStatuses) rows.push_back({entry.term, entry.text});
+  return rows;
 }
 
 std::string WrapUsage(std::string_view usage, size_t columns) {

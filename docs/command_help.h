@@ -5,7 +5,9 @@
 //   "usage: lumora ..." and the lines under it   the usage forms; a line that
 //                                                does not start with "lumora"
 //                                                continues the form above it
-//   a line ending in ":" atop indented lines     a label ("options:"), dropped
+//   a line ending in ":" atop indented lines     a label ("options:"), dropped;
+//                                                under "exit status:" the
+//                                                lines are the status table
 //   indented lines                               a list: "  TERM   description",
 //                                                deeper lines continue it
 //   anything else                                a paragraph
@@ -28,6 +30,7 @@ struct HelpText {
   std::vector<std::string> usages;      // "lumora new PROJECT [--force]"
   std::vector<std::string> paragraphs;  // in order
   std::vector<HelpEntry> entries;       // options, or the commands of the main help
+  std::vector<HelpEntry> exitStatuses;  // "0" and what it means, from "exit status:"
 };
 
 HelpText ParseHelp(std::string_view help);
@@ -42,6 +45,10 @@ struct HostHelp {
   HelpText main;  // lumora --help
   std::vector<CommandHelp> commands;
 };
+
+// The exit status table of the main help as table rows, "Status" and
+// "Meaning" first.
+std::vector<std::vector<std::string>> ExitStatusRows(const HostHelp& help);
 
 // A usage form broken into lines of at most columns characters where it can
 // be: between words and optional groups, never inside a "[...]" group, the

@@ -40,13 +40,21 @@ TEST(CommandHelp, ReadsTheCommandListOfTheMainHelp) {
       "  info       show what the plug-in reports\n"
       "  new        create a project\n"
       "\n"
-      "'lumora COMMAND --help' describes one command.\n");
+      "'lumora COMMAND --help' describes one command.\n"
+      "\n"
+      "exit status:\n"
+      "  0   success\n"
+      "  2   a usage error: an unknown\n"
+      "      command\n");
   EXPECT_EQ(h.usages, std::vector<std::string>{"lumora [--plugin PATH] COMMAND [ARGS...]"});
   EXPECT_EQ(h.paragraphs,
             (std::vector<std::string>{"A host for the plug-in.",
                                       "'lumora COMMAND --help' describes one command."}));
   EXPECT_EQ(h.entries, (std::vector<HelpEntry>{{"info", "show what the plug-in reports"},
                                                {"new", "create a project"}}));
+  // The status table is no command.
+  EXPECT_EQ(h.exitStatuses,
+            (std::vector<HelpEntry>{{"0", "success"}, {"2", "a usage error: an unknown command"}}));
 }
 
 TEST(CommandHelp, WrapsUsagesBetweenGroups) {

@@ -1,7 +1,7 @@
 // Writes the manual (PDF) and the man page from the manual's source:
 //
 //   lumora_docs --source docs/manual.md --host bin/lumora --version 1.0
-//               [--pdf bin/Lumora.pdf] [--man bin/lumora.1]
+//               [--pdf bin/Lumora.pdf] [--man bin/lumora.1] [--figures DIR]
 //
 // The command reference in both comes from the built host's own --help, so
 // the documentation cannot describe a command or option that is not there.
@@ -96,7 +96,7 @@ int main(int argc, char** argv) {
     qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
   }
   QGuiApplication app(argc, argv);
-  QString source, host, pdf, man, version = QStringLiteral("1.0");
+  QString source, host, pdf, man, figures, version = QStringLiteral("1.0");
   const QStringList args = app.arguments();
   for (int i = 1; i < args.size(); ++i) {
     const QString& a = args[i];
@@ -111,10 +111,12 @@ int main(int argc, char** argv) {
       man = args[++i];
     else if (a == QLatin1String("--version") && hasValue)
       version = args[++i];
+    else if (a == QLatin1String("--figures") && hasValue)
+      figures = args[++i];
     else {
       std::fprintf(stderr,
                    "usage: lumora_docs --source FILE --host LUMORA [--pdf OUT.pdf] "
-                   "[--man OUT.1] [--version V]\n");
+                   "[--man OUT.1] [--version V] [--figures DIR]\n");
       return 2;
     }
   }
@@ -146,6 +148,7 @@ int main(int argc, char** argv) {
     options.subtitle = QStringLiteral("An audio player for your pages: the manual");
     options.version = version;
     options.sourceFolder = QFileInfo(source).absolutePath();
+    options.figuresFolder = figures;
     QStringList missing;
     QString error;
     // Written beside the target and renamed, so that a failed run leaves no

@@ -136,6 +136,10 @@ void WriteBlock(const Block& block, const HostHelp& help, std::string& out) {
     case Block::kCommands:
       WriteCommands(help, out);
       break;
+    case Block::kExitStatus:
+      for (const HelpEntry& entry : help.main.exitStatuses)
+        out += ".TP\n" + Line("\\fB" + RoffText(entry.term) + "\\fR") + Line(RoffText(entry.text));
+      break;
     case Block::kFigure:  // a terminal shows no pictures
     case Block::kMan:
       break;

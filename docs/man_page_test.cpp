@@ -41,12 +41,13 @@ TEST(ManPage, WritesTheMarkedChapter) {
       "# The command\n\n@man lumora 1 \"the host\"\n\n"
       ".cvx64 files are plug-ins.\n\n"
       "## Commands\n\n@commands\n\n"
-      "## Exit status\n\n| Status | Meaning |\n|---|---|\n| 0 | success |\n\n"
+      "## Exit status\n\n@exitstatus\n\n"
       "```\n'quoted\n```\n\n"
       "# After\n\nNot in the page either.\n");
   ASSERT_TRUE(source.errors.empty());
   HostHelp help;
-  help.main = ParseHelp("usage: lumora COMMAND\n\ncommands:\n  new   make one\n");
+  help.main = ParseHelp(
+      "usage: lumora COMMAND\n\ncommands:\n  new   make one\n\nexit status:\n  0   success\n");
   CommandHelp command;
   command.name = "new";
   command.help =

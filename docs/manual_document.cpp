@@ -312,7 +312,10 @@ class Builder {
 
   void AddFigure(const Block& b) {
     QString relative = Q(b.path);
-    QString file = QDir(options_.sourceFolder).filePath(relative);
+    static const QString kFigures = QStringLiteral("figures/");
+    QString file = !options_.figuresFolder.isEmpty() && relative.startsWith(kFigures)
+                       ? QDir(options_.figuresFolder).filePath(relative.mid(kFigures.size()))
+                       : QDir(options_.sourceFolder).filePath(relative);
     QImage image(file);
     ++figure_;
     QTextBlockFormat f = Paragraph(Pt(8), Pt(3));
@@ -439,6 +442,10 @@ class Builder {
         break;
       case Block::kCommands:
         AddCommands();
+        break;
+      case Block::kExitStatus:
+        Spacer();
+        AddTable(EscapedRows(ExitStatusRows(help_)), true, {}, false);
         break;
       case Block::kMan:
         break;

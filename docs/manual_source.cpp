@@ -248,6 +248,8 @@ class Parser {
     std::vector<std::string> words = Words(Trim(line));
     if (words[0] == "@commands" && words.size() == 1) {
       Add(Start(Block::kCommands));
+    } else if (words[0] == "@exitstatus" && words.size() == 1) {
+      Add(Start(Block::kExitStatus));
     } else if (words[0] == "@man" && words.size() == 4) {
       Block b = Start(Block::kMan);
       b.path = words[1];
@@ -256,8 +258,8 @@ class Parser {
       Add(std::move(b));
     } else if (words[0] == "@man") {
       Error(at_, "@man needs NAME SECTION \"SUMMARY\"");
-    } else if (words[0] == "@commands") {
-      Error(at_, "@commands takes no arguments");
+    } else if (words[0] == "@commands" || words[0] == "@exitstatus") {
+      Error(at_, words[0] + " takes no arguments");
     } else {
       Error(at_, "unknown directive " + words[0]);
     }

@@ -32,7 +32,18 @@ namespace docs {
 inline constexpr size_t kCodeColumns = 88;
 
 struct Block {
-  enum Kind { kHeading, kParagraph, kBullets, kNumbered, kTable, kCode, kFigure, kCommands, kMan };
+  enum Kind {
+    kHeading,
+    kParagraph,
+    kBullets,
+    kNumbered,
+    kTable,
+    kCode,
+    kFigure,
+    kCommands,
+    kExitStatus,  // the exit status table of the host's main help
+    kMan
+  };
   Kind kind = kParagraph;
   int level = 0;                   // headings: 1 to 3
   int line = 0;                    // where the block starts in the source, from 1

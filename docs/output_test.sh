@@ -3,7 +3,7 @@
 # the builder run on small sources of its own.
 #   output_test.sh MANUAL_MD LUMORA_PDF LUMORA_1 PLUGIN HOST DOCS_TOOL
 set -euo pipefail
-source=$1 pdf=$2 man=$3 plugin=$4 host=$5 tool=$6
+source=$1 pdf=$2 man=$3 plugin=$4 host=$5 tool=$6 figures=$7
 fail() { echo "FAIL: $*" >&2; exit 1; }
 for t in pdfinfo pdftotext pdfimages groff; do
   command -v "$t" >/dev/null || fail "$t is missing (./run setup installs poppler-utils and groff-base)"
@@ -75,11 +75,14 @@ while IFS= read -r c; do
 done <"$work/commands"
 
 # Every picture that exists is embedded; a missing one leaves a placeholder
-# that names it.
+# that names it. Those under figures/ the build draws: every one is there.
 dir=$(dirname "$source")
 present=0 absent=0
 while IFS= read -r p; do
-  if [ -f "$dir/$p" ]; then
+  if [[ $p == figures/* ]]; then
+    [ -s "$figures/${p#figures/}" ] || fail "the build drew no $p"
+    present=$((present + 1))
+  elif [ -f "$dir/$p" ]; then
     present=$((present + 1))
   else
     absent=$((absent + 1))

@@ -18,6 +18,9 @@ struct PdfOptions {
   QString subtitle;      // the line under it
   QString version;       // "1.0"
   QString sourceFolder;  // pictures are found relative to it
+  // Pictures written "figures/NAME" are found here as NAME: the build draws
+  // them from the live dialogs (docs/dialog_figures.cpp).
+  QString figuresFolder;
 };
 
 // A picture that cannot be read is drawn as a framed placeholder that names

@@ -13,14 +13,6 @@
 
 class CCorvaneExtension;
 
-// The glass is never thinner than this under the player's texts (alpha out
-// of 255): on a white page the default muted text then keeps 4.5:1 even on
-// a highlighted queue row, and on a dark page the glass looks as before.
-constexpr int kGlassTextOpacityFloor = 235;
-
-// The alpha (0 ... 255) the stylesheet gives a glass of the stored opacity.
-int GlassAlpha(int storedOpacity);
-
 // WCAG 2 relative luminance of an sRGB colour, 0 (black) ... 1 (white).
 double RelativeLuminance(double red, double green, double blue);
 // WCAG 2 contrast ratio of two colours, 1 ... 21.
@@ -38,8 +30,37 @@ struct GlassColours {
   COLORREF accent = 0;
 };
 
+// The minimum ratio for body text.
+constexpr double kMinimumTextContrast = 4.5;
+
+// The drawer's glass is this much stronger than the bar's (alpha out of 255).
+constexpr int kDrawerGlassExtra = 40;
+
+// The thinnest glass under which the texts still read: the least opacity
+// from which each text colour keeps the minimum ratio on the bar, on the
+// drawer and on a highlighted queue row, over a white and over a black
+// page, at that opacity and at every one above it. A colour that does not
+// read even on the opaque glass sets no floor (it is warned of instead).
+struct GlassFloor {
+  int opacity = 0;              // 0: every opacity reads
+  const char* field = nullptr;  // the colour that needs it
+  bool lightPage = false;       // it fails below the floor over a light page
+};
+GlassFloor GlassOpacityFloor(const GlassColours& colours);
+
+// The opacity the stylesheet publishes: the stored one (kept within
+// 0 ... 255), or the floor where that is thinner.
+int PublishedGlassOpacity(const GlassColours& colours);
+// The drawer's, kDrawerGlassExtra stronger, up to 255.
+int PublishedDrawerOpacity(const GlassColours& colours);
+
+// "glassOpacity 60 is raised to 212 so that mutedColor stays readable on a
+// light page" where the stored opacity is below the floor; empty otherwise.
+std::string GlassFloorNote(const GlassColours& colours);
+
 // The least contrast a text colour has on the glass of the bar and of the
-// drawer, over a white and over a black page.
+// drawer (and a highlighted row on it) as published, over a white and over
+// a black page.
 struct GlassContrast {
   const char* field;  // "textColor", "mutedColor" or "accentColor"
   COLORREF colour = 0;
@@ -50,9 +71,6 @@ struct GlassContrast {
 GlassColours GlassColoursOf(const CCorvaneExtension& player);
 
 std::vector<GlassContrast> WorstGlassContrasts(const GlassColours& colours);
-
-// The minimum ratio for body text.
-constexpr double kMinimumTextContrast = 4.5;
 
 // One line per text colour below the minimum, naming both colours and the
 // ratio; none when every colour reads.

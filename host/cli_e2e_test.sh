@@ -22,8 +22,8 @@ cases)
     run "$status" $args
     has "$stream" "$text"
   done <<'CASES'
-0|--version|out|Lumora 1.0
-0|version|out|Lumora 1.0
+0|--version|out|Lumora 1.1.0
+0|version|out|Lumora 1.1.0
 2|version extra|err|takes no arguments
 0|help version|out|usage: lumora version
 2|hlep|err|unknown command 'hlep'; did you mean help?
@@ -32,17 +32,17 @@ cases)
 2|page p.lum --titel T|err|unknown option --titel; did you mean --title?
 2|publish p.lum site --dryrun|err|did you mean --dry-run?
 2|track p.lum ad|err|unknown action 'ad'; did you mean add?
-1|set p.lum accentcolor=#fff|err|unknown field 'accentcolor'; did you mean accentColor
-1|set p.lum playIcon=plya|err|did you mean play,
-1|set p.lum accentColor=reddish|err|accentColor expects a colour as #RRGGBB, #RGB or a CSS colour name
-1|set p.lum accentColor=#ff|err|expects a colour
+2|set p.lum accentcolor=#fff|err|unknown field 'accentcolor'; did you mean accentColor
+2|set p.lum playIcon=plya|err|did you mean play,
+2|set p.lum accentColor=reddish|err|accentColor expects a colour as #RRGGBB, #RGB or a CSS colour name
+2|set p.lum accentColor=#ff|err|expects a colour
 0|set p.lum accentColor=#f80|out|accentColor = #FF8800
 0|set p.lum accentColor=#7dd3fc|out|accentColor = #7DD3FC
 0|set p.lum accentColor=CornflowerBlue|out|accentColor = #6495ED
 0|set p.lum textColor=white|out|textColor = #FFFFFF
 0|set p.lum mutedColor=darkslategrey|out|mutedColor = #4F4F4F
-1|icons NoSuchLibrary|err|no icon library is named 'NoSuchLibrary'
-1|icon nosuchicon|err|no Font Awesome icon is named 'nosuchicon'
+2|icons NoSuchLibrary|err|no icon library is named 'NoSuchLibrary'
+2|icon nosuchicon|err|no Font Awesome icon is named 'nosuchicon'
 1|show nosuch.lum|err|cannot open nosuch.lum
 2|completion tcsh|err|knows bash, zsh and fish, not 'tcsh'
 2|track p.lum list --to 2|err|--to belongs to track move
@@ -72,7 +72,8 @@ def check(value, schema, where):
     else:
         assert isinstance(value, schema), f"{where}: {value!r} is no {schema.__name__}"
 track = {"media": str, "title": str, "artist": str, "cover": str, "genre": str}
-page = {"title": str, "description": str, "breakpoints": [int], "publishRules": [str]}
+page = {"title": str, "description": str, "siteUrl": str, "shareImage": str,
+        "breakpoints": [int], "publishRules": [str]}
 tracks = json.load(open("tracks.json"))
 check(tracks, {"file": str, "elementId": str, "tracks": [track]}, "track list")
 shown = json.load(open("show.json"))

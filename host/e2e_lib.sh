@@ -21,7 +21,9 @@ fail() {
 }
 
 # run STATUS ARGS...: runs lumora, keeps stdout in out and stderr in err and
-# checks the exit status; a failing command must say one line on stderr.
+# checks the exit status; a failing command must say one line on stderr,
+# besides its notes (the default glass is published thicker, and publish
+# says so).
 run() {
   local want=$1
   shift
@@ -29,7 +31,7 @@ run() {
   local got=$?
   if [ "$got" -ne "$want" ]; then
     fail "lumora $* exited $got, expected $want; stderr: $(cat err)"
-  elif [ "$want" -ne 0 ] && [ "$(wc -l <err)" -ne 1 ]; then
+  elif [ "$want" -ne 0 ] && [ "$(grep -vc '^lumora: note: ' err)" -ne 1 ]; then
     fail "lumora $* wrote $(wc -l <err) lines on stderr, expected one: $(cat err)"
   fi
 }

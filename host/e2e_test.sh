@@ -107,6 +107,23 @@ new)
   run 1 new folder.lum --force
   run 2 new
   run 2 new a.lum b.lum
+  # --empty starts a project for the user's own tracks; publish warns of a
+  # playlist that holds nothing but the sample tracks, and only of that.
+  run 0 new own.lum --empty
+  has out "created own.lum with player object lumora1 (0 tracks)"
+  "$lumora" show own.lum >out
+  has out "  playlist (0 tracks)"
+  run 0 publish p.lum site --dry-run
+  has err "lumora: warning: lumora1 plays only the sample tracks of a new project"
+  "$lumora" track p.lum remove 1 2 >/dev/null
+  run 0 publish p.lum site --dry-run
+  has err "plays only the sample tracks"
+  "$lumora" track p.lum add --media https://example.org/mine.mp3 >/dev/null
+  "$lumora" track own.lum add --media https://example.org/mine.mp3 >/dev/null
+  for project in p.lum own.lum; do
+    run 0 publish "$project" site --dry-run
+    lacks err "sample tracks"
+  done
   ;;
 show)
   "$lumora" new p.lum >/dev/null
@@ -159,30 +176,30 @@ set)
   [ -L link.lum ] || fail "set replaced the symbolic link instead of its file"
   "$lumora" show p.lum >out
   has out "    glassBlur          7"
-  unchanged_by 1 set p.lum glassBlur=5 bogusField=1
+  unchanged_by 2 set p.lum glassBlur=5 bogusField=1
   has err "unknown field 'bogusField'"
-  unchanged_by 1 set p.lum iconSize=12px
+  unchanged_by 2 set p.lum iconSize=12px
   has err "iconSize expects a whole number, not '12px'"
-  unchanged_by 1 set p.lum iconSize=
-  unchanged_by 1 set p.lum iconSize=99999999999
-  unchanged_by 1 set p.lum shellColor=reddish
+  unchanged_by 2 set p.lum iconSize=
+  unchanged_by 2 set p.lum iconSize=99999999999
+  unchanged_by 2 set p.lum shellColor=reddish
   has err "shellColor expects a colour as #RRGGBB, #RGB or a CSS colour name"
-  unchanged_by 1 set p.lum shellColor=#12345
-  unchanged_by 1 set p.lum iconLibrary=Other
+  unchanged_by 2 set p.lum shellColor=#12345
+  unchanged_by 2 set p.lum iconLibrary=Other
   has err "field 'iconLibrary' cannot be set"
-  unchanged_by 1 set p.lum fontSize=1 fontSize=2
-  unchanged_by 1 set p.lum "$(printf 'fontName=\xff')"
+  unchanged_by 2 set p.lum fontSize=1 fontSize=2
+  unchanged_by 2 set p.lum "$(printf 'fontName=\xff')"
   unchanged_by 2 set p.lum
   unchanged_by 2 set p.lum glassBlur
   unchanged_by 2 set p.lum glassBlur=1 --breakpoint wide
   unchanged_by 1 set p.lum glassBlur=1 --object lumora9
   # An icon no table holds would publish a blank button: refused, with the
   # nearest names; the whole command then changes nothing.
-  unchanged_by 1 set p.lum glassBlur=9 playIcon=plya
+  unchanged_by 2 set p.lum glassBlur=9 playIcon=plya
   has err "playIcon: no Font Awesome icon is named 'plya' (did you mean play, plug or plus?"
-  unchanged_by 1 set p.lum muteIcon=Volume-Off
+  unchanged_by 2 set p.lum muteIcon=Volume-Off
   has err "did you mean volume-off,"
-  unchanged_by 1 set p.lum nextIcon=
+  unchanged_by 2 set p.lum nextIcon=
   run 0 set p.lum playIcon=play-circle
   has out "playIcon = play-circle"
   # A font size the Settings page does not list is kept, with a warning.
@@ -202,7 +219,7 @@ set)
   # on a value, or a sheet that cannot open, has already said it.
   cp p.lum before
   "$lumora" set p.lum --breakpoint 900 iconSize=12px >out 2>err
-  [ $? -eq 1 ] || fail "a bad value with --breakpoint 900 did not exit 1"
+  [ $? -eq 2 ] || fail "a bad value with --breakpoint 900 did not exit 2"
   head -1 err | grep -qF "warning: the page has no breakpoint 900" ||
     fail "no warning before the set failed: $(cat err)"
   cmp -s before p.lum || fail "a refused set changed the project"
@@ -215,14 +232,23 @@ set)
     unchanged_by 2 set p.lum fontSize=12 --breakpoint "$width"
     has err "--breakpoint expects a width from 1 to 10000 pixels, not '$width'"
   done
-  # Colours that would not read on the glass are kept, with a warning that
-  # names both and the ratio; a glass thinner than the floor reads as the
-  # floor, and a command that sets no colour repeats nothing.
+  # A glass thinner than the texts need is kept, and published at the
+  # least opacity at which they read, with a note that says so; colours
+  # that would not read on any glass are kept, with a warning that names
+  # both and the ratio; a command that sets no colour repeats nothing.
   run 0 set p.lum glassOpacity=10
-  [ ! -s err ] || fail "the default colours gave a warning: $(cat err)"
-  run 0 set p.lum mutedColor=#707070
+  has out "glassOpacity = 10"
+  [ "$(cat err)" = "lumora: note: glassOpacity 10 is raised to 211 so that mutedColor stays readable on a light page" ] ||
+    fail "no note of the raised glass, or more: $(cat err)"
+  run 0 set p.lum glassOpacity=215
+  [ ! -s err ] || fail "a glass above the floor gave a note: $(cat err)"
+  run 0 set p.lum glassOpacity=60 textColor=#FFFFFF mutedColor=#FFFFFF accentColor=#FFFFFF
+  [ "$(cat err)" = "lumora: note: glassOpacity 60 is raised to 152 so that textColor stays readable on a light page" ] ||
+    fail "white texts have a floor of their own: $(cat err)"
+  run 0 set p.lum textColor=#F8F8FF mutedColor=#707070 accentColor=#7DD3FC
   has out "mutedColor = #707070"
-  has err "lumora: warning: mutedColor #707070 reads 2.87:1 on the glass #282A37 (glassColor #161826), below 4.5:1"
+  has err "lumora: note: glassOpacity 60 is raised to 188 so that accentColor stays readable on a light page"
+  has err "lumora: warning: mutedColor #707070 reads 1.51:1 on the glass #53545E (glassColor #161826), below 4.5:1"
   run 0 set p.lum glassBlur=3
   [ ! -s err ] || fail "a setting of no colour warned again: $(cat err)"
   ;;
@@ -246,30 +272,30 @@ page)
   run 0 page p.lum --breakpoints ""
   has out "breakpoints  (none)"
   # Every refusal leaves the project as it was.
-  unchanged_by 1 page p.lum --title T --breakpoints 800,wide
+  unchanged_by 2 page p.lum --title T --breakpoints 800,wide
   has err "--breakpoints expects widths from 1 to 10000 pixels"
-  unchanged_by 1 page p.lum --breakpoints 0
-  unchanged_by 1 page p.lum --breakpoints 800,800
+  unchanged_by 2 page p.lum --breakpoints 0
+  unchanged_by 2 page p.lum --breakpoints 800,800
   has err "names 800 twice"
-  unchanged_by 1 page p.lum --rule ogg=../outside
+  unchanged_by 2 page p.lum --rule ogg=../outside
   has err "must be plain folder names inside the publish folder"
-  unchanged_by 1 page p.lum --rule ogg=/abs
+  unchanged_by 2 page p.lum --rule ogg=/abs
   # A browser drops spaces at either end of an address, and no file system
   # takes a name of more than 255 bytes: refused here, not at publish.
   for folder in " audio" "audio " "audio /" "a/ b "; do
-    unchanged_by 1 page p.lum --rule "ogg=$folder"
+    unchanged_by 2 page p.lum --rule "ogg=$folder"
     has err "must not start or end with a space"
   done
   has err "rule folder 'a/ b ' must not"
   long=$(printf 'n%.0s' {1..256})
-  unchanged_by 1 page p.lum --rule "ogg=audio/$long"
+  unchanged_by 2 page p.lum --rule "ogg=audio/$long"
   has err "rule folder 'audio/$long' has a name longer than 255 bytes"
   run 0 page p.lum --rule "ogg=audio/${long:1}" --rule "flac=my music"
   has out "ogg|audio/${long:1}"
-  unchanged_by 1 page p.lum --rule noequals
+  unchanged_by 2 page p.lum --rule noequals
   unchanged_by 1 page p.lum --remove-rule js
   has err "has no publish rule for js"
-  unchanged_by 1 page p.lum --title "$(printf 'two\nlines')"
+  unchanged_by 2 page p.lum --title "$(printf 'two\nlines')"
   unchanged_by 2 page p.lum --rule ogg=a --remove-rule OGG
   unchanged_by 2 page p.lum --colour red
   run 2 page
@@ -293,16 +319,16 @@ track)
   "$lumora" track p.lum list >out
   has out "1. Soft Focus | "
   has out "3. Song 2 | Ann | Rock"
-  unchanged_by 1 track p.lum add --media a.mp3 --title "A|B"
+  unchanged_by 2 track p.lum add --media a.mp3 --title "A|B"
   has err "--title must not contain '|'"
-  unchanged_by 1 track p.lum edit 1 --genre "x|y"
+  unchanged_by 2 track p.lum edit 1 --genre "x|y"
   unchanged_by 1 track p.lum move 1 up
   has err "track 1 is already the first"
   unchanged_by 1 track p.lum move 4 down
   unchanged_by 1 track p.lum remove 9
   has err "no track 9 (the playlist has 4 tracks)"
-  unchanged_by 1 track p.lum remove 1 two
-  unchanged_by 1 track p.lum edit 1 --media ""
+  unchanged_by 2 track p.lum remove 1 two
+  unchanged_by 2 track p.lum edit 1 --media ""
   unchanged_by 2 track p.lum add --title "No media"
   unchanged_by 2 track p.lum edit 1
   unchanged_by 2 track p.lum remove

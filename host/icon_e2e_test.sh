@@ -31,10 +31,10 @@ lines 260
 [ ! -s err ] || fail "a built-in library gave a warning: $(cat err)"
 # An unknown library is an unknown name like any other: status 1, nothing
 # listed, the nearest library suggested.
-run 1 icons "No Such Library"
+run 2 icons "No Such Library"
 [ ! -s out ] || fail "an unknown library listed: $(head -3 out)"
 has err "lumora: no icon library is named 'No Such Library' (built in: Font Awesome,"
-run 1 icons "Material Icon"
+run 2 icons "Material Icon"
 has err "did you mean Material Icons?"
 mkdir -p lib/Stars lib/Empty
 printf '{"icons": {"e006": {"name": "Star", "alias": "Favourite"}}}' >lib/Stars/stars.json
@@ -60,7 +60,7 @@ if [ -n "$font" ]; then
   cp out play.txt
   run 0 icon play
   cmp -s out play.txt || fail "the font found by default draws play differently"
-  run 1 icon Play --font-awesome-folder "$folder"
+  run 2 icon Play --font-awesome-folder "$folder"
   grep -q "no Font Awesome icon is named 'Play'" err || fail "unknown name message: $(cat err)"
   grep -q "did you mean play, play-circle or youtube-play?" err || fail "no suggestion: $(cat err)"
   run 0 icon volume-up --font-awesome-folder "$folder" --svg volume.svg

@@ -35,6 +35,7 @@ js/lumora-late.min.js
 js/lumora-lengths.min.js
 js/lumora-visual.min.js
 js/lumora.min.js
+playlist.m3u8
 style.css'
 actual=$(cd out && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
 [ "$actual" = "$expected" ] || fail "published files:
@@ -68,9 +69,29 @@ before=$(snapshot)
 # warning that names both colours and the ratio.
 "$lumora" set p.lumora accentColor=#303040 >/dev/null 2>&1
 "$lumora" publish p.lumora out3 --allow-missing >/dev/null 2>stderr3.txt || fail "publish with a dark accent"
-grep -qxF 'lumora: warning: lumora1: accentColor #303040 reads 1.09:1 on the glass #282A37 (glassColor #161826), below 4.5:1' stderr3.txt ||
+grep -qxF 'lumora: warning: lumora1: accentColor #303040 reads 1.02:1 on the glass #2D2F3B (glassColor #161826), below 4.5:1' stderr3.txt ||
   fail "no contrast warning: $(cat stderr3.txt)"
 "$lumora" set p.lumora accentColor=#7DD3FC >/dev/null
+
+# A glass thinner than the texts need is published at the least opacity at
+# which they read, and the publish says so; a thicker one as it is stored.
+for case in "60 0.83 0.98 raised" "230 0.90 1.00 kept"; do
+  read -r opacity bar drawer what <<<"$case"
+  "$lumora" set p.lumora glassOpacity="$opacity" >/dev/null 2>&1
+  "$lumora" publish p.lumora "out-$opacity" --allow-missing >/dev/null 2>"stderr-$opacity.txt" ||
+    fail "publish with glassOpacity $opacity"
+  grep -qF -- "  --glass: rgba(22,24,38,$bar);" "out-$opacity/style.css" ||
+    fail "glassOpacity $opacity: $(grep -- '--glass' "out-$opacity/style.css")"
+  grep -qF -- "  --glass-strong: rgba(22,24,38,$drawer);" "out-$opacity/style.css" ||
+    fail "glassOpacity $opacity: $(grep -- '--glass-strong' "out-$opacity/style.css")"
+  note='lumora: note: lumora1: glassOpacity 60 is raised to 211 so that mutedColor stays readable on a light page'
+  if [ "$what" = raised ]; then
+    grep -qxF "$note" "stderr-$opacity.txt" || fail "no note of the raised glass: $(cat "stderr-$opacity.txt")"
+  else
+    grep -qF 'lumora: note:' "stderr-$opacity.txt" && fail "a note for a glass kept: $(cat "stderr-$opacity.txt")"
+  fi
+done
+"$lumora" set p.lumora glassOpacity=173 >/dev/null 2>&1
 
 # Usage errors and bad input.
 set +e
@@ -78,7 +99,8 @@ set +e
 "$lumora" publish p.lumora out --rule nonsense >/dev/null 2>&1; [ $? -eq 2 ] || fail "bad --rule"
 "$lumora" publish p.lumora out2 --font-awesome-folder "$work/none" >/dev/null 2>nofont.txt
 [ $? -eq 1 ] || fail "a missing --font-awesome-folder must be refused"
-[ "$(wc -l <nofont.txt)" -eq 1 ] || fail "a refused font folder must say so in one line"
+# (besides the note that the default glass is published thicker)
+[ "$(grep -vc '^lumora: note: ' nofont.txt)" -eq 1 ] || fail "a refused font folder must say so in one line"
 [ ! -e out2/index.html ] || fail "a refused publish must write no page"
 "$lumora" publish missing.lumora out >/dev/null 2>&1; [ $? -eq 1 ] || fail "missing project"
 # Read whole: grep -q would stop at the first line and the help would end

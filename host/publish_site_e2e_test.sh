@@ -37,7 +37,7 @@ paths)
   [ $? -eq 1 ] || fail "publish with missing files must exit 1"
   expected="lumora: media of track 3 of lumora1 did not arrive: its file $work/proj/music/gone.ogg does not exist
 lumora: media of track 4 of lumora1 did not arrive: its file /nowhere/lost.ogg does not exist"
-  [ "$(cat err)" = "$expected" ] || fail "missing files reported as: $(cat err)"
+  [ "$(grep -v '^lumora: note: ' err)" = "$expected" ] || fail "missing files reported as: $(cat err)"
   has out "published 1 player and 3 local files to $work/elsewhere/site/index.html (incomplete)"
   [ -f site/index.html ] && [ -f site/media/b.ogg ] || fail "publish stopped at a missing file"
   run 0 publish ../proj/p.lmp site --allow-missing --quiet

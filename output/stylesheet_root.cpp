@@ -45,14 +45,13 @@ std::u16string CssString(const CString& text) {
 }
 
 void AppendRootRule(const CCorvaneExtension& p, std::u16string& css) {
-  // Written so that an opacity near the top of the range cannot overflow.
-  const int strongAlpha = p.glassOpacity > 255 - 40 ? 255 : p.glassOpacity + 40;
-  // The glass lies under the texts: never so thin that a light page shows
-  // through enough to wash them out.
+  // The glass lies under the texts: never so thin that a light or a dark
+  // page shows through enough to wash them out.
+  const GlassColours colours = GlassColoursOf(p);
   css += u"#$ID$ {\r\n";
   Property(css, u"bg", ColorToHex(p.shellColor));
-  Property(css, u"glass", ColorToRgba(p.glassColor, GlassAlpha(p.glassOpacity)));
-  Property(css, u"glass-strong", ColorToRgba(p.glassColor, GlassAlpha(strongAlpha)));
+  Property(css, u"glass", ColorToRgba(p.glassColor, PublishedGlassOpacity(colours)));
+  Property(css, u"glass-strong", ColorToRgba(p.glassColor, PublishedDrawerOpacity(colours)));
   Property(css, u"glass-blur", IntToString(Clamp(p.glassBlur, 0, 80)), u"px");
   Property(css, u"glass-saturation", IntToString(Clamp(p.glassSaturation, 0, 300)), u"%");
   Property(css, u"text", ColorToHex(p.textColor));

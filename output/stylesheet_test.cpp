@@ -55,8 +55,8 @@ TEST_P(StylesheetSettings, ChangeOnlyTheirOwnLines) {
 const std::string kMedia820 = "@media (max-width: 820px) {";
 const std::string kMedia560 = "@media (max-width: 560px) {";
 const std::string kMedia360 = "@media (max-width: 360px) {";
-const std::string kGlass = "  --glass: rgba(22,24,38,0.92);";
-const std::string kStrong = "  --glass-strong: rgba(22,24,38,0.92);";
+const std::string kGlass = "  --glass: rgba(22,24,38,0.83);";
+const std::string kStrong = "  --glass-strong: rgba(22,24,38,0.98);";
 const std::string kIcon = "  --icon-size: 42px;";
 const std::string kSmallRoot =
     "  #$ID$ { left: 8px; right: 8px; bottom: calc(8px + env(safe-area-inset-bottom, 0px)); "
@@ -86,8 +86,13 @@ INSTANTIATE_TEST_SUITE_P(
                     [](auto& p) { p.glassOpacity = 240; },
                     {{kGlass, "  --glass: rgba(22,24,38,0.94);"},
                      {kStrong, "  --glass-strong: rgba(22,24,38,1.00);"}}},
-        // Under the texts the glass is never thinner than the floor, so
-        // the defaults and anything thinner give the same glass.
+        SettingCase{"OpacityJustAboveTheFloor",
+                    [](auto& p) { p.glassOpacity = 214; },
+                    {{kGlass, "  --glass: rgba(22,24,38,0.84);"},
+                     {kStrong, "  --glass-strong: rgba(22,24,38,1.00);"}}},
+        // Under the texts the glass is never thinner than the default
+        // colours need (211, glass_contrast.h), so the defaults and
+        // anything thinner give the same glass.
         SettingCase{"OpacityZeroRisesToTheFloor", [](auto& p) { p.glassOpacity = 0; }, {}},
         SettingCase{"OpacityBelowRangeRisesToTheFloor", [](auto& p) { p.glassOpacity = -10; }, {}},
         SettingCase{"OpacityAboveRangeIsOpaque",
@@ -132,8 +137,10 @@ INSTANTIATE_TEST_SUITE_P(
                     {{"  --text: #F8F8FF;", "  --text: #030201;"},
                      {"  --muted: #A8ADC3;", "  --muted: #C0B0A0;"},
                      {"  --accent: #7DD3FC;", "  --accent: #010000;"},
-                     {kGlass, "  --glass: rgba(255,255,255,0.92);"},
-                     {kStrong, "  --glass-strong: rgba(255,255,255,0.92);"}}},
+                     // These dark texts read on a white glass from 119: the
+                     // stored 173 is kept.
+                     {kGlass, "  --glass: rgba(255,255,255,0.68);"},
+                     {kStrong, "  --glass-strong: rgba(255,255,255,0.84);"}}},
         SettingCase{"EmptyFontName",
                     [](auto& p) { p.fontName = u""; },
                     {{kFont, "  font-family: \"\", sans-serif;"}}},

@@ -2,7 +2,7 @@
 // the script the plug-in carries and publishes, and the parts that the
 // player loads later (parts.js) into files beside it:
 //
-//   node script/build.mjs OUTPUT
+//   node script/build.mjs OUTPUT VERSION
 //
 // Each part is a bundle of its own: a module both need is in both, and
 // must keep no state that the two would have to share.
@@ -26,9 +26,9 @@ try {
   process.exit(1);
 }
 
-const output = process.argv[2];
-if (!output || process.argv.length > 3) {
-  console.error('usage: node script/build.mjs OUTPUT');
+const [output, version] = process.argv.slice(2);
+if (!output || !version || process.argv.length > 4) {
+  console.error('usage: node script/build.mjs OUTPUT VERSION');
   process.exit(2);
 }
 
@@ -98,9 +98,9 @@ const workerModule = {
 // the page's thread, since start-up calls most of them at once; compiled
 // one by one on their first call, they cost the page's thread a third of
 // the player's start-up.
-const banner = {js: '//# allFunctionsCalledOnLoad\n"use strict";'};
+// The hint must open the script; the version follows it.
 const player = await bundle({
-  banner,
+  banner: {js: `//# allFunctionsCalledOnLoad\n// Lumora ${version} player script\n"use strict";`},
   entryPoints: [path.join(here, 'lumora.js')],
   plugins: [workerModule],
 });
@@ -115,7 +115,7 @@ const parts = {
 const written = [[output, player]];
 for (const [name, entry] of Object.entries(parts)) {
   const text = await bundle({
-    banner: {js: '"use strict";'},
+    banner: {js: `// Lumora ${version} player script, ${name}\n"use strict";`},
     entryPoints: [path.join(here, entry)],
     plugins: [workerModule],
   });

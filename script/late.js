@@ -5,6 +5,7 @@ import {wireKeys} from './keys.js';
 import {makeMediaSession} from './media_session.js';
 import {definePart} from './part_registry.js';
 import {makePlaylistScan} from './playlist_scan.js';
+import {wireListKeys} from './queue_keys.js';
 import {makeQueueRows} from './queue_rows.js';
 import {makeTimes, makeViewWatch} from './queue_view.js';
 import {makeRemembered} from './remembered.js';
@@ -16,5 +17,6 @@ definePart('late', {
   makeRemembered: makeRemembered,
   makeTimes: makeTimes,
   makeViewWatch: makeViewWatch,
-  wireKeys: wireKeys
+  wireKeys: wireKeys,
+  wireListKeys: wireListKeys
 });

@@ -32,6 +32,23 @@ var players = new WeakMap();
 // The players of the page, of which one plays at a time.
 var pagePlayers = makePagePlayers();
 
+// The player is a landmark a screen reader lists: a region, named, where
+// the page gave its element no role or name of its own. Returns what takes
+// them away again.
+function nameRegion(root) {
+  var given = [];
+  [['role', 'region'], ['aria-label', 'Audio player']].forEach(function(attribute) {
+    if (root.hasAttribute(attribute[0])) return;
+    root.setAttribute(attribute[0], attribute[1]);
+    given.push(attribute[0]);
+  });
+  return function() {
+    given.forEach(function(name) {
+      root.removeAttribute(name);
+    });
+  };
+}
+
 function findRoot(selector) {
   try {
     return document.querySelector(selector);
@@ -252,6 +269,7 @@ function startPlayer(selector) {
   makeParts(player, byId);
   makeWaveform(player.waveform);
   var announcer = makeAnnouncer(root);
+  var unname = nameRegion(root);
   var giveRoom = keepRoom(root, listeners.on);
   var member = {
     pause: function() {
@@ -275,6 +293,7 @@ function startPlayer(selector) {
       leavePage();
       giveRoom();
       announcer.remove();
+      unname();
       player.media.stop();
       player.visualiser.stop();
       player.queue.stop();

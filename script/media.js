@@ -42,8 +42,16 @@ function load(m, effect) {
   player.queue.markActive(effect.previous, effect.index);
   player.session.claimIfUnowned();
   player.session.updateMetadata();
-  if (m.announce) m.announce(track);
+  // A track is announced once its media is known to load: one the player
+  // only steps over, as it cannot be played, is never said.
+  m.unannounced = track;
+  if (audio.readyState >= 1 && !m.held) announce(m);
   if (effect.play) play(m);
+}
+
+function announce(m) {
+  if (m.announce && m.unannounced) m.announce(m.unannounced);
+  m.unannounced = null;
 }
 
 function apply(m, effect) {
@@ -127,7 +135,8 @@ export function makeMedia(player) {
     loadSerial: 0,
     stopped: false,
     resumeAt: null,  // where the current track is to start once its media is known
-    announce: null   // tells a change of track, once start-up is over
+    announce: null,  // tells a change of track, once start-up is over
+    unannounced: null  // the track to tell of once its media is known
   };
   listen(m);
   return {
@@ -157,6 +166,7 @@ export function makeMedia(player) {
     // From now on each change of track is told through announce(track).
     announceChanges: function(announce) {
       m.announce = announce;
+      m.unannounced = null;
     },
     // The player is taken down: the media stops and stays stopped.
     stop: function() {
@@ -200,6 +210,7 @@ function listen(m) {
     trackFailed(m);
   });
   on(audio, 'loadedmetadata', function() {
+    announce(m);
     resumeNow(m);
     player.dock.showLength(audio.duration);
     player.queue.updateDuration(player.playback.current(), audio.duration);

@@ -101,9 +101,9 @@ function wireChips(chips, on, choose) {
   });
 }
 
-// The list's clicks and covers, with one listener for every row rather
-// than one per row.
-function wireList(list, on, rows, player, checkSoon) {
+// The list's clicks, covers and keys, with one listener for every row
+// rather than one per row; part is the late part that built the rows.
+function wireList(list, on, rows, player, checkSoon, part) {
   on(list, 'click', function(event) {
     var row = event.target.closest ? event.target.closest('.queue-row') : null;
     var index = row ? rows.trackOf(row) : undefined;
@@ -119,14 +119,10 @@ function wireList(list, on, rows, player, checkSoon) {
     showCover(image, {cover: ''}, '');
   }, true);
   on(list, 'scroll', checkSoon, {passive: true});
-  // The arrows move between the rows, as in any list box.
-  on(list, 'keydown', function(event) {
-    var step = {ArrowDown: 1, ArrowUp: -1}[event.key];
-    var row = event.target.closest ? event.target.closest('.queue-row') : null;
-    if (!step || !row || event.altKey || event.ctrlKey || event.metaKey) return;
-    var next = rows.rows()[Number(row.getAttribute('aria-posinset')) - 1 + step];
-    event.preventDefault();
-    if (next) next.focus();
+  part.wireListKeys(list, on, rows, function(position) {
+    return player.tracks.at(rows.trackAt(position)).title;
+  }, function() {
+    return rows.positionOf(player.currentIndex());
   });
 }
 
@@ -158,6 +154,10 @@ export function makeQueue(elements, player) {
     seen = true;
     if (watch) watch.opened();
   }
+  function focusRow() {
+    var row = rows && rows.stopRow();
+    if (row) row.focus();
+  }
   var drawer = wireDrawer(elements.drawer, elements.toggle, player.on, function(byKeyboard) {
     if (waiting) render();
     opened();
@@ -167,12 +167,9 @@ export function makeQueue(elements, player) {
     focusWanted = byKeyboard && !rows;
     if (byKeyboard) focusRow();
   });
-  function focusRow() {
-    if (!rows) return;
-    var row = rows.rowOf(player.currentIndex()) || rows.rows()[0];
-    if (row) row.focus();
-  }
-  if (!drawer) opened();  // no drawer: the list is always in view
+  // No drawer, or one left open (by a player started before in the same
+  // element): the list is in view.
+  if (!drawer || drawer.isOpen()) opened();
 
   function render() {
     waiting = false;
@@ -197,7 +194,7 @@ export function makeQueue(elements, player) {
       });
       times = part.makeTimes(player.tracks, rows);
       watch = part.makeViewWatch(list, player.tracks, rows, times.update);
-      wireList(list, player.on, rows, player, watch.checkSoon);
+      wireList(list, player.on, rows, player, watch.checkSoon, part);
       if (seen) watch.opened();
       if (wanted || (waiting && painted)) {
         wanted = false;
@@ -223,6 +220,10 @@ export function makeQueue(elements, player) {
       if (!rows) return;
       rows.markActive(previous, false);
       rows.markActive(current, true);
+      // The list is entered at the current track, but a row the keys are on
+      // stays the stop until the focus leaves the list.
+      var position = rows.positionOf(current);
+      if (position >= 0 && !list.contains(document.activeElement)) rows.setStop(position);
     },
     // Shuts an open drawer, handing the focus to its toggle; false when
     // there was none open.

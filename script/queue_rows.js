@@ -31,6 +31,10 @@ function filteredTracks(player, mood) {
   return shown;
 }
 
+function positionOfRow(row) {
+  return Number(row.getAttribute('aria-posinset')) - 1;
+}
+
 function numberText(position) {
   return String(position + 1).padStart(2, '0');
 }
@@ -46,10 +50,11 @@ function rowLabel(position, track) {
 // The row of a visible track; its last child is the time cell. The list is
 // a list box of its rows, each told its place and the list's size, since
 // the rows that are not rendered cannot be counted.
-function buildRow(index, position, count, player) {
+function buildRow(index, position, count, player, isStop) {
   var track = player.tracks.at(index);
   var row = document.createElement('button');
   row.type = 'button';
+  row.tabIndex = isStop ? 0 : -1;  // the list is one stop in the tab order
   var active = index === player.currentIndex();
   row.className = active ? 'queue-row is-active' : 'queue-row';
   row.setAttribute('role', 'option');
@@ -159,28 +164,74 @@ function makeRetirer(list) {
 
 // The rows of one queue list. player holds tracks, tracksOfMood(mood),
 // currentIndex() and isUnplayable(index); firstSliceShown() runs once the
-// first rows stand.
+// first rows stand. Rows are built in order in the background, and any
+// row the keys go to at once, with its block: the blocks before it then
+// stand empty (at their rows' height) until the build reaches them.
 export function makeQueueRows(list, player, firstSliceShown) {
   var visible = [];
-  var rows = [];                // by visible position
+  var rows = [];                // by visible position; none yet where not built
   var rowOf = new Map();        // track index -> row
   var indexOf = new WeakMap();  // row -> track index
   var buildTimer = 0;
   var part = null;       // what the list shows of this filter
   var blocks = [];       // its blocks, in order
   var lastGroup = null;  // the group that takes the next block
+  var next = 0;          // the build's place: every row before it stands
+  var made = 0;          // rows built of this filter
+  var stop = 0;          // the position of the list's one tab stop
   var retirer = makeRetirer(list);
+  var groupRows = QUEUE_GROUP_BLOCKS * QUEUE_BLOCK_ROWS;
 
   // A new part in place of the last one, at the list's start.
   function newPart(element) {
     if (part)
-      retirer.retire(part, rows.length);
+      retirer.retire(part, made);
     else
       list.textContent = '';  // whatever the markup held
     part = element;
     blocks = [];
     rows = [];
+    next = made = 0;
     list.insertBefore(part, list.firstChild);
+  }
+
+  // The block of a position, made with every block before it.
+  function blockOf(position) {
+    var wanted = Math.floor(position / QUEUE_BLOCK_ROWS);
+    while (blocks.length <= wanted) {
+      var first = blocks.length * QUEUE_BLOCK_ROWS;
+      var left = visible.length - first;
+      if (first % groupRows === 0) {
+        lastGroup = makeRenderedNearView('queue-group', Math.min(groupRows, left));
+        part.appendChild(lastGroup);
+      }
+      blocks.push(makeRenderedNearView('queue-block', Math.min(QUEUE_BLOCK_ROWS, left)));
+      lastGroup.appendChild(blocks[blocks.length - 1]);
+    }
+    return blocks[wanted];
+  }
+
+  function addRow(position) {
+    var index = visible[position];
+    var row = rows[position] = buildRow(index, position, visible.length, player, position === stop);
+    indexOf.set(row, index);
+    rowOf.set(index, row);
+    blockOf(position).appendChild(row);
+    made++;
+  }
+
+  // A block's rows are built all at once, so that a block the build has
+  // not reached holds none or all of them, in order, and the build passes
+  // over it.
+  function rowAt(position) {
+    if (position < 0 || position >= visible.length) return undefined;
+    if (!rows[position]) {
+      var first = position - position % QUEUE_BLOCK_ROWS;
+      var end = Math.min(visible.length, first + QUEUE_BLOCK_ROWS);
+      for (var p = first; p < end; p++)
+        if (!rows[p]) addRow(p);
+    }
+    return rows[position];
   }
 
   // Appends the next rows, for at most a slice of time (or the first
@@ -188,28 +239,14 @@ export function makeQueueRows(list, player, firstSliceShown) {
   function buildRows(firstSlice) {
     buildTimer = 0;
     var start = performance.now();
-    var position = rows.length;
-    var groupRows = QUEUE_GROUP_BLOCKS * QUEUE_BLOCK_ROWS;
-    while (position < visible.length) {
-      var left = visible.length - position;
-      if (position % groupRows === 0) {
-        lastGroup = makeRenderedNearView('queue-group', Math.min(groupRows, left));
-        part.appendChild(lastGroup);
-      }
-      if (position % QUEUE_BLOCK_ROWS === 0) {
-        blocks.push(makeRenderedNearView('queue-block', Math.min(QUEUE_BLOCK_ROWS, left)));
-        lastGroup.appendChild(blocks[blocks.length - 1]);
-      }
-      var row = rows[position] = buildRow(visible[position], position, visible.length, player);
-      indexOf.set(row, visible[position]);
-      rowOf.set(visible[position], row);
-      blocks[blocks.length - 1].appendChild(row);
-      position++;
-      if (firstSlice ? position >= QUEUE_FIRST_ROWS :
-                       (position & 15) === 0 && performance.now() - start > QUEUE_SLICE_MS)
+    while (next < visible.length) {
+      if (!rows[next]) addRow(next);
+      next++;
+      if (firstSlice ? next >= QUEUE_FIRST_ROWS :
+                       (next & 15) === 0 && performance.now() - start > QUEUE_SLICE_MS)
         break;
     }
-    if (position < visible.length) {
+    if (next < visible.length) {
       list.setAttribute('aria-busy', 'true');
       buildTimer = window.setTimeout(buildRows, 0);
     } else {
@@ -229,6 +266,9 @@ export function makeQueueRows(list, player, firstSliceShown) {
       if (visible.length) {
         newPart(makeDiv('queue-part'));
         list.setAttribute('role', 'listbox');
+        // The tab stop is the current track's row, where it is shown.
+        stop = Math.max(0, visible.indexOf(player.currentIndex()));
+        rowAt(stop);
         return buildRows(true);
       }
       newPart(makeDiv('queue-empty', list.getAttribute('data-empty') || NO_TRACKS_TEXT));
@@ -237,6 +277,28 @@ export function makeQueueRows(list, player, firstSliceShown) {
     },
     rows: function() {
       return rows;
+    },
+    count: function() {
+      return visible.length;
+    },
+    // The row at a position, built now where it was not.
+    rowAt: rowAt,
+    positionOfRow: positionOfRow,
+    // The position of a track among those shown, or -1.
+    positionOf: function(index) {
+      return visible.indexOf(index);
+    },
+    // Makes the row at a position the list's one tab stop; returns it.
+    setStop: function(position) {
+      var row = rowAt(position);
+      if (!row) return undefined;
+      if (rows[stop]) rows[stop].tabIndex = -1;
+      stop = position;
+      row.tabIndex = 0;
+      return row;
+    },
+    stopRow: function() {
+      return rows[stop];
     },
     // The blocks of the rows shown, in order.
     blocks: function() {
@@ -268,8 +330,7 @@ export function makeQueueRows(list, player, firstSliceShown) {
       if (!row) return;
       var track = player.tracks.at(index);
       row.lastChild.textContent = track.duration;
-      row.setAttribute(
-          'aria-label', rowLabel(Number(row.getAttribute('aria-posinset')) - 1, track));
+      row.setAttribute('aria-label', rowLabel(positionOfRow(row), track));
     },
     stop: function() {
       window.clearTimeout(buildTimer);

@@ -28,7 +28,8 @@ function firstEndingBelow(from, to, rectAt, top) {
 // below it: the group there is found by halving over the groups, then the
 // block within it (a group or a block out of view keeps its size but lays
 // out nothing inside it, and asking a box of it would lay it out), and then
-// their rows are looked at one by one.
+// their rows are looked at one by one (a block holds all its rows or
+// none, but the last one being built).
 function positionsInView(list, rows, blocks) {
   if (!rows.length || !blocks.length) return [];
   var box = list.getBoundingClientRect();
@@ -44,6 +45,7 @@ function positionsInView(list, rows, blocks) {
   var positions = [];
   for (var b = first; b < blocks.length && blocks[b].getBoundingClientRect().top < bottom; b++) {
     for (var p = b * QUEUE_BLOCK_ROWS; p < Math.min(rows.length, (b + 1) * QUEUE_BLOCK_ROWS); p++) {
+      if (!rows[p]) break;  // a block the build has not reached
       var rect = rows[p].getBoundingClientRect();
       if (rect.bottom > box.top && rect.top < bottom) positions.push(p);
     }
@@ -138,6 +140,7 @@ export function makeViewWatch(list, tracks, rows, onLength) {
       opened = false;
       window.cancelAnimationFrame(viewCheck);
       if (resized) resized.disconnect();
+      if (lengthReader) lengthReader.stop();
     }
   };
 }

@@ -29,7 +29,7 @@ export function wireVolume(volume, button, audio, on) {
   }
 
   function updateVolumeIcon() {
-    if (volume) volume.setAttribute('aria-valuetext', Math.round(audio.volume * 100) + '%');
+    if (volume) volume.setAttribute('aria-valuetext', Math.round(audio.volume * 100) + ' %');
     if (!button) return;
     var muted = isMuted();
     button.classList.toggle('is-muted', muted);

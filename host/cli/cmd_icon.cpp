@@ -47,7 +47,9 @@ bool WriteSvgFile(const std::string& path, const CString& name, const CString& p
 }
 
 constexpr OptionSpec kOptions[] = {
-    {"svg", OptionKind::kValue}, kFontAwesomeFolderOption, kIconLibraryFolderOption};
+    {.name = "svg", .kind = OptionKind::kValue, .value = OptionValue::kFile},
+    kFontAwesomeFolderOption,
+    kIconLibraryFolderOption};
 
 int RunIcon(CommandContext& context, const std::vector<std::string>& args) {
   ParsedArgs parsed;
@@ -73,7 +75,7 @@ int RunIcon(CommandContext& context, const std::vector<std::string>& args) {
     std::vector<std::string> names;
     if (!FontAwesomeIconNames(context.plugin, names, error)) return Fail(kExitBadInput, error);
     if (std::find(names.begin(), names.end(), parsed.positional[0]) == names.end()) {
-      return Fail(kExitBadInput, UnknownIconMessage(parsed.positional[0], names));
+      return Fail(kExitUsage, UnknownIconMessage(parsed.positional[0], names));
     }
     return Fail(kExitBadInput, folders.fontAwesome +
                                    "fontawesome-webfont.ttf gave no outline for '" +

@@ -51,10 +51,10 @@ int RunIcons(CommandContext& context, const std::vector<std::string>& args) {
     std::string suggestion =
         DidYouMean(library.ToUtf8(), {"Font Awesome", "Material Icons", "Glyphicons Halflings"});
     if (!suggestion.empty()) suggestion = "; " + suggestion;
-    return Fail(kExitBadInput, "no icon library is named '" + TerminalText(library) +
-                                   "' (built in: Font Awesome, Material Icons, Glyphicons "
-                                   "Halflings; others need --icon-library-folder)" +
-                                   suggestion);
+    return Fail(kExitUsage, "no icon library is named '" + TerminalText(library) +
+                                "' (built in: Font Awesome, Material Icons, Glyphicons "
+                                "Halflings; others need --icon-library-folder)" +
+                                suggestion);
   }
   CStringArray entries;
   members.GetIconFontMap(*object, library, entries);
@@ -72,7 +72,8 @@ const char kIconsUsage[] =
     "built in; any other library is read from the map file (.json, else\n"
     ".ijmap) in its subfolder of --icon-library-folder. A library without one\n"
     "lists the printable ASCII characters as their own glyphs; a library that is\n"
-    "neither built in nor a subfolder there is refused (exit status 1).\n"
+    "neither built in nor a subfolder there is an unknown name, a usage error\n"
+    "(exit status 2).\n"
     "\n"
     "options:\n";
 

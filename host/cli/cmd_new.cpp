@@ -12,7 +12,7 @@ namespace {
 constexpr const char16_t* kFirstElementId = u"lumora1";
 constexpr int kFirstObjectId = 1;
 
-constexpr OptionSpec kOptions[] = {{"force", OptionKind::kFlag}};
+constexpr OptionSpec kOptions[] = {{"force", OptionKind::kFlag}, {"empty", OptionKind::kFlag}};
 
 int RunNew(CommandContext& context, const std::vector<std::string>& args) {
   ParsedArgs parsed;
@@ -34,6 +34,7 @@ int RunNew(CommandContext& context, const std::vector<std::string>& args) {
   ObjectPtr object = context.plugin.NewObject();
   if (!object) return Fail(kExitBadInput, "the plug-in could not create an object");
   object->SetID(kFirstObjectId);
+  if (parsed.Has("empty")) object->tracks.RemoveAll();
 
   Project project;
   project.page = DefaultProjectPage();
@@ -62,12 +63,14 @@ extern const Command kNewCommand{
     .arguments = "PROJECT",
     .options = kOptions,
     .help =
-        "usage: lumora new PROJECT [--force]\n"
+        "usage: lumora new PROJECT [--empty] [--force]\n"
         "\n"
         "Writes a new project file: a page titled \"Lumora demo\" with breakpoints\n"
         "768 and 480, publish rules for scripts, audio and images, and one player\n"
-        "object with element id lumora1 in its default state (five sample tracks).\n"
+        "object with element id lumora1 in its default state, with five sample\n"
+        "tracks (publish warns while the playlist holds only those).\n"
         "\n"
+        "  --empty   start with an empty playlist, for your own tracks\n"
         "  --force   replace PROJECT when it exists\n",
     .handler = RunNew,
 };

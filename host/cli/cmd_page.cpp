@@ -10,6 +10,7 @@
 #include "host/cli/project_session.h"
 #include "host/project/project_limits.h"
 #include "host/publish/publish_rules.h"
+#include "host/publish/site_address.h"
 #include "host/text/json.h"
 #include "host/text/options.h"
 #include "host/text/text_args.h"
@@ -72,10 +73,24 @@ bool ReadPageText(const ParsedArgs& parsed, const char* option, CString& text, s
   return true;
 }
 
+// --site-url: the site's address, normalized; '' for none.
+bool ReadSiteUrl(const ParsedArgs& parsed, CString& siteUrl, std::string& error) {
+  const std::string* given = parsed.Get("site-url");
+  if (!given || given->empty()) return true;
+  std::string normalized;
+  if (!NormalizeSiteUrl(*given, normalized, error)) {
+    error = "--site-url: " + error;
+    return false;
+  }
+  siteUrl = CString::FromUtf8(normalized);
+  return true;
+}
+
 constexpr OptionSpec kOptions[] = {
-    {"title", OptionKind::kValue},   {"description", OptionKind::kValue},
-    {"json", OptionKind::kFlag},     {"breakpoints", OptionKind::kValue},
-    {"rule", OptionKind::kRepeated}, {"remove-rule", OptionKind::kRepeated}};
+    {"title", OptionKind::kValue},    {"description", OptionKind::kValue},
+    {"json", OptionKind::kFlag},      {"breakpoints", OptionKind::kValue},
+    {"rule", OptionKind::kRepeated},  {"remove-rule", OptionKind::kRepeated},
+    {"site-url", OptionKind::kValue}, {"image", OptionKind::kValue, "FILE", OptionValue::kFile}};
 
 int RunPage(CommandContext& context, const std::vector<std::string>& args) {
   ParsedArgs parsed;
@@ -84,14 +99,16 @@ int RunPage(CommandContext& context, const std::vector<std::string>& args) {
   if (parsed.positional.size() != 1) return UsageError(context, "expects one PROJECT file");
   const std::string& path = parsed.positional[0];
 
-  CString title, description;
+  CString title, description, siteUrl, image;
   if (!ReadPageText(parsed, "title", title, error) ||
-      !ReadPageText(parsed, "description", description, error)) {
-    return Fail(kExitBadInput, error);
+      !ReadPageText(parsed, "description", description, error) ||
+      !ReadPageText(parsed, "image", image, error)) {
+    return UsageError(context, error);
   }
+  if (!ReadSiteUrl(parsed, siteUrl, error)) return UsageError(context, error);
   std::vector<int> breakpoints;
   if (const std::string* text = parsed.Get("breakpoints")) {
-    if (!ParseBreakpoints(*text, breakpoints, error)) return Fail(kExitBadInput, error);
+    if (!ParseBreakpoints(*text, breakpoints, error)) return UsageError(context, error);
   }
   const std::vector<std::string> added = parsed.All("rule");
   const std::vector<std::string> removed = parsed.All("remove-rule");
@@ -111,6 +128,15 @@ int RunPage(CommandContext& context, const std::vector<std::string>& args) {
   if (parsed.Has("title")) page.title = title;
   if (parsed.Has("description")) page.description = description;
   if (parsed.Has("breakpoints")) page.breakpoints = breakpoints;
+  if (parsed.Has("site-url")) page.siteUrl = siteUrl;
+  if (parsed.Has("image")) page.shareImage = image;
+  // The picture is the sharing cards', which only a site address brings.
+  if (page.siteUrl.IsEmpty() && !page.shareImage.IsEmpty()) {
+    if (parsed.Has("image")) {
+      return UsageError(context, "--image needs the site's address: give --site-url URL too");
+    }
+    page.shareImage.Empty();
+  }
   std::vector<std::string> rules;
   for (const CString& rule : page.publishRules) rules.push_back(rule.ToUtf8());
   for (const std::string& extension : removed) {
@@ -119,7 +145,7 @@ int RunPage(CommandContext& context, const std::vector<std::string>& args) {
     }
   }
   for (const std::string& option : added) {
-    if (!AddPublishRule(rules, option, error)) return Fail(kExitBadInput, error);
+    if (!AddPublishRule(rules, option, error)) return UsageError(context, error);
   }
   page.publishRules.RemoveAll();
   for (const std::string& rule : rules) page.publishRules.Add(CString::FromUtf8(rule));
@@ -144,7 +170,8 @@ extern const Command kPageCommand{
     .help =
         "usage: lumora page PROJECT [--title T] [--description TEXT]\n"
         "                           [--breakpoints W,W,...] [--rule EXT=FOLDER]...\n"
-        "                           [--remove-rule EXT]... [--json]\n"
+        "                           [--remove-rule EXT]... [--site-url URL]\n"
+        "                           [--image FILE] [--json]\n"
         "\n"
         "Edits what the project keeps for its page, then prints it; without options\n"
         "it only prints it. The breakpoints are the widths in pixels (1 to 10000)\n"
@@ -160,6 +187,13 @@ extern const Command kPageCommand{
         "  --breakpoints W,W,...  replace the breakpoints ('' for none)\n"
         "  --rule EXT=FOLDER      add a rule, replacing any rule for EXT (repeatable)\n"
         "  --remove-rule EXT      remove the rule for EXT (repeatable)\n"
+        "  --site-url URL         the site's public address (https://example.org/music/),\n"
+        "                         where OUTDIR is served: with it publish writes sharing\n"
+        "                         cards into the page and an RSS feed, feed.xml ('' for\n"
+        "                         none, the default, which also drops --image)\n"
+        "  --image FILE           the picture the sharing cards show, published with the\n"
+        "                         page; relative to the project's folder ('' for the\n"
+        "                         first track's cover, the default)\n"
         "  --json                 print the page as one JSON document, as 'show --json'\n"
         "                         writes it\n",
     .handler = RunPage,

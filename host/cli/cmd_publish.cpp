@@ -23,6 +23,8 @@
 #include "host/cli/command.h"
 #include "host/cli/font_folders.h"
 #include "host/cli/project_session.h"
+#include "host/cli/publish_extras.h"
+#include "host/cli/sample_tracks.h"
 #include "host/publish/element_id.h"
 #include "host/publish/media_stage.h"
 #include "host/publish/page_writer.h"
@@ -183,6 +185,7 @@ bool GivePublishedNames(std::vector<ObjectPtr>& objects, const PublishPlanInput&
                         const PublishPlan& plan) {
   bool renamed = false;
   for (const PlannedReference& reference : plan.references) {
+    if (reference.object == kPageObject) continue;
     std::string_view now =
         input.players[reference.object].assets[static_cast<size_t>(reference.asset)];
     if (const size_t separator = now.find_last_of("/\\"); separator != std::string_view::npos) {
@@ -224,8 +227,7 @@ struct FontLookup {
 };
 
 struct ComposedPage {
-  size_t players = 0;
-  std::string page;
+  std::vector<PublishedPlayer> players;
   std::string stylesheet;
 };
 
@@ -326,10 +328,16 @@ int ReadProject(const Plugin& plugin, Publication& p) {
     }
   }
   if (!LoadAllObjects(plugin, p.project, p.objects, error)) return Fail(kExitBadInput, error);
+  WarnOfSampleTracks(plugin, p.projectPath, p.project, p.objects);
   for (size_t k = 0; k < p.objects.size(); ++k) {
-    for (const std::string& warning : GlassContrastWarnings(GlassColoursOf(*p.objects[k]))) {
-      std::fprintf(stderr, "lumora: warning: %s: %s\n",
-                   p.project.objects[k].elementId.ToUtf8().c_str(), warning.c_str());
+    const GlassColours colours = GlassColoursOf(*p.objects[k]);
+    const std::string id = p.project.objects[k].elementId.ToUtf8();
+    const std::string note = GlassFloorNote(colours);
+    if (!note.empty() && !p.quiet) {
+      std::fprintf(stderr, "lumora: note: %s: %s\n", id.c_str(), note.c_str());
+    }
+    for (const std::string& warning : GlassContrastWarnings(colours)) {
+      std::fprintf(stderr, "lumora: warning: %s: %s\n", id.c_str(), warning.c_str());
     }
   }
   return kExitOk;
@@ -372,6 +380,8 @@ int MakeFolders(const CommandContext& context, const ParsedArgs& parsed, Publica
   input.outFolder = folder;
   input.rootFolder = p.rootFolder.empty() ? folder : p.rootFolder;
   input.sharedFolder = p.sharedFolder.ToUtf8();
+  input.feed = !p.project.page.siteUrl.IsEmpty();
+  if (input.feed) input.pageImage = p.project.page.shareImage.ToUtf8();
   for (size_t k = 0; k < p.objects.size(); ++k) {
     input.players.push_back(AssetsOf(*p.objects[k], p.project.objects[k].elementId.ToUtf8()));
   }
@@ -392,27 +402,22 @@ ComposedPage ComposePage(Publication& p) {
     players.push_back(ComposePlayer(object, p.input.players[k].id, p.breakpoints));
   }
   ComposedPage composed;
-  composed.players = players.size();
-  composed.page = p.templatePath ? BuildTemplatePage(p.pageTemplate, players)
-                                 : BuildIndexHtml(p.project.page.title.ToUtf8(),
-                                                  p.project.page.description.ToUtf8(),
-                                                  kStylesheetName, players);
   composed.stylesheet = BuildStylesheet(players);
+  composed.players = std::move(players);
   return composed;
 }
 
-// Whether the file at path in OUTDIR is one that lumora did not write: not
-// the one an earlier publish wrote there, as its manifest knows it.
-bool NotWrittenByLumora(const fs::path& outFolder, const fs::path& path) {
-  std::error_code ec;
-  if (!fs::exists(fs::symlink_status(path, ec))) return false;
-  std::vector<ManifestEntry> written;
-  std::string problem;
-  if (!ReadManifest(outFolder, written, problem)) return true;
-  const std::string name = path.lexically_relative(outFolder).generic_string();
-  return std::none_of(written.begin(), written.end(), [&](const ManifestEntry& entry) {
-    return entry.path == name && StillAsWritten(outFolder, entry);
-  });
+// The page around the composed players, with the sharing cards' tags it
+// does not have yet.
+std::string PageText(const Publication& p, const ComposedPage& composed,
+                     const std::vector<HeadTag>& tags) {
+  if (p.templatePath) {
+    return BuildTemplatePage(
+        p.pageTemplate, composed.players,
+        MissingHeadTags(tags, p.pageTemplate.headKeys, p.pageTemplate.lineEnd));
+  }
+  return BuildIndexHtml(p.project.page.title.ToUtf8(), p.project.page.description.ToUtf8(),
+                        kStylesheetName, composed.players, MissingHeadTags(tags, {}, "\n"));
 }
 
 // The plan, and the folders it needs. The plan only looks at the sources;
@@ -420,16 +425,6 @@ bool NotWrittenByLumora(const fs::path& outFolder, const fs::path& path) {
 int PlanFiles(Publication& p) {
   std::string error;
   const bool planned = MakePublishPlan(p.input, p.plan, error);
-  // A page of the user's own carries the players' rules itself; a
-  // style.css of the user's site (its own stylesheet, most likely) is not
-  // replaced by theirs. The plan has already kept the name from the media.
-  if (planned && p.templatePath && NotWrittenByLumora(p.plan.outFolder, p.plan.stylesheet)) {
-    std::fprintf(stderr,
-                 "lumora: warning: left %s as it is: lumora did not write it (the page carries "
-                 "the players' rules)\n",
-                 p.plan.stylesheet.c_str());
-    p.plan.stylesheet.clear();
-  }
   const FontLookup& fonts = p.parallel.Fonts();
   if (!fonts.ok) return Fail(kExitBadInput, fonts.error);
   if (fonts.folders.fontAwesome.empty()) {
@@ -441,6 +436,18 @@ int PlanFiles(Publication& p) {
   if (!PublishWebMedia(p.media, p.input, p.plan, p.webMedia, error)) {
     return Fail(kExitBadInput, error);
   }
+  // Only now, since web versions plan the files again. A page of the
+  // user's own carries the players' rules itself; a style.css of the
+  // user's site (its own stylesheet, most likely) is not replaced by
+  // theirs. The plan has already kept the name from the media.
+  if (p.templatePath && NotWrittenByLumora(p.plan.outFolder, p.plan.stylesheet)) {
+    std::fprintf(stderr,
+                 "lumora: warning: left %s as it is: lumora did not write it (the page carries "
+                 "the players' rules)\n",
+                 p.plan.stylesheet.c_str());
+    p.plan.stylesheet.clear();
+  }
+  KeepUsersOwnExtras(p.plan);
   if (p.dryRun) return kExitOk;
   if (!PrepareFolders(p.plan, error)) return Fail(kExitBadInput, error);
   p.siteLocks.Lock(WrittenFolders(p.plan));
@@ -450,7 +457,7 @@ int PlanFiles(Publication& p) {
 // The files of the plan that lie in OUTDIR, relative to it: those the
 // manifest keeps.
 std::vector<std::string> FilesInOutFolder(const PublishPlan& plan) {
-  std::vector<fs::path> paths{plan.page, plan.stylesheet, plan.script};
+  std::vector<fs::path> paths{plan.page, plan.stylesheet, plan.script, plan.playlist, plan.feed};
   paths.insert(paths.end(), plan.scriptParts.begin(), plan.scriptParts.end());
   for (const PlannedFile& file : plan.files) {
     if (!file.destination.empty()) paths.emplace_back(file.destination);
@@ -549,6 +556,7 @@ int PrintDryRun(const Publication& p) {
   for (const fs::path& part : plan.scriptParts) {
     std::printf("would write     %s\n", shown(part.string()).c_str());
   }
+  PrintSiteExtrasDryRun(plan);
   size_t copy = 0, web = 0, unchanged = 0, missing = 0;
   for (const PlannedFile& file : plan.files) {
     if (file.destination.empty()) {
@@ -605,15 +613,16 @@ int FinishSite(const Publication& p, const ComposedPage& composed, const CopyOut
     std::fprintf(stderr, "lumora: %s%s\n", p.allowMissing ? "warning: " : "", line.c_str());
   }
   const bool complete = missing.empty() && p.webMedia.undecodable.empty();
+  const std::vector<HeadTag> tags = WriteSiteExtras(p.project.page, p.objects, p.plan, copied);
   std::string error;
   if ((!p.plan.stylesheet.empty() &&
        !WriteFileReplacing(p.plan.stylesheet.string(), composed.stylesheet, error)) ||
-      !WriteFileReplacing(p.plan.page.string(), composed.page, error)) {
+      !WriteFileReplacing(p.plan.page.string(), PageText(p, composed, tags), error)) {
     return Fail(kExitBadInput, error);
   }
   KeepManifest(p);
   if (!p.quiet) {
-    PrintSummary(composed.players, p.plan, copied, missing, complete, p.allowMissing);
+    PrintSummary(composed.players.size(), p.plan, copied, missing, complete, p.allowMissing);
     if (p.webMedia.made + p.webMedia.fromCache) {
       std::printf("web versions: %zu made, %zu from the cache\n", p.webMedia.made,
                   p.webMedia.fromCache);
@@ -665,19 +674,23 @@ int RunPublish(CommandContext& context, const std::vector<std::string>& args) {
   return FinishSite(p, composed, p.parallel.Copied());
 }
 
-constexpr OptionSpec kOptions[] = {{"rule", OptionKind::kRepeated, "EXT=FOLDER"},
-                                   {"root-folder", OptionKind::kValue},
-                                   {"shared-folder", OptionKind::kValue},
-                                   kFontAwesomeFolderOption,
-                                   kIconLibraryFolderOption,
-                                   {"page-template", OptionKind::kValue},
-                                   {"allow-missing", OptionKind::kFlag},
-                                   {"media-quality", OptionKind::kValue},
-                                   {"loudness", OptionKind::kValue},
-                                   {"cache", OptionKind::kValue},
-                                   {"quiet", OptionKind::kFlag},
-                                   {"dry-run", OptionKind::kFlag},
-                                   {"clean", OptionKind::kFlag}};
+constexpr OptionSpec kOptions[] = {
+    {"rule", OptionKind::kRepeated, "EXT=FOLDER"},
+    {.name = "root-folder", .kind = OptionKind::kValue, .value = OptionValue::kFolder},
+    {"shared-folder", OptionKind::kValue},
+    kFontAwesomeFolderOption,
+    kIconLibraryFolderOption,
+    {.name = "page-template", .kind = OptionKind::kValue, .value = OptionValue::kFile},
+    {"allow-missing", OptionKind::kFlag},
+    {.name = "media-quality",
+     .kind = OptionKind::kValue,
+     .value = OptionValue::kChoice,
+     .choices = "standard frugal original"},
+    {"loudness", OptionKind::kValue},
+    {.name = "cache", .kind = OptionKind::kValue, .value = OptionValue::kFolder},
+    {"quiet", OptionKind::kFlag},
+    {"dry-run", OptionKind::kFlag},
+    {"clean", OptionKind::kFlag}};
 
 constexpr const char kPublishUsage[] =
     "usage: lumora publish PROJECT OUTDIR [--rule EXT=FOLDER]... [--root-folder DIR]\n"
@@ -692,6 +705,15 @@ constexpr const char kPublishUsage[] =
     "the folder of the publish rule for their extension (the project's rules,\n"
     "then --rule options). A relative file path in the project is relative to\n"
     "the project file's folder.\n"
+    "\n"
+    "OUTDIR/playlist.m3u8 lists every track (its length, artist and title, its\n"
+    "address), so that the whole page opens in a desktop player. With the site's\n"
+    "address ('lumora page PROJECT --site-url URL') the page also carries sharing\n"
+    "cards (Open Graph and Twitter tags: title, description, address, picture,\n"
+    "the first local track; a page template keeps those it has) and a link to\n"
+    "OUTDIR/feed.xml, an RSS feed with an item per local track, which keeps each\n"
+    "item's first publication date. A playlist.m3u8 or feed.xml in OUTDIR that\n"
+    "lumora did not write is left as it is.\n"
     "\n"
     "By default a lossless track (FLAC, WAV, AIFF, ALAC) or one above 320 kbps is\n"
     "published as a web version, AAC-LC in an .m4a file of the same name, and\n"
@@ -720,8 +742,8 @@ constexpr const char kPublishUsage[] =
     "missing or damaged manifest removes nothing.\n"
     "\n"
     "Exit status 0 when every file arrived, 1 when one did not (each is named on\n"
-    "standard error; everything else is still written) or the input is bad,\n"
-    "2 for a usage error.\n"
+    "standard error; everything else is still written) or the project or page\n"
+    "template is refused, 2 for a usage error (see 'lumora help').\n"
     "\n"
     "  --rule EXT=FOLDER       put files ending in .EXT into OUTDIR/FOLDER (repeatable;\n"
     "                          overrides the project's rule for EXT; FOLDER may be empty)\n"
@@ -736,8 +758,9 @@ constexpr const char kPublishUsage[] =
     "                          a player's id is refused; a style.css in OUTDIR that\n"
     "                          lumora did not write is left as it is\n"
     "  --allow-missing         files that did not arrive are warnings, exit status 0\n"
-    "  --quiet                 print neither progress nor the summary line (problems\n"
-    "                          are still reported)\n"
+    "  --quiet                 print neither progress, nor notes (a glass published\n"
+    "                          thicker than set, so that the texts read), nor the\n"
+    "                          summary line (problems are still reported)\n"
     "  --dry-run               print what would be written, encoded, copied, left\n"
     "                          unchanged, renamed, skipped and (with --clean)\n"
     "                          removed, and change nothing on disk: no folder, no\n"

@@ -76,14 +76,13 @@ int RunSet(CommandContext& context, const std::vector<std::string>& args) {
       for (const SettingsField& known : SettingsFields()) names.push_back(known.name);
       std::string suggestion = DidYouMean(name, names);
       if (!suggestion.empty()) suggestion = "; " + suggestion;
-      return Fail(kExitBadInput,
-                  "unknown field '" + name + "'" + suggestion + " (see 'lumora show')");
+      return Fail(kExitUsage, "unknown field '" + name + "'" + suggestion + " (see 'lumora show')");
     }
-    if (!field->editable) return Fail(kExitBadInput, "field '" + name + "' cannot be set");
-    if (!seen.insert(name).second) return Fail(kExitBadInput, "field '" + name + "' given twice");
+    if (!field->editable) return Fail(kExitUsage, "field '" + name + "' cannot be set");
+    if (!seen.insert(name).second) return Fail(kExitUsage, "field '" + name + "' given twice");
     CString value;
     if (!TextFromArgument(arg.substr(eq + 1), value)) {
-      return Fail(kExitBadInput, "the value of " + name + " is not valid UTF-8");
+      return Fail(kExitUsage, "the value of " + name + " is not valid UTF-8");
     }
     // The published button of an icon no table holds would be blank.
     if (IsIconField(*field)) {
@@ -92,13 +91,12 @@ int RunSet(CommandContext& context, const std::vector<std::string>& args) {
       }
       const std::string typed = value.ToUtf8();
       if (std::find(iconNames.begin(), iconNames.end(), typed) == iconNames.end()) {
-        return Fail(kExitBadInput, name + ": " + UnknownIconMessage(typed, iconNames));
+        return Fail(kExitUsage, name + ": " + UnknownIconMessage(typed, iconNames));
       }
     }
     CString reason;
     if (!SetFieldFromText(object, *field, value, reason)) {
-      return Fail(kExitBadInput,
-                  name + " " + reason.ToUtf8() + ", not '" + arg.substr(eq + 1) + "'");
+      return Fail(kExitUsage, name + " " + reason.ToUtf8() + ", not '" + arg.substr(eq + 1) + "'");
     }
     assignments.push_back({field, FieldValueText(object, *field)});
   }
@@ -110,7 +108,10 @@ int RunSet(CommandContext& context, const std::vector<std::string>& args) {
                                          "accentColor"};
   if (std::any_of(std::begin(kContrastFields), std::end(kContrastFields),
                   [&](const char* name) { return seen.count(name) > 0; })) {
-    for (const std::string& warning : GlassContrastWarnings(GlassColoursOf(object))) {
+    const GlassColours colours = GlassColoursOf(object);
+    const std::string note = GlassFloorNote(colours);
+    if (!note.empty()) std::fprintf(stderr, "lumora: note: %s\n", note.c_str());
+    for (const std::string& warning : GlassContrastWarnings(colours)) {
       std::fprintf(stderr, "lumora: warning: %s\n", warning.c_str());
     }
   }
@@ -154,7 +155,10 @@ extern const Command kSetCommand{
         "value changes nothing. objectId, displayMode and iconLibrary cannot be set.\n"
         "An icon (playIcon ... muteIcon) must be a Font Awesome name ('lumora\n"
         "icons' lists them); a fontSize the Settings page does not offer is kept\n"
-        "with a warning.\n"
+        "with a warning. A glassOpacity thinner than the least at which the text,\n"
+        "muted and accent colours read on a light and a dark page is kept, and\n"
+        "published as that least, with a note; a colour that reads on no glass\n"
+        "gets a warning.\n"
         "\n"
         "  --object ID          the player object with this element id (default: the first)\n"
         "  --breakpoint WIDTH   select this breakpoint first, so that fontSize,\n"

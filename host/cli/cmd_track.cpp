@@ -20,11 +20,12 @@
 namespace {
 
 // The options of the track fields, in the order of kTrackFieldNames.
-constexpr OptionSpec kFieldOptions[] = {{"media", OptionKind::kValue},
-                                        {"title", OptionKind::kValue},
-                                        {"artist", OptionKind::kValue},
-                                        {"cover", OptionKind::kValue},
-                                        {"genre", OptionKind::kValue}};
+constexpr OptionSpec kFieldOptions[] = {
+    {.name = "media", .kind = OptionKind::kValue, .value = OptionValue::kFile},
+    {"title", OptionKind::kValue},
+    {"artist", OptionKind::kValue},
+    {.name = "cover", .kind = OptionKind::kValue, .value = OptionValue::kFile},
+    {"genre", OptionKind::kValue}};
 constexpr OptionSpec kAllOption[] = {{"all", OptionKind::kFlag}};
 constexpr OptionSpec kImportOptions[] = {{"keep-missing", OptionKind::kFlag},
                                          {"allow-duplicates", OptionKind::kFlag}};
@@ -66,21 +67,22 @@ bool ReadFieldOptions(const ParsedArgs& parsed, TrackFields& fields, bool& any,
   return true;
 }
 
-// A track number from 1 to count.
-bool ParseTrackNumber(const std::string& text, int count, int& index, std::string& error) {
+// A track number from 1 to count: kExitOk, kExitUsage for text that is no
+// number, or kExitBadInput for a number the playlist does not have.
+int ParseTrackNumber(const std::string& text, int count, int& index, std::string& error) {
   int n = 0;
   if (!ParseWholeInt(CString::FromUtf8(text), n)) {
     error = "'" + text + "' is not a track number";
-    return false;
+    return kExitUsage;
   }
   if (n < 1 || n > count) {
     error = count == 0 ? "the playlist is empty"
                        : "no track " + text + " (the playlist has " + std::to_string(count) +
                              (count == 1 ? " track)" : " tracks)");
-    return false;
+    return kExitBadInput;
   }
   index = n - 1;
-  return true;
+  return kExitOk;
 }
 
 void WarnMissingFiles(const std::string& project, const TrackFields& track) {
@@ -212,7 +214,7 @@ int NoFields(const CommandContext&, const ParsedArgs&, TrackFields&) { return kE
 int FieldsOfNewTrack(const CommandContext& context, const ParsedArgs& parsed, TrackFields& given) {
   std::string error;
   bool any_field = false;
-  if (!ReadFieldOptions(parsed, given, any_field, error)) return Fail(kExitBadInput, error);
+  if (!ReadFieldOptions(parsed, given, any_field, error)) return Fail(kExitUsage, error);
   if (given.media.IsEmpty()) {
     return UsageError(context, "track add needs media files or --media with a file or URL");
   }
@@ -222,7 +224,10 @@ int FieldsOfNewTrack(const CommandContext& context, const ParsedArgs& parsed, Tr
 int FieldsToChange(const CommandContext& context, const ParsedArgs& parsed, TrackFields& given) {
   std::string error;
   bool any_field = false;
-  if (!ReadFieldOptions(parsed, given, any_field, error)) return Fail(kExitBadInput, error);
+  if (!ReadFieldOptions(parsed, given, any_field, error)) return Fail(kExitUsage, error);
+  if (parsed.Has("media") && given.media.IsEmpty()) {
+    return Fail(kExitUsage, "a track needs a media file or URL");
+  }
   if (!any_field) {
     return UsageError(context,
                       "track edit needs at least one of --media, --title, --artist, "
@@ -263,8 +268,8 @@ int EditTrack(const ParsedArgs& parsed, const TrackArgs& args, const TrackFields
               CStringArray& tracks, std::string& message) {
   std::string error;
   int index;
-  if (!ParseTrackNumber(args.rest[0], tracks.GetSize(), index, error)) {
-    return Fail(kExitBadInput, error);
+  if (int status = ParseTrackNumber(args.rest[0], tracks.GetSize(), index, error)) {
+    return Fail(status, error);
   }
   TrackFields track = TrackFields::FromLine(tracks[index]);
   if (parsed.Has("media")) track.media = given.media;
@@ -289,7 +294,7 @@ int RemoveTracks(const ParsedArgs& parsed, const TrackArgs& args, const TrackFie
   }
   for (const std::string& text : args.rest) {
     int index;
-    if (!ParseTrackNumber(text, count, index, error)) return Fail(kExitBadInput, error);
+    if (int status = ParseTrackNumber(text, count, index, error)) return Fail(status, error);
     indexes.push_back(index);
   }
   std::sort(indexes.begin(), indexes.end());
@@ -305,10 +310,12 @@ int MoveTrack(const ParsedArgs& parsed, const TrackArgs& args, const TrackFields
   const int count = tracks.GetSize();
   std::string error;
   int index;
-  if (!ParseTrackNumber(args.rest[0], count, index, error)) return Fail(kExitBadInput, error);
+  if (int status = ParseTrackNumber(args.rest[0], count, index, error)) return Fail(status, error);
   if (const std::string* to = parsed.Get("to")) {
     int target;
-    if (!ParseTrackNumber(*to, count, target, error)) return Fail(kExitBadInput, "--to: " + error);
+    if (int status = ParseTrackNumber(*to, count, target, error)) {
+      return Fail(status, "--to: " + error);
+    }
     CString moved = tracks[index];
     tracks.RemoveAt(index);
     tracks.InsertAt(target, moved);
@@ -349,7 +356,7 @@ int RunAdd(CommandContext& context, const ParsedArgs& parsed) {
   TrackFields given;
   bool any_field = false;
   std::string error;
-  if (!ReadFieldOptions(parsed, given, any_field, error)) return Fail(kExitBadInput, error);
+  if (!ReadFieldOptions(parsed, given, any_field, error)) return Fail(kExitUsage, error);
   // What the user names is added even when the playlist has it.
   ImportOptions options;
   options.allowDuplicates = true;
@@ -467,8 +474,16 @@ extern const Command kTrackCommand{
         "PATHs are named from the current folder and stored relative to the\n"
         "project's folder (absolute ones stay absolute). When nothing can be\n"
         "imported, or the project cannot be saved, nothing is added.\n"
-        "  --keep-missing       add playlist entries that name no file, with a warning\n"
-        "  --allow-duplicates   add files the playlist already has\n"
+        "\n"
+        "  --media M            add, edit: the track's media, a local file or a URL\n"
+        "  --title T            add, edit: its title\n"
+        "  --artist A           add, edit: its artist\n"
+        "  --cover C            add, edit: its cover picture, a local file or a URL\n"
+        "  --genre G            add, edit: its genre, the mood its queue chip shows\n"
+        "  --all                remove: every track\n"
+        "  --keep-missing       import: add playlist entries that name no file, with a\n"
+        "                       warning\n"
+        "  --allow-duplicates   import: add files the playlist already has\n"
         "  --to M               move: the position the track moves to\n"
         "  --json               list: print one JSON document\n"
         "\n"

@@ -29,7 +29,7 @@ bool TakesOption(std::span<const OptionSpec> options, const std::string& name) {
 void PrintGeneralHelp() {
   std::printf(
       "usage: lumora [--plugin PATH] COMMAND [ARGS...]\n"
-      "       lumora --version\n"
+      "       lumora -V|--version\n"
       "\n"
       "A host for the Lumora plug-in: it loads Lumora.cvx64 (from --plugin PATH,\n"
       "else $LUMORA_PLUGIN, else the folder of this program) and keeps projects\n"
@@ -42,10 +42,19 @@ void PrintGeneralHelp() {
   std::printf(
       "\n"
       "'lumora help COMMAND' or 'lumora COMMAND --help' describes one command.\n"
-      "Exit status: 0 success, 1 bad input (a missing, damaged or refused file\n"
-      "or value), 2 usage error. A command that changes a project locks it\n"
-      "through PROJECT.lock beside it and waits up to 5 s for another command\n"
-      "to finish with it.\n");
+      "A command that changes a project locks it through PROJECT.lock beside it\n"
+      "and waits up to 5 s for another command to finish with it. Every command\n"
+      "ends with one of these statuses, and says why on standard error:\n"
+      "\n"
+      "exit status:\n"
+      "  0   success\n"
+      "  1   the command line is right but the work fails: a file is missing,\n"
+      "      damaged or refused, a project lacks what is named (no track 9, no\n"
+      "      rule for .ogg), a file cannot be written, or publish could not copy\n"
+      "      a file (unless --allow-missing)\n"
+      "  2   a usage error: an unknown command, option, action, field or name, a\n"
+      "      missing or extra argument, or a value an option or field does not\n"
+      "      take (--media-quality hi, --breakpoints abc, accentColor=reddish)\n");
 }
 
 void PrintVersion() { std::printf("Lumora %s\n", LUMORA_VERSION); }

@@ -13,7 +13,10 @@
 #include "host/plugin/plugin.h"
 #include "host/text/options.h"
 
-// Exit statuses of every command.
+// Exit statuses of every command, as "lumora --help" tells them: the work
+// failed (a file, a project, a write) is kExitBadInput; a command line that
+// is wrong in itself (an unknown name, a missing or extra argument, a value
+// an option or field does not take) is kExitUsage.
 constexpr int kExitOk = 0;
 constexpr int kExitBadInput = 1;
 constexpr int kExitUsage = 2;

@@ -9,8 +9,10 @@
 #include "extension/corvane_extension.h"
 #include "host/text/options.h"
 
-inline constexpr OptionSpec kFontAwesomeFolderOption{"font-awesome-folder", OptionKind::kValue};
-inline constexpr OptionSpec kIconLibraryFolderOption{"icon-library-folder", OptionKind::kValue};
+inline constexpr OptionSpec kFontAwesomeFolderOption{
+    .name = "font-awesome-folder", .kind = OptionKind::kValue, .value = OptionValue::kFolder};
+inline constexpr OptionSpec kIconLibraryFolderOption{
+    .name = "icon-library-folder", .kind = OptionKind::kValue, .value = OptionValue::kFolder};
 
 // The usage lines of the two options, for a command's --help text.
 extern const char kFontFolderOptionsHelp[];

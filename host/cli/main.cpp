@@ -43,7 +43,7 @@ int Run(int argc, char** argv) {
       PrintGeneralHelp();
       return kExitOk;
     }
-    if (arg == "--version") {
+    if (arg == "--version" || arg == "-V") {
       PrintVersion();
       return kExitOk;
     }

@@ -16,6 +16,8 @@ std::string PageJson(const ProjectPage& page, int indent) {
   const std::string in(static_cast<size_t>(indent), ' ');
   std::string json = "{\n" + in + "\"title\": " + JsonQuote(page.title.ToUtf8()) + ",\n" + in +
                      "\"description\": " + JsonQuote(page.description.ToUtf8()) + ",\n" + in +
+                     "\"siteUrl\": " + JsonQuote(page.siteUrl.ToUtf8()) + ",\n" + in +
+                     "\"shareImage\": " + JsonQuote(page.shareImage.ToUtf8()) + ",\n" + in +
                      "\"breakpoints\": [";
   for (std::size_t i = 0; i < page.breakpoints.size(); ++i) {
     json += (i ? ", " : "") + std::to_string(page.breakpoints[i]);

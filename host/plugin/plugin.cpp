@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "host/project/program_files.h"
 #include "host/project/project_limits.h"
 #include "platform/archive.h"
 
@@ -31,14 +32,16 @@ std::string ExportText(GetTextFn fn) {
 std::string Plugin::Locate(const std::string& option_path) {
   if (!option_path.empty()) return option_path;
   if (const char* env = std::getenv("LUMORA_PLUGIN"); env && *env) return env;
-  std::error_code ec;
-  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (ec) return kModuleName;
-  return (exe.parent_path() / kModuleName).string();
+  return ProgramFilePath(kModuleName);
 }
 
 bool Plugin::Load(const std::string& path, std::string& error) {
   path_ = path;
+  if (path.empty()) {
+    error = std::string("cannot find the plug-in: ") + kNoProgramFolder +
+            "; give one with --plugin or LUMORA_PLUGIN";
+    return false;
+  }
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) {
     error =

@@ -25,7 +25,8 @@ using ObjectPtr = std::unique_ptr<CCorvaneExtension, ObjectDeleter>;
 class Plugin {
  public:
   // Where to look: the path given with --plugin, else $LUMORA_PLUGIN, else
-  // Lumora.cvx64 in the folder of the running executable.
+  // Lumora.cvx64 among the program's own files (ProgramFilePath); empty
+  // when the program's folder cannot be told, which Load refuses.
   static std::string Locate(const std::string& option_path);
 
   // Loads the module and resolves every export. On failure returns false with

@@ -18,11 +18,14 @@
 namespace {
 
 constexpr char kMagic[8] = {'L', 'U', 'M', 'O', 'R', 'A', 'P', 'J'};
-// The first version and the one that added the page's description.
+// The first version, the one that added the page's description and the
+// one that added the site's address and sharing picture.
 constexpr std::uint32_t kFirstVersion = 1;
 constexpr std::uint32_t kDescriptionVersion = 2;
+constexpr std::uint32_t kSiteVersion = 3;
 
 std::uint32_t VersionFor(const ProjectPage& page) {
+  if (!page.siteUrl.IsEmpty()) return kSiteVersion;
   return page.description.IsEmpty() ? kFirstVersion : kDescriptionVersion;
 }
 
@@ -48,7 +51,9 @@ std::vector<std::uint8_t> EncodePage(const ProjectPage& page) {
   ar.WriteCount(static_cast<std::uint32_t>(page.breakpoints.size()));
   for (int width : page.breakpoints) ar << static_cast<std::int32_t>(width);
   ar.Store(page.publishRules);
-  if (VersionFor(page) >= kDescriptionVersion) ar << page.description;
+  const std::uint32_t version = VersionFor(page);
+  if (version >= kDescriptionVersion) ar << page.description;
+  if (version >= kSiteVersion) ar << page.siteUrl << page.shareImage;
   return bytes;
 }
 
@@ -81,9 +86,18 @@ bool DecodePage(const std::uint8_t* bytes, std::size_t size, std::uint32_t versi
   for (int i = 0; i < static_cast<int>(count); ++i) ar >> page.publishRules.ElementAt(i);
   if (version >= kDescriptionVersion) {
     ar >> page.description;
-    // Written only when there is one: an empty one is a faulty writer's.
-    if (page.description.IsEmpty()) {
+    // Version 2 writes one only when there is one: an empty one is a
+    // faulty writer's. Version 3 is written for the site's address, with a
+    // description or without.
+    if (version == kDescriptionVersion && page.description.IsEmpty()) {
       error = "an empty description in a version 2 page";
+      return false;
+    }
+  }
+  if (version >= kSiteVersion) {
+    ar >> page.siteUrl >> page.shareImage;
+    if (page.siteUrl.IsEmpty()) {
+      error = "an empty site address in a version 3 page";
       return false;
     }
   }
@@ -142,7 +156,7 @@ bool DecodeProject(const std::vector<std::uint8_t>& bytes, Project& project, std
     return false;
   }
   std::uint32_t version = GetU32(bytes.data() + sizeof kMagic);
-  if (version < kFirstVersion || version > kDescriptionVersion) {
+  if (version < kFirstVersion || version > kSiteVersion) {
     error = "unsupported project file version " + std::to_string(version) +
             " (this lumora reads 1 and 2)";
     return false;
@@ -216,6 +230,14 @@ std::string ProjectLimitViolation(const Project& project) {
   if (static_cast<std::size_t>(page.description.GetLength()) > kMaxPageDescriptionLength) {
     return "a description of " + std::to_string(page.description.GetLength()) +
            " characters (at most " + std::to_string(kMaxPageDescriptionLength) + ")";
+  }
+  if (static_cast<std::size_t>(page.siteUrl.GetLength()) > kMaxSiteUrlCodeUnits) {
+    return "a site address of " + std::to_string(page.siteUrl.GetLength()) +
+           " characters (at most " + std::to_string(kMaxSiteUrlCodeUnits) + ")";
+  }
+  if (static_cast<std::size_t>(page.shareImage.GetLength()) > kMaxShareImagePathLength) {
+    return "a sharing picture path of " + std::to_string(page.shareImage.GetLength()) +
+           " characters (at most " + std::to_string(kMaxShareImagePathLength) + ")";
   }
   if (static_cast<std::size_t>(page.publishRules.GetSize()) > kMaxPublishRules) {
     return TooMany(static_cast<std::size_t>(page.publishRules.GetSize()), kMaxPublishRules,

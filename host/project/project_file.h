@@ -1,16 +1,19 @@
 // The host's project file: one page and the player objects placed on it.
 //
-// Byte format (versions 1 and 2). Every number is little-endian; strings,
+// Byte format (versions 1 to 3). Every number is little-endian; strings,
 // counts and string arrays use CArchive's encodings (platform/archive.h), so
 // a string is FF FE FF, a length and UTF-16 code units.
 //
 //   magic        8 bytes, "LUMORAPJ"
-//   version      32-bit, 1 or 2. A reader refuses a version it does not know.
+//   version      32-bit, 1 to 3. A reader refuses a version it does not know.
 //   page length  32-bit, the byte length of the page section that follows
 //   page         title (string), breakpoint count (count) and that many
 //                breakpoint widths (32-bit signed each), publish rules
 //                (string array, each "extension|folder"); in version 2 then
-//                the description (string, not empty). A reader skips bytes
+//                the description (string, not empty); in version 3 then the
+//                description (string, may be empty), the site's address
+//                (string, not empty) and the sharing picture (string, may be
+//                empty). A reader skips bytes
 //                it does not know at the end of the page section, which the
 //                page length makes possible.
 //
@@ -18,7 +21,9 @@
 // a page that has one, and version 1, as before, for one without: an older
 // lumora then keeps reading every file that it can read whole, and refuses
 // one with a description with "unsupported project file version 2", rather
-// than skipping the description and dropping it at its next save.
+// than skipping the description and dropping it at its next save. Version 3
+// added the site's public address and the picture its sharing cards show,
+// and is written, by the same rule, only for a page with an address.
 //   object count 32-bit, at least 1
 //   objects      for each: element id (string, not empty), record length
 //                (32-bit), then the record exactly as Serialize wrote it.
@@ -48,7 +53,10 @@
 
 struct ProjectPage {
   CString title;
-  CString description;           // the page's <meta name="description">; may be empty
+  CString description;  // the page's <meta name="description">; may be empty
+  CString siteUrl;      // the site's public address ("https://example.org/music/"), or empty
+  CString shareImage;   // the picture of the sharing cards (a local file), or empty: the
+                        // first track's cover
   std::vector<int> breakpoints;  // widths in pixels, as the host lays out
   CStringArray publishRules;     // "extension|folder"
 };

@@ -109,10 +109,10 @@ TEST(ProjectFileTest, ForeignAndNewerFilesAreNamedAsSuch) {
   EXPECT_FALSE(DecodeProject({'<', 'h', 't', 'm', 'l', '>', 0, 0, 0, 0, 0, 0}, project, error));
   EXPECT_EQ(error, "not a Lumora project file");
   Bytes newer = EncodeProject(Sample());
-  newer[8] = 3;
+  newer[8] = 4;
   Reseal(newer);
   EXPECT_FALSE(DecodeProject(newer, project, error));
-  EXPECT_NE(error.find("version 3"), std::string::npos) << error;
+  EXPECT_NE(error.find("version 4"), std::string::npos) << error;
 }
 
 TEST(ProjectFileTest, SealedButInconsistentFilesAreRefused) {
@@ -170,6 +170,52 @@ TEST(ProjectFileTest, TheDescriptionNeedsVersionTwoAndOnlyIt) {
   bytes[8] = 2;
   Reseal(bytes);
   EXPECT_FALSE(DecodeProject(bytes, loaded, error));
+}
+
+// The site's address is version 3's, with a description or without; pages
+// without one keep their older versions.
+TEST(ProjectFileTest, TheSiteAddressNeedsVersionThreeAndOnlyIt) {
+  struct Case {
+    const char16_t* description;
+    const char16_t* siteUrl;
+    const char16_t* shareImage;
+    int version;
+  };
+  const Case cases[] = {
+      {u"", u"", u"", 1},
+      {u"Songs", u"", u"", 2},
+      {u"", u"https://example.org/m/", u"", 3},
+      {u"Songs", u"https://example.org/m/", u"art/card.png", 3},
+  };
+  for (const Case& c : cases) {
+    Project written = Sample();
+    written.page.description = c.description;
+    written.page.siteUrl = c.siteUrl;
+    written.page.shareImage = c.shareImage;
+    Bytes bytes = EncodeProject(written);
+    EXPECT_EQ(bytes[8], c.version);
+    Project loaded;
+    std::string error;
+    ASSERT_TRUE(DecodeProject(bytes, loaded, error)) << error;
+    EXPECT_EQ(loaded.page.description, written.page.description);
+    EXPECT_EQ(loaded.page.siteUrl, written.page.siteUrl);
+    EXPECT_EQ(loaded.page.shareImage, written.page.shareImage);
+  }
+  // A version 3 page whose address is empty is a faulty writer's.
+  Project described = Sample();
+  described.page.description = u"Songs";
+  Bytes bytes = EncodeProject(described);
+  const std::size_t pageLength = bytes[12] | (bytes[13] << 8);
+  const std::uint8_t emptyStrings[] = {0xFF, 0xFE, 0xFF, 0, 0xFF, 0xFE, 0xFF, 0};
+  bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(16 + pageLength), emptyStrings,
+               emptyStrings + sizeof emptyStrings);
+  bytes[12] = static_cast<std::uint8_t>(pageLength + sizeof emptyStrings);
+  bytes[8] = 3;
+  Reseal(bytes);
+  Project loaded;
+  std::string error;
+  EXPECT_FALSE(DecodeProject(bytes, loaded, error));
+  EXPECT_EQ(error, "the project file holds an empty site address in a version 3 page");
 }
 
 TEST(ProjectFileTest, LaterPageFieldsAreSkipped) {
@@ -232,6 +278,8 @@ const LimitCase kLimitCases[] = {
      "1001 objects (at most 1000 per project)"},
     {"element id", [](Project& p) { p.objects[1].elementId = CString(std::u16string(257, u'a')); },
      "an element id of 257 characters (at most 256)"},
+    {"site address", [](Project& p) { p.page.siteUrl = CString(std::u16string(2001, u's')); },
+     "a site address of 2001 characters (at most 2000)"},
     {"description", [](Project& p) { p.page.description = CString(std::u16string(1001, u'd')); },
      "a description of 1001 characters (at most 1000)"},
 };

@@ -34,6 +34,11 @@ constexpr std::size_t kMaxPublishRules = 1000;
 // of it.
 constexpr std::size_t kMaxPageDescriptionLength = 1000;
 
+// Code units of the site's address and of the sharing picture's path: an
+// address that long is already past what sharing sites take.
+constexpr std::size_t kMaxSiteUrlCodeUnits = 2000;
+constexpr std::size_t kMaxShareImagePathLength = 4096;
+
 // Code units of an element id. An id stands wherever the page texts hold the
 // placeholder, hundreds of times per player.
 constexpr std::size_t kMaxElementIdLength = 256;

@@ -2,9 +2,9 @@
 
 #include <dlfcn.h>
 
-#include <filesystem>
 #include <mutex>
-#include <system_error>
+
+#include "host/project/program_files.h"
 
 namespace {
 
@@ -22,9 +22,11 @@ const AudioModule& Module() {
 bool LoadAudioModule(std::string& error) {
   static std::once_flag once;
   std::call_once(once, [] {
-    std::error_code ec;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    const std::string path = (exe.parent_path() / kAudioModuleName).string();
+    const std::string path = ProgramFilePath(kAudioModuleName);
+    if (path.empty()) {
+      g_error = std::string("cannot load ") + kAudioModuleName + ": " + kNoProgramFolder;
+      return;
+    }
     void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     using Entry = const AudioModule* (*)();
     auto entry = handle ? reinterpret_cast<Entry>(dlsym(handle, "LumoraAudioModule")) : nullptr;

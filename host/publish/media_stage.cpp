@@ -308,7 +308,7 @@ void ChooseGains(std::vector<Job*>& tracks, double target) {
   for (auto& [key, members] : albums) {
     // The programme's loudness from its tracks', gated as the meter gates
     // blocks: tracks more than 10 LU under the whole are left out.
-    auto joined = [&members](double gate) {
+    auto joined = [&members = members](double gate) {
       double energy = 0;
       double seconds = 0;
       for (const Job* job : members) {

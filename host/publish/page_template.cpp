@@ -45,6 +45,35 @@ std::string MarkerId(std::string_view comment) {
 
 const char* const kByteOrderMark = "\xEF\xBB\xBF";
 
+std::string AsciiLowered(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return out;
+}
+
+// The key a head element of sharing cards or the feed link goes by (as
+// share_card.h names them), or empty for any other element.
+std::string HeadKeyOf(const GumboElement& element) {
+  if (element.tag == GUMBO_TAG_META) {
+    for (const char* name : {"property", "name"}) {
+      if (const GumboAttribute* key = gumbo_get_attribute(&element.attributes, name)) {
+        return AsciiLowered(key->value);
+      }
+    }
+  }
+  if (element.tag == GUMBO_TAG_LINK) {
+    const GumboAttribute* rel = gumbo_get_attribute(&element.attributes, "rel");
+    const GumboAttribute* type = gumbo_get_attribute(&element.attributes, "type");
+    if (rel && type && AsciiLowered(rel->value).find("alternate") != std::string::npos &&
+        AsciiLowered(type->value) == "application/rss+xml") {
+      return "alternate rss";
+    }
+  }
+  return {};
+}
+
 }  // namespace
 
 bool ParsePageTemplate(std::string text, PageTemplate& parsed, std::string& error) {
@@ -86,6 +115,9 @@ bool ParsePageTemplate(std::string text, PageTemplate& parsed, std::string& erro
         }
         if (const GumboAttribute* id = gumbo_get_attribute(&element.attributes, "id")) {
           parsed.elementIds.insert(id->value);
+        }
+        if (std::string key = HeadKeyOf(element); !key.empty()) {
+          parsed.headKeys.insert(std::move(key));
         }
         children = &element.children;
         break;

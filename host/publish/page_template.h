@@ -24,7 +24,10 @@ struct PageTemplate {
   size_t bodyEnd = 0;
   std::vector<TemplateMarker> markers;  // in text order, each id once
   std::set<std::string> elementIds;     // every element's id attribute
-  std::string lineEnd = "\n";           // as its first line ends
+  // The sharing cards' and feed link's keys its own elements hold
+  // ("og:title", "alternate rss": share_card.h), so that none is added twice.
+  std::set<std::string> headKeys;
+  std::string lineEnd = "\n";  // as its first line ends
 };
 
 // Reads text with an HTML5 parser, once. A UTF-8 byte order mark is no part

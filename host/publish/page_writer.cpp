@@ -124,7 +124,8 @@ std::string BuildStylesheet(const std::vector<PublishedPlayer>& players) {
 
 std::string BuildIndexHtml(const std::string& title, const std::string& description,
                            const std::string& stylesheetHref,
-                           const std::vector<PublishedPlayer>& players) {
+                           const std::vector<PublishedPlayer>& players,
+                           const std::string& headTags) {
   // Without a description the page says nothing of its own beyond its
   // title, and gives search engines no empty one to show.
   const std::string meta = description.empty() ? ""
@@ -139,7 +140,7 @@ std::string BuildIndexHtml(const std::string& title, const std::string& descript
       "<meta charset=\"utf-8\">\n"
       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
       "<title>" +
-      EscapeHtml(title) + "</title>\n" + meta +
+      EscapeHtml(title) + "</title>\n" + meta + headTags +
       // No icon file: without this line every visit logs a failed request.
       "<link rel=\"icon\" href=\"data:,\">\n"
       "<style>\n" +
@@ -162,7 +163,8 @@ std::string BuildIndexHtml(const std::string& title, const std::string& descript
 }
 
 std::string BuildTemplatePage(const PageTemplate& parsed,
-                              const std::vector<PublishedPlayer>& players) {
+                              const std::vector<PublishedPlayer>& players,
+                              const std::string& headTags) {
   // Every insertion is found in the template itself and applied in text
   // order, so that inserted text is never searched; at one place the head's
   // lines come before the players.
@@ -176,7 +178,8 @@ std::string BuildTemplatePage(const PageTemplate& parsed,
   // script, not two: its rules stand in the page, so that the page's own
   // content never waits for a stylesheet of the player's to arrive.
   std::vector<Insertion> insertions = {
-      {parsed.headEnd, 0, StyleElement(BuildStylesheet(players), eol) + HeadScripts(players, eol)}};
+      {parsed.headEnd, 0,
+       headTags + StyleElement(BuildStylesheet(players), eol) + HeadScripts(players, eol)}};
   std::string unplaced;
   for (const PublishedPlayer& player : players) {
     const auto marker = std::find_if(parsed.markers.begin(), parsed.markers.end(),

@@ -30,16 +30,20 @@ std::string BuildStylesheet(const std::vector<PublishedPlayer>& players);
 // rules in a style element, the stylesheet link, every player's head scripts
 // (a script file loaded once), a short body of the page's own (the title as
 // its heading, the description under it), then each player's markup.
+// headTags (lines of the sharing cards, say) follow the description.
 std::string BuildIndexHtml(const std::string& title, const std::string& description,
                            const std::string& stylesheetHref,
-                           const std::vector<PublishedPlayer>& players);
+                           const std::vector<PublishedPlayer>& players,
+                           const std::string& headTags = "");
 
 // The page of the user's own site: the template with the players'
 // stylesheet in a style element and the head scripts where its head ends,
 // and each player where its marker stands, else where the body ends; the
-// inserted lines end as the template's do.
+// inserted lines end as the template's do. headTags, lines ending as the
+// template's, go first where its head ends.
 std::string BuildTemplatePage(const PageTemplate& parsed,
-                              const std::vector<PublishedPlayer>& players);
+                              const std::vector<PublishedPlayer>& players,
+                              const std::string& headTags = "");
 
 // "&", "<", ">", '"' and "'" as entities.
 std::string EscapeHtml(const std::string& text);

@@ -162,6 +162,8 @@ bool PlanHostFiles(const PublishPlanInput& input, PublishPlan& plan, std::string
   plan.rootFolder = FolderPath(input.rootFolder);
   plan.page = plan.outFolder / kPageName;
   plan.stylesheet = plan.outFolder / kStylesheetName;
+  plan.playlist = plan.outFolder / kPlaylistName;
+  if (input.feed) plan.feed = plan.outFolder / kFeedFileName;
   const fs::path scriptFolder = Native(RuleFolderFor(input.rules, kScriptName));
   plan.script = (plan.outFolder / scriptFolder / kScriptName).lexically_normal();
   if (!IsInside(plan.outFolder, plan.script.parent_path())) {
@@ -185,27 +187,35 @@ void CollectSourceTexts(const PublishPlanInput& input, PublishPlan& plan, Source
   texts.byText.reserve(assets);
   texts.fileOf.reserve(assets);
   plan.references.reserve(assets);
+  // One reference: a file named once, the text of an address none.
+  const auto collect = [&](const std::string& text, size_t object, int asset, auto&& what,
+                           bool cover) {
+    if (text.empty()) return;
+    auto [seen, added] = texts.byText.try_emplace(text, texts.files.size());
+    if (added && IsUrlUtf8(text)) seen->second = kAddress;
+    if (seen->second == kAddress) return;
+    if (added) {
+      PlannedFile& file = texts.files.emplace_back();
+      file.what = what();
+      file.cover = cover;
+      file.source = ResolveSource(text, projectFolder);
+      texts.textOf.push_back(text);
+    }
+    plan.references.push_back({object, asset, {}, 0});  // named below
+    texts.fileOf.push_back(seen->second);
+  };
   for (size_t k = 0; k < input.players.size(); ++k) {
     const PlayerAssets& player = input.players[k];
     const int count = static_cast<int>(player.assets.size());
     const int tracks = count / 2;
     for (int i = 0; i < count; ++i) {
-      const std::string& text = player.assets[static_cast<size_t>(i)];
-      if (text.empty()) continue;
-      auto [seen, added] = texts.byText.try_emplace(text, texts.files.size());
-      if (added && IsUrlUtf8(text)) seen->second = kAddress;
-      if (seen->second == kAddress) continue;
-      if (added) {
-        PlannedFile& file = texts.files.emplace_back();
-        file.what = UseOf(i, tracks, player.id);
-        file.cover = i >= tracks;
-        file.source = ResolveSource(text, projectFolder);
-        texts.textOf.push_back(text);
-      }
-      plan.references.push_back({k, i, {}});  // named below
-      texts.fileOf.push_back(seen->second);
+      collect(
+          player.assets[static_cast<size_t>(i)], k, i, [&] { return UseOf(i, tracks, player.id); },
+          i >= tracks);
     }
   }
+  collect(
+      input.pageImage, kPageObject, 0, [] { return std::string("the sharing picture"); }, true);
 }
 
 // Looks at every source on the disk, in parallel: a large playlist is
@@ -303,10 +313,11 @@ void PlaceNames(const PublishPlan& plan, std::vector<Candidate>& candidates) {
   // The set holds views of the candidates' destinations, which stay where
   // they are: the candidates are all made.
   std::vector<std::string> hostFiles{plan.page.string(), plan.stylesheet.string(),
-                                     plan.script.string()};
+                                     plan.script.string(), plan.playlist.string(),
+                                     (plan.outFolder / kFeedFileName).string()};
   for (const fs::path& part : plan.scriptParts) hostFiles.push_back(part.string());
   std::unordered_set<std::string_view> taken(hostFiles.begin(), hostFiles.end());
-  taken.reserve(candidates.size() + 3);
+  taken.reserve(candidates.size() + hostFiles.size());
   for (Candidate& c : candidates) {
     if (!IsFileName(c.name)) continue;
     c.destination = destinationOf(c, c.name);
@@ -356,7 +367,8 @@ void NameReferences(const std::vector<Candidate>& candidates, const SourceTexts&
         EncodeFileName(c.published.empty() ? c.name : c.published, c.leadsAddress, c.startsAddress);
   }
   for (size_t r = 0; r < plan.references.size(); ++r) {
-    plan.references[r].reference = encoded[candidateOfFile[texts.fileOf[r]]];
+    plan.references[r].file = candidateOfFile[texts.fileOf[r]];
+    plan.references[r].reference = encoded[plan.references[r].file];
   }
 }
 

@@ -35,11 +35,16 @@ struct PlannedFile {
   struct stat info {};      // and this is what it was
 };
 
+// The object of the page's own reference (its sharing picture), which no
+// player has.
+constexpr std::size_t kPageObject = static_cast<std::size_t>(-1);
+
 // One asset of one object whose reference changes to the published name.
 struct PlannedReference {
-  std::size_t object = 0;
+  std::size_t object = 0;  // or kPageObject
   int asset = 0;
   std::string reference;  // what the object is given: the encoded name
+  std::size_t file = 0;   // the plan's file it names
 };
 
 // What the objects report: for each player its element id and its asset
@@ -56,6 +61,8 @@ struct PublishPlanInput {
   std::filesystem::path rootFolder;  // absolute: the media and covers
   std::string sharedFolder;          // the prefix of media addresses in the page
   std::vector<PlayerAssets> players;
+  std::string pageImage;  // the page's sharing picture, as the project names it, or empty
+  bool feed = false;      // whether the site's feed is written (it has an address)
   // When set, the name a source is published under instead of its own
   // (its web version's), or empty to keep its own; the rule folder follows
   // the new name's extension.
@@ -69,7 +76,9 @@ struct PublishPlan {
   std::filesystem::path stylesheet;  // outFolder/style.css; empty when it is left as it is
   std::filesystem::path script;      // outFolder/<js folder>/lumora.min.js
   std::vector<std::filesystem::path> scriptParts;  // beside it: what it loads later
-  std::vector<PlannedFile> files;                  // distinct sources, in order of first use
+  std::filesystem::path playlist;  // outFolder/playlist.m3u8; empty when it is left as it is
+  std::filesystem::path feed;      // outFolder/feed.xml, with a site address; else empty
+  std::vector<PlannedFile> files;  // distinct sources, in order of first use
   std::vector<PlannedReference> references;
   // Every folder a file goes into, relative to its base, in creation order.
   std::vector<std::filesystem::path> outFolders;
@@ -83,6 +92,8 @@ constexpr const char* kScriptName = "lumora.min.js";
 // plug-in writes with it.
 constexpr const char* kScriptPartNames[] = {"lumora-late.min.js", "lumora-lengths.min.js",
                                             "lumora-visual.min.js"};
+constexpr const char* kPlaylistName = "playlist.m3u8";
+constexpr const char* kFeedFileName = "feed.xml";
 
 // Returns false with one line in error when a destination would leave its
 // base folder (a second line of defence behind the rule check).

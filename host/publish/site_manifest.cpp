@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -160,4 +161,16 @@ Removal RemoveIfStillAsWritten(const fs::path& outFolder, const ManifestEntry& e
   if (unlinkat(folders.folder(), folders.name(), 0) != 0) return Removal::kFailed;
   folders.RemoveEmptied();
   return Removal::kRemoved;
+}
+
+bool NotWrittenByLumora(const std::filesystem::path& outFolder, const std::filesystem::path& path) {
+  std::error_code ec;
+  if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) return false;
+  std::vector<ManifestEntry> written;
+  std::string problem;
+  if (!ReadManifest(outFolder, written, problem)) return true;
+  const std::string name = path.lexically_relative(outFolder).generic_string();
+  return std::none_of(written.begin(), written.end(), [&](const ManifestEntry& entry) {
+    return entry.path == name && StillAsWritten(outFolder, entry);
+  });
 }

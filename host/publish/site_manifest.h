@@ -48,6 +48,10 @@ bool ReadManifest(const std::filesystem::path& outFolder, std::vector<ManifestEn
 bool EntryOf(const std::filesystem::path& outFolder, const std::string& relative,
              ManifestEntry& entry);
 
+// Whether something stands at path in OUTDIR that lumora did not write: not
+// the file an earlier publish wrote there, as its manifest knows it.
+bool NotWrittenByLumora(const std::filesystem::path& outFolder, const std::filesystem::path& path);
+
 // Whether the file an entry names is still the one written, at a place
 // inside OUTDIR that no link leads to: the only files --clean removes.
 bool StillAsWritten(const std::filesystem::path& outFolder, const ManifestEntry& entry);

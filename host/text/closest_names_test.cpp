@@ -5,7 +5,7 @@
 namespace {
 
 TEST(ClosestNamesTest, SuggestsTheNamesMeant) {
-  const std::vector<std::string> commands = {"info", "new",  "show", "set",  "track",
+  const std::vector<std::string> commands = {"info", "new",   "show", "set",  "track",
                                              "icon", "icons", "page", "help", "version"};
   const std::vector<std::string> fields = {"accentColor", "textColor", "mutedColor", "queueTitle"};
   const struct {

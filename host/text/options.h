@@ -13,12 +13,19 @@ enum class OptionKind {
   kRepeated,  // a value, given any number of times; every value is kept
 };
 
+// What an option's value is, so that shell completion offers the right
+// things: nothing for free text, files, folders or one of a few words.
+enum class OptionValue { kText, kFile, kFolder, kChoice };
+
 struct OptionSpec {
   const char* name;  // without the leading "--"
   OptionKind kind;
   // What the error for a missing value says the option needs; "a value"
   // when null.
   const char* missingValue = nullptr;
+  OptionValue value = OptionValue::kText;
+  // The words a kChoice value is one of, separated by spaces.
+  const char* choices = nullptr;
 
   bool TakesValue() const { return kind != OptionKind::kFlag; }
 };

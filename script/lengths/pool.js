@@ -12,15 +12,21 @@ var PROBE_POOL_SIZE = 6;
 var PROBE_PATIENCE_MS = 8000;
 
 // Reads a track's length from a media element of its own, which is
-// released once it answered.
-function startProbe(track, index, onLength, done) {
+// released once it answered, or by release(probe) before; probes holds
+// those not released yet.
+function release(probe) {
+  probe.removeAttribute('src');
+  probe.load();  // releases the media player
+}
+
+function startProbe(track, index, onLength, done, probes) {
   var probe = document.createElement('audio');
 
   function cleanUp() {
     probe.removeEventListener('loadedmetadata', onMetadata);
     probe.removeEventListener('error', cleanUp);
-    probe.removeAttribute('src');
-    probe.load();  // releases the media player
+    probes.delete(probe);
+    release(probe);
     done();
   }
   function onMetadata() {
@@ -31,20 +37,25 @@ function startProbe(track, index, onLength, done) {
   probe.preload = 'metadata';
   probe.addEventListener('loadedmetadata', onMetadata);
   probe.addEventListener('error', cleanUp);
+  probes.add(probe);
   probe.src = track.src;
   probe.load();
 }
 
 // Reads the lengths of tracks on request, through a pool of a few reads at
 // a time; the latest requests go first, since they name what the visitor
-// looks at. Each length read is handed to onLength(index, seconds).
+// looks at. Each length read is handed to onLength(index, seconds), until
+// stop(), which ends every read and the worker.
 export function makeLengthReader(tracks, onLength) {
   var wanted = [];
   var asked = new Set();
   var busy = 0;
   var headers = null;
+  var stopped = false;
+  var probes = new Set();
 
   function fillPool() {
+    if (stopped) return;
     while (busy < PROBE_POOL_SIZE && wanted.length) readLength(wanted.shift());
     if (headers && asked.size >= tracks.length && !wanted.length && !busy) headers.close();
   }
@@ -66,19 +77,20 @@ export function makeLengthReader(tracks, onLength) {
       window.clearTimeout(patience);
       freeSlot();
     }
+    function probe() {
+      startProbe(tracks.at(index), index, onLength, done, probes);
+    }
 
     var url = headerReadableUrl(tracks.at(index).src);
-    if (!url) {
-      startProbe(tracks.at(index), index, onLength, done);
-      return;
-    }
+    if (!url) return probe();
     if (!headers) headers = makeHeaderReader();
     headers.read(url).then(function(seconds) {
+      if (stopped) return;
       if (typeof seconds === 'number' && seconds > 0 && isFinite(seconds)) {
         onLength(index, seconds);
         done();
       } else {
-        startProbe(tracks.at(index), index, onLength, done);
+        probe();
       }
     });
   }
@@ -94,6 +106,14 @@ export function makeLengthReader(tracks, onLength) {
       });
       wanted = fresh.concat(wanted);
       fillPool();
+    },
+    // (A slot's patience may still run out later: it finds the pool
+    // stopped.)
+    stop: function() {
+      stopped = true;
+      probes.forEach(release);
+      probes.clear();
+      if (headers) headers.stop();
     }
   };
 }

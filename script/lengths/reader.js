@@ -23,7 +23,8 @@ export function headerReadableUrl(src) {
 // Reads header lengths through a worker while one can run, and on the
 // page's own thread otherwise (no Worker, or a policy that forbids it).
 // read(url) returns a promise of the length or null; after close() no more
-// reads come, and the worker ends once it has answered the last one.
+// reads come, and the worker ends once it has answered the last one;
+// stop() ends it at once, and the reads it had not answered never settle.
 export function makeHeaderReader() {
   var worker = null;
   var waiting = new Map();
@@ -81,6 +82,11 @@ export function makeHeaderReader() {
     },
     close: function() {
       closing = true;
+      endIfDone();
+    },
+    stop: function() {
+      closing = true;
+      waiting.clear();
       endIfDone();
     }
   };

@@ -61,11 +61,13 @@ describe('keyboard', () => {
     assert.equal(await player.element('queueToggle').getAttribute('aria-expanded'), 'true');
     assert.equal(await player.element('queueDrawer').getAttribute('aria-hidden'), null);
     await page.locator(`#${kPlayerId} .chip[data-mood="all"]`).focus();
-    assert.deepEqual(await tabStops(page, 6), [
-      'chip:Focus', 'chip:Night', 'chip:Chill', 'queue-row:Dawn', 'queue-row:Dusk',
-      'queue-row:Drift'
-    ]);
+    // The list is one stop (queue_keys.test.mjs has its keys).
+    assert.deepEqual(
+        await tabStops(page, 5), ['chip:Focus', 'chip:Night', 'chip:Chill', 'queue-row:Dawn', 'seek']);
     // Enter on a row plays its track.
+    await page.keyboard.press('Shift+Tab');
+    await page.keyboard.press('ArrowDown');
+    await page.keyboard.press('ArrowDown');
     await page.keyboard.press('Enter');
     await player.waitForTitle('Drift');
     await player.waitForPlaying();
@@ -161,12 +163,12 @@ describe('keyboard', () => {
   it('steps the volume by 5 % a key and 10 % a page, and says it as a percentage', async (t) => {
     const {page, player} = await openPlayer(t);
     const text = () => player.element('volume').getAttribute('aria-valuetext');
-    assert.equal(await text(), '80%');
+    assert.equal(await text(), '80 %');
     await player.element('volume').focus();
     const steps = [
-      ['ArrowLeft', '75%'], ['ArrowDown', '70%'], ['PageDown', '60%'], ['ArrowRight', '65%'],
-      ['ArrowUp', '70%'], ['PageUp', '80%'], ['PageUp', '90%'], ['PageUp', '100%'],
-      ['ArrowUp', '100%'], ['Home', '0%']
+      ['ArrowLeft', '75 %'], ['ArrowDown', '70 %'], ['PageDown', '60 %'], ['ArrowRight', '65 %'],
+      ['ArrowUp', '70 %'], ['PageUp', '80 %'], ['PageUp', '90 %'], ['PageUp', '100 %'],
+      ['ArrowUp', '100 %'], ['Home', '0 %']
     ];
     for (const [key, want] of steps) {
       await page.keyboard.press(key);
@@ -175,7 +177,7 @@ describe('keyboard', () => {
     assert.equal((await player.state()).volume, 0);
     assert.equal(await player.element('volumeIcon').getAttribute('aria-label'), 'Unmute');
     await page.keyboard.press('End');
-    assert.equal(await text(), '100%');
+    assert.equal(await text(), '100 %');
     assert.equal(await player.element('volumeIcon').getAttribute('aria-label'), 'Mute');
   });
 

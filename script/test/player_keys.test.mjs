@@ -33,9 +33,9 @@ describe('player keys', () => {
     await page.keyboard.press('Enter');
     assert.equal(await expanded(player), 'true');
     assert.equal(await focused(page), 'queue-row:Dawn', 'the first row is the active one');
-    await page.keyboard.press('Tab');
-    await page.keyboard.press('Tab');
-    await page.keyboard.press('Tab');
+    await page.keyboard.press('ArrowDown');
+    await page.keyboard.press('ArrowDown');
+    await page.keyboard.press('ArrowDown');
     await page.keyboard.press('Enter');  // plays Ember, the fourth row
     await player.waitForTitle('Ember');
     await page.keyboard.press('Escape');

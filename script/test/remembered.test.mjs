@@ -1,12 +1,13 @@
 // What the player keeps across a reload (volume, mute, shuffle, loop, the
-// track and position, paused), a changed playlist starting afresh, storage
-// that throws, and one player playing at a time on a page of two.
+// track and position, paused), a changed playlist starting afresh, a file
+// grown shorter started from its beginning, storage that throws, and one
+// player playing at a time on a page of two.
 import assert from 'node:assert/strict';
 import {readFileSync, writeFileSync} from 'node:fs';
 import path from 'node:path';
 import {after, before, describe, it} from 'node:test';
 
-import {launchBrowser, startServer, tempDir} from './harness.mjs';
+import {launchBrowser, makeTone, startServer, tempDir} from './harness.mjs';
 import {PlayerPage} from './player_page.mjs';
 import {kPlayerId, makeTracks} from './sample_site.mjs';
 import {publishPage, publishTwoPlayers} from './site.mjs';
@@ -42,6 +43,7 @@ describe('remembered choices', () => {
     tracks = makeTracks(tempDir('remembered-tones'));
     publishPage(path.join(dir, 'main'), tracks);
     publishPage(path.join(dir, 'changed'), tracks);
+    publishPage(path.join(dir, 'shorter'), tracks);
     publishTwoPlayers(path.join(dir, 'two'), tracks, tracks.slice(3));
     lengthenPlaylist(publishPage(path.join(dir, 'long'), tracks), 300);
     server = await startServer(dir);
@@ -140,6 +142,24 @@ describe('remembered choices', () => {
     assert.deepEqual(
         [s.title, s.elapsed, s.volume, s.muted, s.shuffle, s.loop],
         ['Dusk', '0:00', 0.8, false, 'false', 'false']);
+  });
+
+  it('starts a track at its beginning when its file became shorter than the place kept', async (t) => {
+    const {page, player, errors} = await openPlayer(t, 'shorter');
+    await choose(page, player);  // Ember at 20 s
+    // The same file name, so the same playlist, now 5 s long.
+    makeTone(path.join(dir, 'shorter', 'media', 'ember.wav'), 5, 220);
+    await page.reload({waitUntil: 'domcontentloaded'});
+    await player.waitUntil((root, audio) => audio.readyState >= 1 && audio.duration < 6);
+    await page.waitForTimeout(200);
+    const s = await shown(player);
+    assert.deepEqual([s.title, s.elapsed, s.paused], ['Ember', '0:00', true]);
+    assert.equal((await player.state()).currentTime, 0);
+    await player.click('playBtn');
+    await player.waitForPlaying();
+    const playing = await player.state();
+    assert.ok(playing.currentTime < 5 && !playing.paused, `at ${playing.currentTime}`);
+    assert.deepEqual(errors, []);
   });
 
   const failing = [

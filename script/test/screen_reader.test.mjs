@@ -1,7 +1,8 @@
 // What a screen reader hears of the queue and the dock, read from the
 // browser's accessibility tree: each row's name once, its position in a
-// queue of 5,000 even where the rows around it are not rendered, and the
-// polite announcement of a change of track.
+// queue of 5,000 even where the rows around it are not rendered, the
+// player's region and the volume's spoken value, and the polite
+// announcement of a change of track, never of one only stepped over.
 import assert from 'node:assert/strict';
 import {readFileSync, writeFileSync} from 'node:fs';
 import path from 'node:path';
@@ -112,6 +113,36 @@ describe('screen readers', () => {
     assert.match(node.name, /^4000, Fog 4000, Sine Quartet, focus/);
   });
 
+  it('names the player as a region and speaks the volume as a percentage', async (t) => {
+    const {page} = await openPlayer(t, 'main');
+    const root = await axNodeOf(page, `#${kPlayerId}`);
+    assert.deepEqual([root.role, root.name], ['region', 'Audio player']);
+    const snapshot = await page.locator('body').ariaSnapshot();
+    assert.match(snapshot, /^- region "Audio player"/m);
+    assert.equal(
+        await page.locator(`#${kPlayerId} #volume`).getAttribute('aria-valuetext'), '80 %');
+  });
+
+  it('announces only the track it plays, not one it steps over', async (t) => {
+    const context = await browser.newContext();
+    t.after(() => context.close());
+    await context.route('**/media/dusk.wav', (route) => route.fulfill({status: 404, body: ''}));
+    const page = await context.newPage();
+    const player = new PlayerPage(page, kPlayerId);
+    await player.open(`${server.url}main/`);
+    await page.evaluate((id) => {
+      const region = document.querySelector(`#${id} [aria-live="polite"]`);
+      window.said = [];
+      new MutationObserver(() => window.said.push(region.textContent))
+          .observe(region, {childList: true, characterData: true, subtree: true});
+    }, kPlayerId);
+    await player.click('nextBtn');
+    await player.waitForTitle('Drift');
+    await player.waitForPlaying();
+    await page.waitForTimeout(300);
+    assert.deepEqual(await page.evaluate(() => window.said), ['Now playing: Drift by Sox Ensemble']);
+  });
+
   it('announces a change of track politely, and nothing at start-up', async (t) => {
     const {page, player} = await openPlayer(t, 'main');
     const region = page.locator(`#${kPlayerId} [aria-live="polite"]`);
@@ -119,9 +150,11 @@ describe('screen readers', () => {
     assert.equal(await region.textContent(), '');
     await player.click('nextBtn');
     await player.waitForTitle('Dusk');
+    await player.waitForPlaying();
     assert.equal(await region.textContent(), 'Now playing: Dusk by Low Tones');
     // The player's own step at a track's end is announced as well.
     await player.waitForTitle('Drift');
+    await player.waitForPlaying();
     assert.equal(await region.textContent(), 'Now playing: Drift by Sox Ensemble');
     const snapshot = await page.locator(`#${kPlayerId}`).ariaSnapshot();
     assert.match(snapshot, /Now playing: Drift by Sox Ensemble/);

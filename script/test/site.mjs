@@ -116,3 +116,17 @@ export function publishTwoPlayers(outDir, firstTracks, secondTracks) {
   writeFileSync(path.join(outDir, 'index.html'), page);
   return outDir;
 }
+
+// Repeats the data rows of the page published in dir to count tracks, the
+// track at n (from 1) titled titleOf(n): a long playlist without as many
+// media files.
+export function lengthenPage(dir, count, titleOf) {
+  const file = path.join(dir, 'index.html');
+  const html = readFileSync(file, 'utf8');
+  const rows = html.match(/ *<span class="track-row-data"[^\n]*\n/g);
+  const many = Array.from(
+      {length: count},
+      (_, i) => rows[i % rows.length].replace(/data-title="[^"]*"/, `data-title="${titleOf(i + 1)}"`));
+  writeFileSync(file, html.replace(rows.join(''), many.join('')));
+  return dir;
+}
