@@ -120,7 +120,7 @@ function wireList(list, on, rows, player, checkSoon, part) {
   }, true);
   on(list, 'scroll', checkSoon, {passive: true});
   part.wireListKeys(list, on, rows, function(position) {
-    return player.tracks.at(rows.trackAt(position)).title;
+    return player.tracks.field(rows.trackAt(position), 'title');
   }, function() {
     return rows.positionOf(player.currentIndex());
   });

@@ -31,7 +31,8 @@ function firstEndingBelow(from, to, rectAt, top) {
 // their rows are looked at one by one (a block holds all its rows or
 // none, but the last one being built).
 function positionsInView(list, rows, blocks) {
-  if (!rows.length || !blocks.length) return [];
+  var count = rows.count();
+  if (!count || !blocks.length) return [];
   var box = list.getBoundingClientRect();
   var bottom = box.bottom + (box.height || list.clientHeight) * LENGTH_LOOKAHEAD_SCREENS;
   var groups = Math.ceil(blocks.length / QUEUE_GROUP_BLOCKS);
@@ -44,9 +45,10 @@ function positionsInView(list, rows, blocks) {
   }, box.top);
   var positions = [];
   for (var b = first; b < blocks.length && blocks[b].getBoundingClientRect().top < bottom; b++) {
-    for (var p = b * QUEUE_BLOCK_ROWS; p < Math.min(rows.length, (b + 1) * QUEUE_BLOCK_ROWS); p++) {
-      if (!rows[p]) break;  // a block the build has not reached
-      var rect = rows[p].getBoundingClientRect();
+    for (var p = b * QUEUE_BLOCK_ROWS; p < Math.min(count, (b + 1) * QUEUE_BLOCK_ROWS); p++) {
+      var row = rows.builtRow(p);
+      if (!row) break;  // a block the build has not reached
+      var rect = row.getBoundingClientRect();
       if (rect.bottom > box.top && rect.top < bottom) positions.push(p);
     }
   }
@@ -101,7 +103,7 @@ export function makeViewWatch(list, tracks, rows, onLength) {
   function showRowsInView() {
     viewCheck = 0;
     if (!opened) return;
-    var indices = positionsInView(list, rows.rows(), rows.blocks()).map(rows.trackAt);
+    var indices = positionsInView(list, rows, rows.blocks()).map(rows.trackAt);
     indices.forEach(function(index) {
       var track = tracks.at(index);
       if (track.coverSeen) return;
