@@ -128,7 +128,7 @@ function importSite(dir, sourceDir, tracks) {
   publishImported(dir, music);
 }
 
-function buildSite(count) {
+export function buildSite(count) {
   const sourceDir = tempDir(`scale-tones-${count}`);
   const dir = tempDir(`scale-${count}`);
   const long = tone(path.join(sourceDir, 'long.wav'), 60);
