@@ -33,13 +33,16 @@ tone music/loose/tagged.ogg
 tone "music/loose/untagged tone.ogg"
 head -c 3000 /dev/urandom >music/other/damaged.ogg
 echo "liner notes" >music/other/notes.dat
+# A video without sound: FFmpeg reads it, and says why it is no track.
+ffmpeg -v error -f lavfi -i testsrc=d=1:s=64x48 -c:v mpeg4 music/other/silent.mp4
 tone lists/listed.ogg
 printf '#EXTM3U\n#EXTINF:1,Listed Title\nlisted.ogg\n#EXTINF:2,Gone\ngone.ogg\n#EXTINF:3,Radio\nhttps://radio.example/live.mp3\n' >lists/mix.m3u8
 
 "$lumora" new project/p.lumora >/dev/null
 "$lumora" track project/p.lumora remove --all >/dev/null
 run 0 track project/p.lumora import music lists/mix.m3u8
-has out "imported 7 tracks, skipped 3 files, wrote 1 cover into project/covers; the playlist has 7 tracks"
+has out "imported 7 tracks, skipped 4 files, wrote 1 cover into project/covers; the playlist has 7 tracks"
+has err "warning: skipped music/other/silent.mp4: cannot be read as audio: it has no audio stream"
 has err "warning: skipped music/other/damaged.ogg: cannot be read as audio ("
 has err "warning: skipped music/other/notes.dat: not an audio file"
 has err "warning: music/album/a.flac: '|' in the genre replaced with '/' (\"Rock/Pop\")"

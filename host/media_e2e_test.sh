@@ -2,7 +2,7 @@
 # End to end: the web versions `lumora publish` makes of lossless tracks and
 # covers, measured with FFmpeg's own tools (ffprobe, the ebur128 filter).
 #   media_e2e_test.sh GROUP LUMORA
-# GROUP is one of: formats loudness covers cache interrupted damaged.
+# GROUP is one of: formats loudness covers cache interrupted damaged rates dryrun.
 set -uo pipefail
 group=$1
 lumora=$2
@@ -70,10 +70,16 @@ formats)
   rate=$(probe frugal/media/a.m4a format=bit_rate)
   ((rate > 80000 && rate < 115000)) || fail "frugal at $rate bit/s, not about 96 kbps"
   # original: every file byte for byte, as before.
-  run 0 publish p.lumora orig --media-quality original
+  "$lumora" publish p.lumora orig --media-quality original >out 2>err || fail "original failed: $(cat err)"
   for f in a.flac b.wav c.aiff d.m4a lossy.mp3 rich.ogg; do
     cmp -s "$f" "$(find orig -name "$f")" || fail "original did not copy $f byte for byte"
   done
+  # ... and says which some browser cannot play: AIFF, ALAC, Ogg.
+  has err "lumora: warning: media of track 3 of lumora1 ($work/c.aiff, pcm_s16be in aiff) does not play in every browser; published as it is"
+  has err "lumora: warning: media of track 4 of lumora1 ($work/d.m4a, alac in mov) does not play in every browser"
+  has err "lumora: warning: media of track 6 of lumora1 ($work/rich.ogg, vorbis in ogg) does not play in every browser"
+  [ "$(grep -vc '^lumora: note: ' err)" -eq 3 ] ||
+    fail "original warned of more than AIFF, ALAC and Ogg: $(cat err)"
   run 2 publish p.lumora x --media-quality best
   has err "--media-quality must be standard, frugal or original, not 'best'"
   run 2 publish p.lumora x --loudness loud
@@ -148,6 +154,10 @@ cache)
   run 0 publish p.lumora site
   has out "web versions: 0 made, 2 from the cache"
   has out "(2 unchanged)"
+  # What is published and cached needs nothing of FFmpeg: its module stays
+  # unloaded.
+  LD_DEBUG=files "$lumora" publish p.lumora site >out 2>loader.txt || fail "the publish failed"
+  grep -q 'lumora-media\.so' loader.txt && fail "an unchanged publish loaded the FFmpeg module"
   run 0 publish p.lumora other
   has out "web versions: 0 made, 2 from the cache"
   cmp -s site/media/a.m4a other/media/a.m4a || fail "a new OUTDIR got another web version"
@@ -156,8 +166,12 @@ cache)
   has out "web versions: 2 made, 0 from the cache"
   run 0 publish p.lumora site --cache mine
   has out "web versions: 2 made, 0 from the cache"
-  # Entries unused for 30 days go during a publish; used ones stay.
+  # Entries unused for 30 days go during a publish; used ones stay. The
+  # cache is looked through at most once a day: a day has passed here.
   touch -a -d '40 days ago' mine/*.m4a
+  stamp=mine/25239e8fe5c282e5547a5244b147ff28f12b8305bede7a99dddd9cb08aeebd82.stamp  # the cache's note of its last look
+  [ -f "$stamp" ] || fail "the publish did not note when it pruned the cache"
+  touch -d '2 days ago' "$stamp"
   run 0 publish p.lumora site --cache mine --media-quality frugal
   [ "$(ls mine/*.m4a | wc -l)" -eq 2 ] || fail "old entries stayed: $(ls mine)"
   ;;
@@ -218,6 +232,93 @@ PY
   [ -f site/media/good.m4a ] || fail "the good track has no web version"
   run 0 publish p.lumora site --allow-missing
   has err "lumora: warning: media of track 2 of lumora1 has no web version"
+  # A file with no audio in it gets the same words on every publish, the
+  # cache's memo of it included.
+  ffmpeg -v error -f lavfi -i testsrc=d=1:s=64x48 -c:v mpeg4 video.mp4 || fail "cannot make video.mp4"
+  rm p.lumora && new_project video.mp4
+  for n in 1 2; do
+    run 1 publish p.lumora silent
+    has err "its file $work/video.mp4: it has no audio stream; published as it is"
+  done
+  ;;
+rates)
+  # Sample rates no recording has: each fails alone, the rest is published.
+  noise good.flac 3 0.3
+  python3 - <<'PY'
+import struct
+for rate in (1, 2):
+    frames = bytes(range(256)) * 4
+    with open(f"r{rate}.wav", "wb") as f:
+        f.write(b"RIFF" + struct.pack("<I", 36 + len(frames)) + b"WAVEfmt ")
+        f.write(struct.pack("<IHHIIHH", 16, 1, 2, rate, rate * 4, 4, 16))
+        f.write(b"data" + struct.pack("<I", len(frames)) + frames)
+PY
+  new_project r1.wav good.flac r2.wav
+  for site in loud plain; do
+    options=()
+    [ $site = loud ] && options=(--loudness -16)
+    # Two lines on stderr, one a track: run expects one.
+    "$lumora" publish p.lumora $site "${options[@]}" >out 2>err
+    status=$?
+    [ $status -eq 1 ] || fail "publish $site exited $status, expected 1: $(cat err)"
+    for rate in 1 2; do
+      has err "has no web version: its file $work/r$rate.wav: its sample rate of $rate Hz"
+      cmp -s "r$rate.wav" "$site/media/r$rate.wav" || fail "r$rate.wav was not published as it is"
+    done
+    [ -f "$site/media/good.m4a" ] || fail "the good track has no web version ($site)"
+  done
+  ;;
+dryrun)
+  # The dry run tells what the publish right after it does: the same
+  # decisions, the same summary, the same lines on stderr, the same status.
+  noise good.flac 3 0.3
+  noise lossy.mp3 3 0.3 -b:a 128k
+  noise other.ogg 3 0.3 -c:a libvorbis -q:a 3
+  noise bad.flac 3 0.3
+  python3 - <<'PY'
+data = bytearray(open("bad.flac", "rb").read())
+middle = len(data) // 3
+data[middle:middle + 20000] = bytes((i * 131 + 7) & 255 for i in range(20000))
+open("bad.flac", "wb").write(data)
+PY
+  # same CASE STATUS: a dry run, then the publish, into site.
+  same() {
+    "$lumora" publish p.lumora site --dry-run >dry.out 2>dry.err
+    local dry=$?
+    "$lumora" publish p.lumora site >pub.out 2>pub.err
+    local published=$?
+    [ $dry -eq "$2" ] && [ $published -eq "$2" ] ||
+      fail "$1: the dry run exited $dry, the publish $published, expected $2: $(cat dry.err pub.err)"
+    local told done
+    told=$(sed -n 's/^dry run: would publish \(.*\); nothing was written$/published \1/p' dry.out)
+    done=$(grep '^published ' pub.out)
+    [ -n "$told" ] && [ "$told" = "$done" ] || fail "$1: the dry run said '$told', the publish '$done'"
+    told=$(sed -n 's/^web versions: \([0-9]*\) to make,/web versions: \1 made,/p' dry.out)
+    done=$(grep '^web versions: ' pub.out)
+    [ "$told" = "$done" ] || fail "$1: the dry run said '$told', the publish '$done'"
+    cmp -s dry.err pub.err || fail "$1: the dry run warned '$(cat dry.err)', the publish '$(cat pub.err)'"
+  }
+  new_project good.flac lossy.mp3 other.ogg bad.flac
+  same "a fresh site" 1
+  has pub.out "published 1 player and 4 local files to"
+  has pub.out "web versions: 2 made, 0 from the cache; 1 lossless, 1 not playable in every browser"
+  has pub.err "media of track 4 of lumora1 has no web version: its file $work/bad.flac: it does not decode"
+  same "an unchanged site" 1
+  has pub.out "(4 unchanged)"
+  noise lossy.mp3 2 0.2 -b:a 128k
+  noise good.flac 2 0.2
+  same "two tracks changed" 1
+  has pub.out "(2 copied, 2 unchanged)"
+  has pub.out "web versions: 1 made, 1 from the cache"
+  "$lumora" track p.lumora remove 4 >/dev/null 2>&1
+  same "without the damaged file" 0
+  has pub.out "(3 unchanged)"
+  # A fresh cache: the dry run writes none, so the publish encodes all.
+  rm -rf xdg site
+  "$lumora" publish p.lumora site --dry-run >/dev/null 2>&1
+  [ ! -e xdg ] || fail "the dry run wrote to the cache: $(find xdg)"
+  same "a fresh cache" 0
+  has pub.out "web versions: 2 made, 0 from the cache"
   ;;
 *)
   fail "unknown group $group"

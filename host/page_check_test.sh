@@ -28,7 +28,10 @@ printf '<svg xmlns="http://www.w3.org/2000/svg"/>' > src/cover.svg
 "$bin/lumora" track p.lumora add --media "$work/src/Tone & Co.ogg" --genre '' >/dev/null
 "$bin/lumora" publish p.lumora "$out" --quiet
 if [ "$mode" = css ]; then
-  java -jar "$vnu" --errors-only --css "$out/style.css"
+  # The checker's CSS grammar predates @property, which every engine the
+  # player supports reads; the rules inside it are still checked.
+  java -jar "$vnu" --errors-only --filterpattern '.*Unrecognized at-rule .@property.*' \
+    --css "$out/style.css"
 else
   java -jar "$vnu" --errors-only "$out/index.html"
 fi

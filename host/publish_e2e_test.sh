@@ -12,23 +12,24 @@ cd "$work"
 trap 'status=$?; if [ "$status" -eq 0 ]; then rm -rf "$work"; else echo "kept the test folder $work" >&2; fi' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-sox -q -n -r 44100 -c 1 "src/Tone One.ogg" synth 1 sine 440
+# An MP3, which every browser plays, is copied as it is.
+ffmpeg -v error -f lavfi -i sine=f=440:d=1 -c:a libmp3lame -b:a 128k "src/Tone One.mp3"
 printf '<svg xmlns="http://www.w3.org/2000/svg"/>' > src/Cover.SVG
 "$lumora" new p.lumora >/dev/null
 "$lumora" track p.lumora remove --all >/dev/null
-"$lumora" track p.lumora add --media "$work/src/Tone One.ogg" --title 'A "quoted" <title>' \
+"$lumora" track p.lumora add --media "$work/src/Tone One.mp3" --title 'A "quoted" <title>' \
   --cover "$work/src/Cover.SVG" --genre 'Rock & Roll' >/dev/null
 "$lumora" track p.lumora add --media "$work/src/gone.ogg" --title Gone >/dev/null
 "$lumora" track p.lumora add --media "https://x.example/a.mp3?a=1&b=2" --genre Focus >/dev/null
 
-# Rules: the project's, with ogg overridden into a nested mixed-case folder.
-"$lumora" publish p.lumora out --rule 'ogg=Audio\Lossy' --allow-missing >stdout.txt 2>stderr.txt ||
+# Rules: the project's, with mp3 overridden into a nested mixed-case folder.
+"$lumora" publish p.lumora out --rule 'mp3=Audio\Lossy' --allow-missing >stdout.txt 2>stderr.txt ||
   fail "publish failed: $(cat stderr.txt)"
 grep -q '^lumora: warning: media of track 2 of lumora1 did not arrive: ' stderr.txt ||
   fail "no warning for the missing track: $(cat stderr.txt)"
 [ "$(grep -c warning stderr.txt)" -eq 1 ] || fail "unexpected warnings: $(cat stderr.txt)"
 expected='.lumora.manifest
-audio/lossy/Tone One.ogg
+audio/lossy/Tone One.mp3
 images/Cover.SVG
 index.html
 js/lumora-late.min.js
@@ -40,18 +41,19 @@ style.css'
 actual=$(cd out && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
 [ "$actual" = "$expected" ] || fail "published files:
 $actual"
-cmp -s "src/Tone One.ogg" "out/audio/lossy/Tone One.ogg" || fail "media copy differs"
+cmp -s "src/Tone One.mp3" "out/audio/lossy/Tone One.mp3" || fail "media copy differs"
 
 page=out/index.html
 head -n 1 "$page" | grep -qx '<!DOCTYPE html>' || fail "no doctype"
 grep -qF '$ID$' "$page" out/style.css && fail "a placeholder was left in the page"
 grep -qF '<div id="lumora1">' "$page" || fail "no player root"
 grep -qF "lumora('#lumora1');" "$page" || fail "no start-up call"
-grep -qF 'data-url="audio\lossy/Tone One.ogg"' "$page" || fail "media reference"
+grep -qF 'data-url="audio\lossy/Tone One.mp3"' "$page" || fail "media reference"
 grep -qF 'data-title="A &quot;quoted&quot; &lt;title&gt;"' "$page" || fail "title escaping"
 grep -qF 'data-url="https://x.example/a.mp3?a=1&amp;b=2"' "$page" || fail "URL reference"
 grep -qF 'data-mood="rock &amp; roll"' "$page" || fail "mood chip"
-[ "$(grep -o '<path d="M' "$page" | wc -l)" -eq 8 ] || fail "eight icons with outlines"
+# The eight icons of the settings and the compact dock's toggle.
+[ "$(grep -o '<path d="M' "$page" | wc -l)" -eq 9 ] || fail "nine icons with outlines"
 grep -qF '@media (max-width: 768px) {' out/style.css || fail "breakpoint 768"
 grep -qF '@media (max-width: 480px) {' out/style.css || fail "breakpoint 480"
 [ "$(grep -n '@media (max-width: 768px) {' out/style.css | head -1 | cut -d: -f1)" -lt \
@@ -62,7 +64,7 @@ grep -qF '@media (max-width: 480px) {' out/style.css || fail "breakpoint 480"
 # is no file of the site, records the times of the page files written anew).
 snapshot() { (cd out && find . -type f ! -name .lumora.manifest -exec sha256sum {} + | LC_ALL=C sort); }
 before=$(snapshot)
-"$lumora" publish p.lumora out --rule 'ogg=Audio\Lossy' --allow-missing --quiet 2>/dev/null
+"$lumora" publish p.lumora out --rule 'mp3=Audio\Lossy' --allow-missing --quiet 2>/dev/null
 [ "$before" = "$(snapshot)" ] || fail "second publish differs"
 
 # A text colour that would not read on the glass is published, with a

@@ -2,7 +2,7 @@
 # End to end: `lumora publish` on crafted projects and sites, as a shared or
 # hostile project would make them.
 #   publish_hostile_e2e_test.sh GROUP LUMORA
-# GROUP is one of: rules links names failures strays swap disk (disk exits 77,
+# GROUP is one of: rules links names failures strays swap templates disk (disk exits 77,
 # skipped, where no small file system can be mounted).
 set -uo pipefail
 group=$1
@@ -264,6 +264,33 @@ disk)
 p.lmp|0|lumora: media of track 1 of lumora1 did not arrive: it could not be copied to
 small.lmp|script|lumora: cannot write
 ROWS
+  ;;
+templates)
+  # Page templates that would crash or stall the HTML parser are refused
+  # with the reason, in moments, and nothing is written. Every run has 20 s.
+  lumora_cmd=(timeout 20 "$lumora")
+  python3 - <<'PY'
+body = "<!doctype html><title>x</title>\n<body>"
+with open("tables.html", "w") as f:  # 1.5 MB: the parser's free overflowed the stack
+    f.write(body + "<table><tr><td>" * 100000)
+with open("bold.html", "w") as f:  # the parser's time grew with the square of the depth
+    f.write(body + "".join("<b id=%d>x" % i for i in range(100000)))
+with open("deep.html", "w") as f:  # as deep as browsers nest, and 8 MB long
+    f.write(body + "<div>" * 500 + "<p>a <em>b</em> c</p>\n" * 400000 + "</div>" * 500)
+PY
+  for page in tables.html bold.html; do
+    run 1 publish p.lmp "site-$page" --page-template "$page"
+    has err "lumora: page template $page nests elements deeper than 512 levels (line 2), where browsers stop nesting"
+    [ -e "site-$page" ] && fail "a refused template $page still published"
+  done
+  run 0 publish p.lmp site-deep --page-template deep.html --quiet
+  grep -qF 'src="js/lumora.min.js"></script>' site-deep/index.html ||
+    fail "the deep but usable template was not published"
+  # A page on which the parser fails an assertion of its own.
+  printf '<table><svg><select><desc><select><table>' >assert.html
+  run 1 publish p.lmp site-assert --page-template assert.html
+  has err "lumora: page template assert.html cannot be read: the HTML parser ended by signal 6 (Aborted)"
+  [ -e site-assert ] && fail "a template the parser failed on still published"
   ;;
 *)
   echo "publish_hostile_e2e_test.sh: unknown group $group" >&2

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # End to end: `lumora publish` as a user runs it on a site of their own.
 #   publish_site_e2e_test.sh GROUP LUMORA
-# GROUP is one of: paths template template_html unchanged dryrun clean.
+# GROUP is one of: paths template template_html template_encodings unchanged dryrun clean.
 set -uo pipefail
 group=$1
 lumora=$2
@@ -180,6 +180,72 @@ HTML
   [ "$(grep -c $'\r$' site4/index.html)" -eq "$(wc -l <site4/index.html)" ] ||
     fail "a CR LF template got lines without CR: $(grep -n -v $'\r$' site4/index.html | head -3)"
   ;;
+template_encodings)
+  # A template in another encoding is read as a browser reads it (a byte
+  # order mark, else its <meta charset>, else UTF-8 or windows-1252) and
+  # published in UTF-8 that says so, its text and the players' intact.
+  "$lumora" track proj/p.lmp add --media music/a.ogg --title 'Nachtfahrt über 日本' >/dev/null 2>&1
+  python3 - <<'PY'
+page = ('<!doctype html>\n<html><head>{meta}<title>Café, señor</title></head>\n'
+        '<body><h1>Grüße — {more}</h1>\n<!-- lumora:lumora1 -->\n</body></html>\n')
+def write(name, data):
+    open(name, 'wb').write(data)
+write('le.html', b'\xff\xfe' + page.format(meta='', more='日本').encode('utf-16-le'))
+write('be.html', b'\xfe\xff' + page.format(meta='<meta charset="utf-16">',
+                                          more='日本').encode('utf-16-be'))
+write('w1252.html', page.format(meta='<meta charset="windows-1252">', more='€').encode('cp1252'))
+write('sniffed.html', page.format(meta='', more='€').encode('cp1252'))
+write('latin1.html', page.format(more='à',
+      meta='<meta http-equiv="Content-Type" content="text/html; charset=ISO-8859-1">').encode('cp1252'))
+write('w1251.html', page.format(meta="<meta charset='windows-1251'>",
+                                more='Привет').replace('é', 'e').replace('ñ', 'n')
+      .replace('ü', 'u').replace('ß', 'ss').encode('cp1251'))
+write('kr.html', b'<meta charset="iso-2022-kr"><body>x</body>')
+PY
+  # The page as a browser reads it: no byte order mark, one declaration in
+  # its first 1024 bytes that says utf-8, and UTF-8 throughout.
+  check() {
+    python3 - "$1" "$2" <<'PY' || fail "$1: $(cat check.err)"
+import re, sys
+data = open(sys.argv[1], 'rb').read()
+def fail(why):
+    open('check.err', 'w').write(why)
+    sys.exit(1)
+if data[:3] == b'\xef\xbb\xbf' or data[:2] in (b'\xff\xfe', b'\xfe\xff'):
+    fail('starts with a byte order mark')
+declared = re.findall(rb'charset=["\']?([-\w]+)', data[:1024], re.I)
+if [d.lower() for d in declared] != [b'utf-8']:
+    fail('declares %r in its first 1024 bytes' % declared)
+if len(re.findall(rb'charset=', data, re.I)) != 1:
+    fail('declares its encoding more than once')
+try:
+    text = data.decode('utf-8')
+except UnicodeDecodeError as e:
+    fail('is not UTF-8: %s' % e)
+for kept in sys.argv[2].split('|') + ['Nachtfahrt über 日本']:
+    if kept not in text:
+        fail('lost the text %s' % kept)
+if '\ufeff' in text or '\ufffd' in text:
+    fail('holds a stray mark or a replacement character')
+if text.index('<div id="lumora1"') < text.index('— '):
+    fail('the player is not where its marker stood')
+PY
+  }
+  for row in 'le|Café, señor|Grüße — 日本' 'be|Café, señor|Grüße — 日本' 'w1252|Café, señor|Grüße — €' \
+    'sniffed|Café, señor|Grüße — €' 'latin1|Café, señor|Grüße — à' 'w1251|Cafe, senor|Grusse — Привет'; do
+    name=${row%%|*}
+    run 0 publish proj/p.lmp "site-$name" --page-template "$name.html" --quiet
+    check "site-$name/index.html" "${row#*|}"
+  done
+  grep -qF '<meta charset="utf-8"><title>' site-le/index.html ||
+    fail "the UTF-8 declaration is not first in the head: $(head -c 200 site-le/index.html)"
+  grep -qF 'content="text/html; charset=utf-8"' site-latin1/index.html ||
+    fail "the Content-Type declaration was not changed to utf-8"
+  # An encoding that browsers show as one replacement character is refused.
+  run 1 publish proj/p.lmp site-kr --page-template kr.html
+  has err "lumora: page template kr.html declares the encoding iso-2022-kr, which browsers do not show"
+  [ -e site-kr ] && fail "a template in iso-2022-kr still published"
+  ;;
 unchanged)
   run 0 publish proj/p.lmp site
   lacks_unchanged() { grep -qF unchanged out && fail "first publish counts unchanged files: $(cat out)"; }
@@ -199,6 +265,14 @@ unchanged)
   has out "published 1 player and 3 local files (2 copied, 1 unchanged) to"
   cmp -s proj/music/b.ogg site/media/b.ogg || fail "a changed source was not copied again"
   cmp -s proj/music/c.png site/images/c.png || fail "a damaged copy was not replaced"
+  # A copy cut short keeps the source's time: its size alone tells.
+  printf 'o' >site/media/a.ogg
+  touch -r proj/music/a.ogg site/media/a.ogg
+  run 0 publish proj/p.lmp site --dry-run
+  has out "would copy      media/a.ogg (from $work/proj/music/a.ogg)"
+  run 0 publish proj/p.lmp site
+  has out "published 1 player and 3 local files (1 copied, 2 unchanged) to"
+  cmp -s proj/music/a.ogg site/media/a.ogg || fail "a copy cut short was not replaced"
   # The user's locale changes no byte of what is written, where one with a
   # decimal comma can be made here.
   mkdir -p "$work/locales"
@@ -227,7 +301,7 @@ dryrun)
   [ ! -e cache ] || fail "a dry run made the cache"
   has out "would write     index.html"
   has out "would copy      media/a.ogg (from $work/proj/music/a.ogg)"
-  has out "dry run: would publish 1 player and 3 local files to $work/site/index.html: 3 to copy"
+  has out "dry run: would publish 1 player and 3 local files to $work/site/index.html; nothing was written"
   # Renamed and unchanged files, and missing ones, after a real publish.
   mkdir proj/more
   printf 'other' >proj/more/a.ogg
@@ -242,7 +316,7 @@ dryrun)
   has out "unchanged       media/a.ogg"
   has out "unchanged       media/a-2.ogg"
   has out "would skip      media/gone.ogg: its file $work/proj/music/gone.ogg does not exist"
-  has out "0 to copy, 0 web versions, 4 unchanged, 1 missing; nothing was written"
+  has out "dry run: would publish 1 player and 4 local files (4 unchanged) to $work/site/index.html (incomplete); nothing was written"
   printf 'changed' >proj/more/a.ogg
   run 0 publish proj/p.lmp site --dry-run --allow-missing
   has out "would copy      media/a-2.ogg (renamed from $work/proj/more/a.ogg)"

@@ -121,6 +121,11 @@ CString CCorvaneExtension::GetHtml(const char16_t*) {
        u"    <div class=\"queue-list\" id=\"queueList\" data-empty=\"" + emptyState + u"\"></div>");
   Line(out, u"  </div>");
   Line(out, u"  <div class=\"glass-player\">");
+  // First in the bar, so that Tab goes from it to the controls it shows.
+  Line(out,
+       u"    <button class=\"icon-btn dock-toggle\" id=\"dockToggle\" type=\"button\" "
+       u"aria-expanded=\"false\" aria-label=\"Full player\" title=\"Full player\">" +
+           icon(CString(u"chevron-up")) + u"</button>");
   Line(out, u"    <div class=\"track-main\">");
   Line(out, u"      <div class=\"disc\">");
   Line(out, u"        <img id=\"cover\" alt=\"Cover\" />");

@@ -25,11 +25,16 @@ std::string Expected(CCorvaneExtension& player, const std::vector<std::string>& 
       {"nextIcon", &player.nextIcon},       {"loopIcon", &player.loopIcon},
       {"volumeIcon", &player.volumeIcon},   {"muteIcon", &player.muteIcon},
   };
+  // The compact dock's toggle has a fixed icon of its own.
+  CString dockToggle = u"chevron-up";
   for (const auto& [setting, name] : icons) {
     ReplaceOnce(text, std::string("@ICON:") + setting + "@",
                 "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 1024 1024\"><path d=\"" +
                     player.GetIconSVG(*name).ToUtf8() + "\"/></svg>");
   }
+  ReplaceOnce(text, "@ICON:dockToggle@",
+              "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 1024 1024\"><path d=\"" +
+                  player.GetIconSVG(dockToggle).ToUtf8() + "\"/></svg>");
   return text;
 }
 

@@ -14,7 +14,8 @@ void AppendRootRule(const CCorvaneExtension& player, std::u16string& css);
 // The fixed component rules; they hold no setting values of their own.
 void AppendComponentRules(std::u16string& css);
 
-// The three media blocks for narrow viewports, widest first.
+// The media blocks for narrow viewports, widest first, then those of the
+// compact dock for phones and short windows.
 void AppendResponsiveRules(const CCorvaneExtension& player, std::u16string& css);
 
 // A CSS string literal, quotes included, that reads back as the text: a quote

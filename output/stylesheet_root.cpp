@@ -5,6 +5,7 @@
 
 #include "extension/corvane_extension.h"
 #include "extension/glass_contrast.h"
+#include "output/breakpoint_css.h"
 #include "output/stylesheet.h"
 #include "platform/text_helpers.h"
 
@@ -67,6 +68,11 @@ void AppendRootRule(const CCorvaneExtension& p, std::u16string& css) {
   css += u"  font-family: ";
   css += CssString(p.fontName);
   css += u", sans-serif;\r\n";
+  // The player's own text size, as the breakpoint rules give it at each
+  // breakpoint: never the page's.
+  css += u"  font-size: ";
+  css += PointSizeToPx(p.fontSize).view();
+  css += u"px;\r\n";
   css += u"}\r\n";
 }
 

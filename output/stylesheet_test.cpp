@@ -59,14 +59,22 @@ const std::string kGlass = "  --glass: rgba(22,24,38,0.83);";
 const std::string kStrong = "  --glass-strong: rgba(22,24,38,0.98);";
 const std::string kIcon = "  --icon-size: 42px;";
 const std::string kSmallRoot =
-    "  #$ID$ { left: 8px; right: 8px; bottom: calc(8px + env(safe-area-inset-bottom, 0px)); "
-    "gap: 8px; --icon-size: ";
+    "  #$ID$ { left: 8px; right: 8px; bottom: calc(8px + env(safe-area-inset-bottom, 0px) + "
+    "var(--stack, 0px)); gap: 8px; --icon-size: ";
 const std::string kTinyRoot = "  #$ID$ { --icon-size: ";
 const std::string kFont = "  font-family: \"Inter\", sans-serif;";
+const std::string kFontSize = "  font-size: 13px;";
+const std::string kCompact =
+    "@media (max-width: 820px) and (max-height: 1000px), (max-height: 500px) {";
 
+// The compact dock starts at the mobile width too, below its height.
 std::vector<std::pair<std::string, std::string>> Widths(int a, int b, int c) {
   auto media = [](int w) { return "@media (max-width: " + std::to_string(w) + "px) {"; };
-  return {{kMedia820, media(a)}, {kMedia560, media(b)}, {kMedia360, media(c)}};
+  return {{kMedia820, media(a)},
+          {kMedia560, media(b)},
+          {kMedia360, media(c)},
+          {kCompact, "@media (max-width: " + std::to_string(a) +
+                         "px) and (max-height: 1000px), (max-height: 500px) {"}};
 }
 
 std::vector<std::pair<std::string, std::string>> Icons(int root, int small, int tiny) {
@@ -160,6 +168,14 @@ INSTANTIATE_TEST_SUITE_P(
         SettingCase{"FontNameLineBreakIsEscaped",
                     [](auto& p) { p.fontName = u"A\nB"; },
                     {{kFont, "  font-family: \"A\\A B\", sans-serif;"}}},
+        // The player's text follows its own size, converted as the
+        // breakpoint rules convert it, not the page's.
+        SettingCase{"FontSizeInPixels",
+                    [](auto& p) { p.fontSize = 7; },
+                    {{kFontSize, "  font-size: 9.3px;"}}},
+        SettingCase{"FontSizeAboveTheTable",
+                    [](auto& p) { p.fontSize = 80; },
+                    {{kFontSize, "  font-size: 12px;"}}},
         SettingCase{"FontNameOutsideAscii",
                     [](auto& p) { p.fontName = u"Fira Sans \u00c9"; },
                     {{kFont, "  font-family: \"Fira Sans \u00c9\", sans-serif;"}}}),

@@ -1,6 +1,7 @@
 // The part of the player loaded after its first frame (see parts.js): the
 // queue's rows and what they fetch, the scan of the playlist, the kept
-// choices, the keys and the media session.
+// choices, the keys, the compact dock's full view and the media session.
+import {wireFullPlayer} from './full_player.js';
 import {wireKeys} from './keys.js';
 import {makeMediaSession} from './media_session.js';
 import {definePart} from './part_registry.js';
@@ -17,6 +18,7 @@ definePart('late', {
   makeRemembered: makeRemembered,
   makeTimes: makeTimes,
   makeViewWatch: makeViewWatch,
+  wireFullPlayer: wireFullPlayer,
   wireKeys: wireKeys,
   wireListKeys: wireListKeys
 });

@@ -135,8 +135,9 @@ function makeParts(player, byId) {
   player.media = makeMedia(player);
 }
 
-// The media session and the keys, from the late part.
-function addSessionAndKeys(player, late) {
+// The media session, the keys and the compact dock's full view, from the
+// late part.
+function addSessionAndKeys(player, late, byId) {
   var actions = player.actions;
   player.session = late.makeMediaSession({
     root: player.root,
@@ -170,6 +171,9 @@ function addSessionAndKeys(player, late) {
     },
     closeDrawer: player.queue.closeDrawer
   });
+  // Its Esc is heard after the drawer's, which shuts the drawer first.
+  player.full = late.wireFullPlayer(
+      player.root, byId('dockToggle'), player.on, player.queue.closeDrawer);
 }
 
 // The visualiser, from its part. Arriving while a track plays, it waits
@@ -270,7 +274,7 @@ function startPlayer(selector) {
   makeWaveform(player.waveform);
   var announcer = makeAnnouncer(root);
   var unname = nameRegion(root);
-  var giveRoom = keepRoom(root, listeners.on);
+  var giveRoom = keepRoom(root);
   var member = {
     pause: function() {
       player.media.pause();
@@ -289,6 +293,7 @@ function startPlayer(selector) {
       if (players.get(root) !== handle) return;
       stopped = true;
       players.delete(root);
+      if (player.full) player.full.stop();
       listeners.removeAll();
       leavePage();
       giveRoom();
@@ -310,7 +315,7 @@ function startPlayer(selector) {
   var used = false;
   function addLate(late) {
     var scan = player.scan = late.makePlaylistScan(tracks);
-    addSessionAndKeys(player, late);
+    addSessionAndKeys(player, late, byId);
     player.queue.attach(late);
     if (!tracks.length) return;
     var remembered = late.makeRemembered(root, tracks.length, scan);

@@ -199,25 +199,38 @@ bool GivePublishedNames(std::vector<ObjectPtr>& objects, const PublishPlanInput&
   return renamed;
 }
 
-void PrintSummary(size_t players, const PublishPlan& plan, const CopyOutcome& copied,
-                  const std::vector<std::string>& missing, bool complete, bool allowMissing) {
-  size_t arrived = plan.files.size();
-  for (const std::string& line : missing) {
-    if (line.rfind("the player script", 0) != 0) --arrived;
-  }
-  // One statement of what happened to the files: "41 local files (41
-  // unchanged)", or with how many were copied when some were.
-  std::string unchanged;
-  if (copied.unchanged && copied.copied) {
-    unchanged = " (" + std::to_string(copied.copied) + " copied, " +
-                std::to_string(copied.unchanged) + " unchanged)";
-  } else if (copied.unchanged) {
-    unchanged = " (" + std::to_string(copied.unchanged) + " unchanged)";
+// The summary a publish prints, and a dry run with what it would do: one
+// statement of what happened to the files, "41 local files (41
+// unchanged)", or with how many were copied when some were.
+void PrintSummary(bool dryRun, size_t players, size_t files, size_t copied, size_t unchanged,
+                  const std::filesystem::path& page, bool complete, bool allowMissing) {
+  std::string counts;
+  if (unchanged && copied) {
+    counts =
+        " (" + std::to_string(copied) + " copied, " + std::to_string(unchanged) + " unchanged)";
+  } else if (unchanged) {
+    counts = " (" + std::to_string(unchanged) + " unchanged)";
   }
   const char* state = complete ? "" : allowMissing ? " (with warnings)" : " (incomplete)";
-  std::printf("published %zu %s and %zu local %s%s to %s%s\n", players,
-              players == 1 ? "player" : "players", arrived, arrived == 1 ? "file" : "files",
-              unchanged.c_str(), plan.page.string().c_str(), state);
+  std::printf("%s %zu %s and %zu local %s%s to %s%s%s\n",
+              dryRun ? "dry run: would publish" : "published", players,
+              players == 1 ? "player" : "players", files, files == 1 ? "file" : "files",
+              counts.c_str(), page.string().c_str(), state, dryRun ? "; nothing was written" : "");
+}
+
+// "web versions: 3 made, 2 from the cache; 4 lossless, 1 not playable in
+// every browser", nothing without any.
+void PrintWebVersions(bool dryRun, const MediaOutcome& outcome) {
+  if (outcome.made + outcome.fromCache == 0) return;
+  std::string reasons;
+  for (WebReason reason : {WebReason::kLossless, WebReason::kNotEverywhere, WebReason::kBitRate}) {
+    const size_t count = outcome.byReason[static_cast<size_t>(reason)];
+    if (count == 0) continue;
+    reasons +=
+        (reasons.empty() ? "; " : ", ") + std::to_string(count) + " " + WebReasonText(reason);
+  }
+  std::printf("web versions: %zu %s, %zu from the cache%s\n", outcome.made,
+              dryRun ? "to make" : "made", outcome.fromCache, reasons.c_str());
 }
 
 struct FontLookup {
@@ -537,7 +550,20 @@ void KeepManifest(const Publication& p) {
   }
 }
 
-// A dry run: what the publish would do, from the plan alone.
+// What the media stage found: the tracks without a web version count as
+// files that did not arrive as asked; those some browser cannot play (with
+// --media-quality original) are warned of.
+void ReportMedia(const Publication& p) {
+  for (const std::string& line : p.webMedia.undecodable) {
+    std::fprintf(stderr, "lumora: %s%s\n", p.allowMissing ? "warning: " : "", line.c_str());
+  }
+  for (const std::string& line : p.webMedia.notEverywhere) {
+    std::fprintf(stderr, "lumora: warning: %s\n", line.c_str());
+  }
+}
+
+// A dry run: what the publish would do, from the plan and the media stage
+// that the publish takes its decisions from.
 int PrintDryRun(const Publication& p) {
   const PublishPlan& plan = p.plan;
   auto shown = [&plan](const std::string& path) {
@@ -557,7 +583,7 @@ int PrintDryRun(const Publication& p) {
     std::printf("would write     %s\n", shown(part.string()).c_str());
   }
   PrintSiteExtrasDryRun(plan);
-  size_t copy = 0, web = 0, unchanged = 0, missing = 0;
+  size_t copy = 0, unchanged = 0, missing = 0;
   for (const PlannedFile& file : plan.files) {
     if (file.destination.empty()) {
       std::printf("would skip      %s: it names no file\n", file.what.c_str());
@@ -567,38 +593,41 @@ int PrintDryRun(const Publication& p) {
     const std::string to = shown(file.destination);
     const std::string from = fs::path(file.source).filename().string();
     const bool renamed = !file.webVersion && fs::path(file.destination).filename() != from;
+    // A web version the cache holds is the file the copy compares.
+    const bool cached = file.webVersion && file.source != file.webSource;
     if (!file.found || !S_ISREG(file.info.st_mode)) {
       std::printf("would skip      %s: its file %s does not exist\n", to.c_str(),
                   file.source.c_str());
       ++missing;
-    } else if (file.webVersion) {
-      std::printf("would write     %s (web version of %s)\n", to.c_str(), file.source.c_str());
-      ++web;
-    } else if (DestinationUnchanged(file)) {
+    } else if ((!file.webVersion || cached) && DestinationUnchanged(file)) {
       std::printf("unchanged       %s\n", to.c_str());
       ++unchanged;
+    } else if (file.webVersion) {
+      std::printf("would write     %s (web version of %s%s)\n", to.c_str(), file.webSource.c_str(),
+                  cached ? ", from the cache" : "");
+      ++copy;
     } else {
       std::printf("would copy      %s (%s %s)\n", to.c_str(), renamed ? "renamed from" : "from",
                   file.source.c_str());
       ++copy;
     }
   }
-  size_t removed = 0;
   if (p.clean) {
     std::string warning;
+    size_t removed = 0;
     for (const ManifestEntry& entry : StaleFiles(plan, warning)) {
       std::printf("would remove    %s (an earlier publish wrote it)\n", entry.path.c_str());
       ++removed;
     }
     if (!warning.empty()) std::fprintf(stderr, "lumora: warning: %s\n", warning.c_str());
+    std::printf("would remove %zu %s\n", removed, removed == 1 ? "file" : "files");
   }
-  std::printf(
-      "dry run: would publish %zu %s and %zu local %s to %s: %zu to copy, %zu web versions, %zu "
-      "unchanged, %zu missing%s; nothing was written\n",
-      p.objects.size(), p.objects.size() == 1 ? "player" : "players", plan.files.size(),
-      plan.files.size() == 1 ? "file" : "files", plan.page.string().c_str(), copy, web, unchanged,
-      missing, p.clean ? (", " + std::to_string(removed) + " to remove").c_str() : "");
-  return missing == 0 || p.allowMissing ? kExitOk : kExitBadInput;
+  ReportMedia(p);
+  const bool complete = missing == 0 && p.webMedia.undecodable.empty();
+  PrintSummary(true, p.objects.size(), plan.files.size() - missing, copy, unchanged, plan.page,
+               complete, p.allowMissing);
+  PrintWebVersions(true, p.webMedia);
+  return complete || p.allowMissing ? kExitOk : kExitBadInput;
 }
 
 // Everything that can be written is; what did not arrive decides the status.
@@ -607,11 +636,7 @@ int FinishSite(const Publication& p, const ComposedPage& composed, const CopyOut
   for (const std::string& line : missing) {
     std::fprintf(stderr, "lumora: %s%s\n", p.allowMissing ? "warning: " : "", line.c_str());
   }
-  // A source published as it is, for want of a web version, counts as a
-  // file that did not arrive as asked.
-  for (const std::string& line : p.webMedia.undecodable) {
-    std::fprintf(stderr, "lumora: %s%s\n", p.allowMissing ? "warning: " : "", line.c_str());
-  }
+  ReportMedia(p);
   const bool complete = missing.empty() && p.webMedia.undecodable.empty();
   const std::vector<HeadTag> tags = WriteSiteExtras(p.project.page, p.objects, p.plan, copied);
   std::string error;
@@ -622,11 +647,13 @@ int FinishSite(const Publication& p, const ComposedPage& composed, const CopyOut
   }
   KeepManifest(p);
   if (!p.quiet) {
-    PrintSummary(composed.players.size(), p.plan, copied, missing, complete, p.allowMissing);
-    if (p.webMedia.made + p.webMedia.fromCache) {
-      std::printf("web versions: %zu made, %zu from the cache\n", p.webMedia.made,
-                  p.webMedia.fromCache);
+    size_t arrived = p.plan.files.size();
+    for (const std::string& line : missing) {
+      if (line.rfind("the player script", 0) != 0) --arrived;
     }
+    PrintSummary(false, composed.players.size(), arrived, copied.copied, copied.unchanged,
+                 p.plan.page, complete, p.allowMissing);
+    PrintWebVersions(false, p.webMedia);
   }
   return complete || p.allowMissing ? kExitOk : kExitBadInput;
 }
@@ -715,12 +742,13 @@ constexpr const char kPublishUsage[] =
     "item's first publication date. A playlist.m3u8 or feed.xml in OUTDIR that\n"
     "lumora did not write is left as it is.\n"
     "\n"
-    "By default a lossless track (FLAC, WAV, AIFF, ALAC) or one above 320 kbps is\n"
-    "published as a web version, AAC-LC in an .m4a file of the same name, and\n"
-    "each cover as a JPEG or WebP of at most 512 pixels; lossy tracks at or\n"
-    "below 320 kbps are copied. Web versions are kept in the cache, so an\n"
-    "unchanged project publishes again without encoding anything. A file that\n"
-    "cannot be decoded is named and published as it is.\n"
+    "By default a lossless track (FLAC, WAV, AIFF, ALAC), one that not every\n"
+    "current browser plays (WMA, WavPack, Musepack, Ogg, Matroska, ...) or one\n"
+    "above 320 kbps is published as a web version, AAC-LC in an .m4a file of the\n"
+    "same name, and each cover as a JPEG or WebP of at most 512 pixels; other\n"
+    "lossy tracks at or below 320 kbps are copied. Web versions are kept in the\n"
+    "cache, so an unchanged project publishes again without encoding anything.\n"
+    "A file that cannot be decoded is named and published as it is.\n"
     "\n"
     "Each local file is copied once, however many tracks use it; two different\n"
     "files of the same name get names of their own (song.mp3, song-2.mp3), and\n"

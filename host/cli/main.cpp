@@ -1,37 +1,16 @@
 // lumora: a substitute host that loads the Lumora plug-in as a site builder
 // would and keeps projects of player objects. The commands are in
 // host/cli/cmd_*.cpp; this file finds the plug-in and dispatches.
-#include <unistd.h>
-
-#include <cstdio>
-#include <exception>
 #include <new>
 #include <string>
 #include <vector>
 
 #include "host/cli/command.h"
+#include "host/cli/terminate_handler.h"
 #include "host/plugin/plugin.h"
 #include "host/text/options.h"
 
 namespace {
-
-constexpr char kOutOfMemory[] = "lumora: out of memory\n";
-
-// An allocation that fails where no handler can catch it (a worker thread, a
-// noexcept function) ends the process through std::terminate: end it with
-// the same message and status as one caught in main, not with an abort.
-[[noreturn]] void OnTerminate() {
-  if (std::exception_ptr current = std::current_exception()) {
-    try {
-      std::rethrow_exception(current);
-    } catch (const std::bad_alloc&) {
-      [[maybe_unused]] ssize_t n = write(STDERR_FILENO, kOutOfMemory, sizeof kOutOfMemory - 1);
-      _exit(kExitBadInput);
-    } catch (...) {
-    }
-  }
-  std::abort();
-}
 
 int Run(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -81,7 +60,7 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::set_terminate(OnTerminate);
+  InstallTerminateHandler();
   try {
     return Run(argc, argv);
   } catch (const std::bad_alloc&) {

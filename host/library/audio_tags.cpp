@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "host/project/project_limits.h"
+#include "host/publish/media_audio.h"
 
 namespace {
 
@@ -154,21 +155,11 @@ bool HasAudioExtension(const std::string& path) {
 
 }  // namespace
 
-AudioReadResult ReadAudioTags(const std::string& path, AudioTags& tags) {
-  tags = AudioTags();
-  // Not blocking, and only a regular file: opening a FIFO would wait for a
-  // writer, and reading a pipe or a device for data that may never come.
-  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  struct stat info;
-  if (fd >= 0 && (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
-    close(fd);
-    return AudioReadResult::kNotRegular;
-  }
-  // A known audio extension that TagLib could not open is damaged, not
-  // foreign.
-  const AudioReadResult failed =
-      HasAudioExtension(path) ? AudioReadResult::kUnreadable : AudioReadResult::kNotAudio;
-  if (fd < 0) return failed;
+namespace {
+
+// TagLib's reading of an opened file: kOk with a length, else why not.
+AudioReadResult ReadWithTagLib(int fd, const std::string& path, AudioReadResult failed,
+                               AudioTags& tags) {
   CheckedFileStream stream(fd, path);
   if (!stream.isOpen()) {
     close(fd);
@@ -177,8 +168,6 @@ AudioReadResult ReadAudioTags(const std::string& path, AudioTags& tags) {
   // Fast properties: only the headers, enough to tell a stream from noise.
   TagLib::FileRef ref(&stream, true, TagLib::AudioProperties::Fast);
   if (ref.isNull()) return failed;
-  TagLib::AudioProperties* properties = ref.audioProperties();
-  if (!properties || properties->sampleRate() <= 0) return AudioReadResult::kUnreadable;
   TagLib::PropertyMap map = ref.file()->properties();
   for (const std::string& artist : Values(map, "ARTIST")) {
     tags.artist += (tags.artist.empty() ? "" : ", ") + artist;
@@ -201,5 +190,64 @@ AudioReadResult ReadAudioTags(const std::string& path, AudioTags& tags) {
   if (tags.track == 0) tags.track = LeadingNumber(map, "TRACKNUMBER");
   tags.disc = LeadingNumber(map, "DISCNUMBER");
   ReadPicture(ref.file(), tags);
+  TagLib::AudioProperties* properties = ref.audioProperties();
+  if (!properties || properties->sampleRate() <= 0 || properties->lengthInMilliseconds() <= 0) {
+    return AudioReadResult::kUnreadable;
+  }
+  tags.seconds = properties->lengthInMilliseconds() / 1000.0;
   return AudioReadResult::kOk;
+}
+
+void KeepFirst(std::string& mine, const std::string& theirs) {
+  if (mine.empty()) mine = theirs;
+}
+
+// Where TagLib cannot open a file or reads no length, libavformat (through
+// the media module, loaded then) reads it; what TagLib read stays first.
+AudioReadResult ReadWithFfmpeg(const std::string& path, AudioReadResult taglib, AudioTags& tags) {
+  MediaTags media;
+  std::string unloaded;
+  if (!LoadAudioModule(unloaded)) return taglib;  // then TagLib's word stands
+  if (!ReadMediaTags(path, media)) {
+    // Not a format FFmpeg knows either: TagLib's word stands.
+    if (media.error.rfind("not a media file", 0) != 0) tags.why = media.error;
+    return taglib;
+  }
+  KeepFirst(tags.title, media.title);
+  KeepFirst(tags.artist, media.artist);
+  KeepFirst(tags.album, media.album);
+  KeepFirst(tags.genre, media.genre);
+  if (tags.track == 0) tags.track = media.track;
+  if (tags.disc == 0) tags.disc = media.disc;
+  if (tags.picture.empty() && !tags.oversizePicture && !media.picture.empty()) {
+    if (media.picture.size() > kMaxCoverBytes) {
+      tags.oversizePicture = media.picture.size();
+    } else {
+      tags.picture = std::move(media.picture);
+      tags.pictureMime = media.pictureMime;
+    }
+  }
+  tags.seconds = media.seconds;
+  return AudioReadResult::kOk;
+}
+
+}  // namespace
+
+AudioReadResult ReadAudioTags(const std::string& path, AudioTags& tags) {
+  tags = AudioTags();
+  // Not blocking, and only a regular file: opening a FIFO would wait for a
+  // writer, and reading a pipe or a device for data that may never come.
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  struct stat info;
+  if (fd >= 0 && (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
+    close(fd);
+    return AudioReadResult::kNotRegular;
+  }
+  // A known audio extension that neither reader could open is damaged, not
+  // foreign.
+  const AudioReadResult failed =
+      HasAudioExtension(path) ? AudioReadResult::kUnreadable : AudioReadResult::kNotAudio;
+  if (fd < 0) return failed;
+  const AudioReadResult taglib = ReadWithTagLib(fd, path, failed, tags);
+  return taglib == AudioReadResult::kOk ? taglib : ReadWithFfmpeg(path, taglib, tags);
 }

@@ -1,6 +1,8 @@
-// What the import reads from an audio file: the few tags a track needs and
-// the embedded front cover. TagLib stays behind this one function, so the
-// rest of the import is tested on plain values.
+// What the import reads from an audio file: the few tags a track needs, the
+// embedded front cover and the length. TagLib reads them; where it cannot
+// open a file or reads no length, libavformat does, through the media
+// module (host/publish/media_audio.h). Both stay behind this one function,
+// so the rest of the import is tested on plain values.
 #pragma once
 
 #include <cstddef>
@@ -20,6 +22,8 @@ struct AudioTags {
   // The size of the chosen picture when it is over kMaxCoverBytes and so
   // left out, else 0.
   size_t oversizePicture = 0;
+  double seconds = 0;  // the length, 0 when the file is not read as audio
+  std::string why;     // why a file FFmpeg knows is not read as audio
 };
 
 enum class AudioReadResult {

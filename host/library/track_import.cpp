@@ -375,7 +375,9 @@ bool Importer::Build(std::string& error) {
       continue;
     }
     if (c.read == AudioReadResult::kUnreadable) {
-      Skip(c.path, "cannot be read as audio (unreadable, damaged or of an unknown kind)");
+      Skip(c.path, c.tags.why.empty()
+                       ? "cannot be read as audio (unreadable, damaged or of an unknown kind)"
+                       : "cannot be read as audio: " + c.tags.why);
       continue;
     }
     std::string media = PathForProject(projectPath_, c.path);

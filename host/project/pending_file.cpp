@@ -13,16 +13,32 @@
 #include <cstring>
 #include <mutex>
 
-namespace {
-
-// The handler may run on any thread at any moment, so it reads only this
-// fixed table: a slot's path is complete before its flag says so.
-constexpr int kSlots = 32;
-struct Slot {
+struct PendingSlot {
   std::atomic<bool> active{false};
   char path[PATH_MAX];
 };
-Slot g_slots[kSlots];
+
+namespace {
+
+// The handler may run on any thread at any moment, so it reads only this
+// table: a slot's path is complete before its flag says so. The table is a
+// chain of blocks that grows, under the mutex, with the files written at
+// once (one a core when every core encodes); a block, once linked, stays.
+using Slot = PendingSlot;
+struct SlotBlock {
+  static constexpr int kSlots = 16;
+  Slot slots[kSlots];
+  std::atomic<SlotBlock*> next{nullptr};
+};
+SlotBlock g_slots;
+
+// Calls visit(slot) for every slot of the table.
+template <typename Visit>
+void ForEachSlot(const Visit& visit) {
+  for (SlotBlock* block = &g_slots; block; block = block->next.load(std::memory_order_acquire)) {
+    for (Slot& slot : block->slots) visit(slot);
+  }
+}
 
 constexpr int kCleanupSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 constexpr int kSignalCount = sizeof kCleanupSignals / sizeof kCleanupSignals[0];
@@ -32,9 +48,9 @@ std::mutex g_mutex;  // guards the table's owners and the installed handlers
 int g_pending = 0;
 
 void RemovePendingFiles(int signal_number) {
-  for (Slot& slot : g_slots) {
+  ForEachSlot([](Slot& slot) {
     if (slot.active.load(std::memory_order_acquire)) unlink(slot.path);
-  }
+  });
   // End the process as the signal would have without us.
   struct sigaction action {};
   action.sa_handler = SIG_DFL;
@@ -102,10 +118,11 @@ bool IsTemporaryName(std::string_view name, std::string_view base) {
 
 bool IsOwnPendingFile(const std::string& path) {
   std::lock_guard<std::mutex> lock(g_mutex);
-  for (const Slot& slot : g_slots) {
-    if (slot.active.load(std::memory_order_acquire) && path == slot.path) return true;
-  }
-  return false;
+  bool own = false;
+  ForEachSlot([&](const Slot& slot) {
+    if (slot.active.load(std::memory_order_acquire) && path == slot.path) own = true;
+  });
+  return own;
 }
 
 // Whether the file name in folder is a temporary file of ours: a regular
@@ -130,6 +147,21 @@ bool LooksAbandoned(int folder, const char* name, std::string_view leading, stru
   return ours;
 }
 
+// A slot no file holds, in a new block when every one is taken; with the
+// mutex held.
+Slot* FreeSlot() {
+  SlotBlock* last = &g_slots;
+  for (SlotBlock* block = last; block; block = block->next.load(std::memory_order_relaxed)) {
+    for (Slot& slot : block->slots) {
+      if (!slot.active.load(std::memory_order_relaxed)) return &slot;
+    }
+    last = block;
+  }
+  auto* added = new SlotBlock;  // never freed: the handler may be reading it
+  last->next.store(added, std::memory_order_release);
+  return &added->slots[0];
+}
+
 }  // namespace
 
 PendingFile::~PendingFile() { Abandon(); }
@@ -144,19 +176,14 @@ bool PendingFile::Create(const std::string& destination, std::string& reason) {
   }
   SignalsBlocked blocked;
   std::lock_guard<std::mutex> lock(g_mutex);
-  int slot = 0;
-  while (slot < kSlots && g_slots[slot].active.load(std::memory_order_relaxed)) ++slot;
-  if (slot == kSlots) {
-    reason = "too many files being written at once";
-    return false;
-  }
+  Slot* slot = FreeSlot();
   int fd = mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) {
     reason = ErrnoText();
     return false;
   }
-  std::memcpy(g_slots[slot].path, temp.c_str(), temp.size() + 1);
-  g_slots[slot].active.store(true, std::memory_order_release);
+  std::memcpy(slot->path, temp.c_str(), temp.size() + 1);
+  slot->active.store(true, std::memory_order_release);
   if (g_pending++ == 0) InstallHandlers();
   fd_ = fd;
   temp_ = std::move(temp);
@@ -271,14 +298,14 @@ std::size_t RemoveAbandonedPendingFiles(const std::string& destination, std::str
 }
 
 void PendingFile::Abandon() {
-  if (slot_ < 0) return;
+  if (!slot_) return;
   SignalsBlocked blocked;
   if (fd_ >= 0) close(fd_);
   fd_ = -1;
   if (!temp_.empty()) unlink(temp_.c_str());
   temp_.clear();
   std::lock_guard<std::mutex> lock(g_mutex);
-  g_slots[slot_].active.store(false, std::memory_order_release);
-  slot_ = -1;
+  slot_->active.store(false, std::memory_order_release);
+  slot_ = nullptr;
   if (--g_pending == 0) RestoreHandlers();
 }

@@ -19,6 +19,8 @@
 #include <string_view>
 #include <vector>
 
+struct PendingSlot;
+
 class PendingFile {
  public:
   PendingFile() = default;
@@ -51,7 +53,7 @@ class PendingFile {
   std::string destination_;
   std::string temp_;
   int fd_ = -1;
-  int slot_ = -1;  // index in the table the signal handler reads
+  PendingSlot* slot_ = nullptr;  // in the table the signal handler reads
 };
 
 // Removes the temporary files of destination that processes ended by SIGKILL

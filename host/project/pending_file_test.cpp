@@ -9,7 +9,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -87,6 +89,33 @@ TEST_F(PendingFileTest, ASignalThatEndsTheProcessRemovesTheFileFirst) {
     EXPECT_TRUE(Others().empty()) << "signal " << signal_number;
     EXPECT_EQ(Content(), "old");
   }
+}
+
+// One file a core on a machine of many: the table the handler reads grows
+// with them, and a signal still removes every one.
+TEST_F(PendingFileTest, ManyFilesAtOnceAreAllRemovedBySignal) {
+  constexpr int kFiles = 100;
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::vector<std::unique_ptr<PendingFile>> files;
+    std::string reason;
+    for (int i = 0; i < kFiles; ++i) {
+      files.push_back(std::make_unique<PendingFile>());
+      if (!files.back()->Create(destination_ + std::to_string(i), reason)) _exit(3);
+    }
+    files.erase(files.begin() + 10, files.begin() + 30);  // slots freed and taken again
+    for (int i = 0; i < 20; ++i) {
+      files.push_back(std::make_unique<PendingFile>());
+      if (!files.back()->Create(destination_ + "again" + std::to_string(i), reason)) _exit(3);
+    }
+    raise(SIGTERM);
+    _exit(4);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+  EXPECT_TRUE(Others().empty()) << Others().size() << " files left";
 }
 
 TEST_F(PendingFileTest, AFileSizeLimitFailsTheWriteInsteadOfEndingTheProcess) {

@@ -29,8 +29,9 @@ constexpr const char kTag[] =
 constexpr size_t kKeyLength = 64;
 constexpr std::string_view kTemporaryMark = ".tmp-";
 constexpr size_t kRandomLength = 6;
-constexpr std::string_view kEndings[] = {".m4a",      ".jpg",       ".webp",      ".probe",
-                                         ".loudness", ".m4a.check", ".jpg.check", ".webp.check"};
+constexpr std::string_view kEndings[] = {".m4a",       ".jpg",       ".webp",      ".probe",
+                                         ".loudness",  ".index",     ".encoder",   ".stamp",
+                                         ".m4a.check", ".jpg.check", ".webp.check"};
 
 std::string ErrorText() { return std::strerror(errno); }
 
@@ -232,6 +233,44 @@ bool CCacheFolder::Adopt(bool defaultFolder, std::string& error) {
     return false;
   }
   return true;
+}
+
+bool CCacheFolder::OpenExisting(const std::string& folder, std::string& error) {
+  for (int* fd : {&top_, &sources_}) {
+    if (*fd >= 0) close(*fd);
+    *fd = -1;
+  }
+  if (folder.empty()) return true;
+  std::error_code ec;
+  path_ = fs::absolute(folder, ec).lexically_normal().string();
+  if (path_.back() != '/') path_ += '/';
+  shown_ = folder;
+  top_ = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (top_ < 0) return true;  // nothing cached yet
+  if (!Check(top_, folder, error)) return false;
+  if (TagState(top_) <= 0) {
+    // Not lumora's (yet): nothing in it is taken for an entry.
+    close(top_);
+    top_ = -1;
+    return true;
+  }
+  sources_ = openat(top_, kSourcesName, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  return sources_ < 0 || Check(sources_, shown_ + "/" + kSourcesName, error);
+}
+
+std::size_t CCacheFolder::RemoveAbandoned() const {
+  std::size_t removed = 0;
+  for (const int folder : {top_, sources_}) {
+    if (folder < 0) continue;
+    ForEachName(folder, [&](int fd, const char* name) {
+      bool temporary = false;
+      if (IsCacheName(name, folder == sources_, temporary) && temporary) {
+        removed += RemoveIfAbandoned(fd, name) ? 1 : 0;
+      }
+      return true;
+    });
+  }
+  return removed;
 }
 
 std::size_t CCacheFolder::Prune() const {

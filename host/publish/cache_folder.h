@@ -43,6 +43,10 @@ class CCacheFolder {
   // error when it cannot be made or is refused. defaultFolder: it is the
   // default folder, adopted whatever it holds.
   bool Open(const std::string& folder, bool defaultFolder, std::string& error);
+  // For a dry run: the folder as it stands, made and marked by nothing; a
+  // missing or unmarked one holds nothing. False with error for one that
+  // others can write.
+  bool OpenExisting(const std::string& folder, std::string& error);
 
   const std::string& path() const { return path_; }  // with a trailing '/'
   int top() const { return top_; }
@@ -52,6 +56,9 @@ class CCacheFolder {
   // kUnusedDays and the temporary files whose writers are gone. Returns the
   // number removed.
   std::size_t Prune() const;
+  // Removes only the temporary files whose writers are gone: names alone
+  // are read, so that every publish can afford it.
+  std::size_t RemoveAbandoned() const;
 
  private:
   bool Check(int fd, const std::string& what, std::string& error) const;

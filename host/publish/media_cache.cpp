@@ -23,18 +23,20 @@ constexpr const char* kCheckEnding = ".check";
 constexpr const char* kCheckHeader = "lumora cache check 1\n";
 // Far beyond any remembered text; a larger file is no entry of ours.
 constexpr off_t kMaxMemoSize = 1 << 16;
+// An index of the largest playlist's sources is some 20 MB.
+constexpr off_t kMaxIndexSize = 256 << 20;
 
 int OpenBelow(int folder, const std::string& name) {
   return openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
 }
 
 // The whole of a small regular file of this user, opened without a link.
-bool ReadSmall(int folder, const std::string& name, std::string& text) {
+bool ReadSmall(int folder, const std::string& name, std::string& text, off_t limit = kMaxMemoSize) {
   const int fd = OpenBelow(folder, name);
   if (fd < 0) return false;
   struct stat info;
   bool ok = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == geteuid() &&
-            info.st_size <= kMaxMemoSize;
+            info.st_size <= limit;
   if (ok) {
     text.resize(static_cast<size_t>(info.st_size));
     size_t done = 0;
@@ -93,6 +95,11 @@ bool CMediaCache::Open(const std::string& folder, std::string& error) {
   return folder_.Open(folder, isDefault, error);
 }
 
+bool CMediaCache::OpenToRead(const std::string& folder, std::string& error) {
+  readOnly_ = true;
+  return folder_.OpenExisting(folder, error);
+}
+
 int CMediaCache::Locate(const std::string& path, std::string& name) const {
   const std::string& base = folder_.path();
   if (path.compare(0, base.size(), base) != 0) return -1;
@@ -136,6 +143,7 @@ bool CMediaCache::Use(const std::string& path) const {
       !S_ISREG(info.st_mode)) {
     return false;
   }
+  if (readOnly_) return true;
   MarkUsed(folder, name);
   MarkUsed(folder, name + kCheckEnding);  // a published entry's check ages with it
   return true;
@@ -147,7 +155,7 @@ bool CMediaCache::ReadMemo(const std::string& path, std::vector<std::string>& li
   const int folder = Locate(path, name);
   std::string text;
   if (folder < 0 || !ReadSmall(folder, name, text)) return false;
-  MarkUsed(folder, name);
+  if (!readOnly_) MarkUsed(folder, name);
   std::istringstream stream(text);
   std::string line;
   lines.clear();
@@ -155,8 +163,17 @@ bool CMediaCache::ReadMemo(const std::string& path, std::vector<std::string>& li
   return lines.size() == count;
 }
 
+bool CMediaCache::ReadText(const std::string& path, std::string& text) const {
+  std::string name;
+  const int folder = Locate(path, name);
+  if (folder < 0 || !ReadSmall(folder, name, text, kMaxIndexSize)) return false;
+  if (!readOnly_) MarkUsed(folder, name);
+  return true;
+}
+
 bool CMediaCache::Store(const std::string& path, const std::string& bytes,
                         std::string& error) const {
+  if (readOnly_) return true;
   CCacheWrite file;
   std::string reason;
   if (!file.Create(*this, path, reason) || !file.Write(bytes, reason) ||
@@ -169,6 +186,7 @@ bool CMediaCache::Store(const std::string& path, const std::string& bytes,
 
 bool CMediaCache::StoreEntry(const std::string& path, const std::string& bytes,
                              std::string& error) const {
+  if (readOnly_) return true;
   CCacheWrite file;
   std::string reason;
   if (!file.Create(*this, path, reason) || !file.Write(bytes, reason) ||

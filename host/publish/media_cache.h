@@ -29,6 +29,9 @@ class CMediaCache {
   // Makes, checks and marks the folder; false with error when it cannot be
   // made or is refused.
   bool Open(const std::string& folder, std::string& error);
+  // For a dry run: the folder as it is, made by nothing; Use and the reads
+  // only look, and the stores write nothing.
+  bool OpenToRead(const std::string& folder, std::string& error);
   const std::string& folder() const { return folder_.path(); }
 
   // The hash of a file's content, remembered by its path, identity, size
@@ -42,6 +45,8 @@ class CMediaCache {
   bool Use(const std::string& path) const;
   // The first count lines of a remembered text entry; marks it used.
   bool ReadMemo(const std::string& path, std::vector<std::string>& lines, size_t count) const;
+  // The whole of a larger text entry (an index); marks it used.
+  bool ReadText(const std::string& path, std::string& text) const;
   // Stores bytes as a remembered text entry, or as a published entry with
   // its check beside it.
   bool Store(const std::string& path, const std::string& bytes, std::string& error) const;
@@ -56,6 +61,7 @@ class CMediaCache {
   // Removes entries unused for kUnusedDays and the temporary files of
   // writers that are gone. Returns the number removed.
   std::size_t Prune() const { return folder_.Prune(); }
+  std::size_t RemoveAbandoned() const { return folder_.RemoveAbandoned(); }
 
  private:
   friend class CCacheWrite;
@@ -64,6 +70,7 @@ class CMediaCache {
   int Locate(const std::string& path, std::string& name) const;
 
   CCacheFolder folder_;
+  bool readOnly_ = false;
 };
 
 // An entry on its way into the cache, under a temporary name that its

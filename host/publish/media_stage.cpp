@@ -9,21 +9,28 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstdlib>
+#include <ctime>
 #include <map>
 #include <mutex>
 #include <sstream>
 #include <thread>
 
+#include "host/publish/browser_formats.h"
 #include "host/publish/media_audio.h"
 #include "host/publish/media_cache.h"
 #include "host/publish/media_cover.h"
+#include "host/publish/media_index.h"
+#include "host/publish/media_memos.h"
+#include "host/publish/media_progress.h"
 
 const char kMediaOptionsHelp[] =
-    "  --media-quality Q       web versions of lossless tracks and of tracks above\n"
-    "                          320 kbps: standard (AAC-LC .m4a at about 160 kbps, the\n"
-    "                          default), frugal (about 96 kbps) or original (every file\n"
-    "                          copied as it is, covers too); covers are scaled to at\n"
-    "                          most 512 pixels as JPEG or WebP\n"
+    "  --media-quality Q       web versions of lossless tracks, of tracks not every\n"
+    "                          browser plays and of tracks above 320 kbps: standard\n"
+    "                          (AAC-LC .m4a at about 160 kbps, the default), frugal\n"
+    "                          (about 96 kbps) or original (every file copied as it\n"
+    "                          is, covers too, naming the tracks some browser cannot\n"
+    "                          play); covers are scaled to at most 512 pixels as JPEG\n"
+    "                          or WebP\n"
     "  --loudness LUFS         bring each web version to this integrated loudness\n"
     "                          (EBU R128, true peak at most -1 dBTP); the tracks of\n"
     "                          one album in one folder share one gain\n"
@@ -91,6 +98,7 @@ struct Job {
   bool cover = false;
   std::string hash;  // of the source's content
   AudioProbe probe;
+  WebReason reason = WebReason::kNone;
   bool transcode = false;
   std::string folder;  // of the source: an album is one tag in one folder
   Loudness loudness;
@@ -102,70 +110,13 @@ struct Job {
   bool remake = false;  // its entry was damaged: made again, not taken
 };
 
-// The progress line on a terminal: files done, from the cache, time left.
-class CMediaProgress {
- public:
-  CMediaProgress(std::FILE* out, size_t total) : out_(out), total_(total) {
-    if (out_ && total_ && isatty(fileno(out_))) watcher_ = std::thread([this] { Watch(); });
-  }
-  ~CMediaProgress() { Finish(); }
-  void Done(bool fromCache) {
-    done_.fetch_add(1);
-    if (fromCache) cached_.fetch_add(1);
-  }
-  void Finish() {
-    if (!watcher_.joinable()) return;
-    {
-      std::lock_guard lock(mutex_);
-      stop_ = true;
-    }
-    wake_.notify_all();
-    watcher_.join();
-    std::fprintf(out_, "\r\033[K");
-    std::fflush(out_);
-  }
-
- private:
-  void Watch() {
-    std::unique_lock lock(mutex_);
-    while (!wake_.wait_for(lock, std::chrono::milliseconds(250), [this] { return stop_; })) {
-      const size_t done = done_.load();
-      const size_t cached = cached_.load();
-      const double elapsed =
-          std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
-      std::string left = "";
-      // The time left from the files made so far; cache hits cost nothing.
-      if (done > cached) {
-        const double each = elapsed / static_cast<double>(done - cached);
-        const long seconds = std::lround(each * static_cast<double>(total_ - done));
-        char text[32];
-        std::snprintf(text, sizeof text, ", %ld:%02ld left", seconds / 60, seconds % 60);
-        left = text;
-      }
-      std::fprintf(out_, "\rweb versions: %zu of %zu files (%zu from the cache)%s\033[K", done,
-                   total_, cached, left.c_str());
-      std::fflush(out_);
-    }
-  }
-
-  std::FILE* out_;
-  size_t total_;
-  std::atomic<size_t> done_{0};
-  std::atomic<size_t> cached_{0};
-  const std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  bool stop_ = false;
-  std::thread watcher_;
-};
-
 // Runs work(0) to work(count - 1) on every core. Each worker writes at most
-// two pending files at a time (an entry and its check), and the pending
-// files' table has room for 32.
+// two pending files at a time (an entry and its check); the pending files'
+// table grows with them.
 template <typename Work>
 void OnEveryCore(size_t count, const Work& work) {
   const size_t cores = std::max(1u, std::thread::hardware_concurrency());
-  const size_t threads = std::min({cores, count, size_t{14}});
+  const size_t threads = std::min(cores, count);
   std::atomic<size_t> next{0};
   auto run = [&] {
     for (size_t i; (i = next.fetch_add(1)) < count;) work(i);
@@ -176,34 +127,33 @@ void OnEveryCore(size_t count, const Work& work) {
   for (std::thread& helper : helpers) helper.join();
 }
 
-// What a source is, remembered by its content.
-void Probe(CMediaCache& cache, const PlannedFile& file, Job& job) {
-  const std::string memo =
-      cache.EntryPath(HashText(job.hash + "probe" + AudioEncoderVersion()), ".probe");
+// What a source is, remembered by its content; the memo keeps the reason a
+// file is not audio, so that every publish gives the same one.
+void Probe(CMediaCache& cache, const std::string& version, const PlannedFile& file, Job& job) {
+  const std::string memo = cache.EntryPath(HashText(job.hash + "probe2" + version), ".probe");
   std::vector<std::string> lines;
-  if (cache.ReadMemo(memo, lines, 5)) {
-    job.probe.recognised = lines[0] == "1";
-    job.probe.audio = lines[1] == "1";
-    job.probe.lossless = lines[2] == "1";
-    job.probe.bitRate = std::atoll(lines[3].c_str());
-    job.probe.album = lines[4];
-    if (!job.probe.audio) job.probe.error = "its audio cannot be read";
+  if (cache.ReadMemo(memo, lines, 9)) {
+    ProbeFromLines(lines, job.probe);
     return;
   }
   job.probe = ProbeAudio(file.source);
-  std::string album = job.probe.album;
-  std::replace(album.begin(), album.end(), '\n', ' ');
   std::string ignored;
-  cache.Store(memo,
-              std::string(job.probe.recognised ? "1\n" : "0\n") + (job.probe.audio ? "1" : "0") +
-                  '\n' + (job.probe.lossless ? "1" : "0") + '\n' +
-                  std::to_string(job.probe.bitRate) + '\n' + album + '\n',
-              ignored);
+  cache.Store(memo, ProbeText(job.probe), ignored);
 }
 
-bool Measure(CMediaCache& cache, const PlannedFile& file, Job& job) {
-  const std::string memo =
-      cache.EntryPath(HashText(job.hash + "loudness" + AudioEncoderVersion()), ".loudness");
+// What the index keeps of a job: a track's probe, or a cover's web format.
+std::string FactsOf(const Job& job) {
+  return job.cover ? CoverFacts(job.extension) : TrackFacts(job.probe);
+}
+
+// The job's facts from the index; false when they do not read as a job of
+// its kind.
+bool FromFacts(const std::string& facts, Job& job) {
+  return job.cover ? CoverFromFacts(facts, job.extension) : TrackFromFacts(facts, job.probe);
+}
+
+bool Measure(CMediaCache& cache, const std::string& version, const PlannedFile& file, Job& job) {
+  const std::string memo = cache.EntryPath(HashText(job.hash + "loudness" + version), ".loudness");
   std::vector<std::string> lines;
   if (cache.ReadMemo(memo, lines, 3)) {
     job.loudness.integrated = std::atof(lines[0].c_str());
@@ -222,7 +172,19 @@ bool Measure(CMediaCache& cache, const PlannedFile& file, Job& job) {
   return true;
 }
 
-void MakeCover(CMediaCache& cache, const PlannedFile& file, Job& job) {
+// The cover's web version in the cache, of the format the index names (a
+// cover that has none: true, with nothing to publish in its place).
+bool CoverFromCache(CMediaCache& cache, Job& job) {
+  if (job.extension.empty()) return true;
+  const std::string entry =
+      cache.EntryPath(HashText(job.hash + CoverEncoderVersion()), job.extension);
+  if (!cache.Use(entry)) return false;
+  job.entry = entry;
+  job.fromCache = true;
+  return true;
+}
+
+void MakeCover(CMediaCache& cache, bool dryRun, const PlannedFile& file, Job& job) {
   const std::string key = HashText(job.hash + CoverEncoderVersion());
   for (const char* extension : {".jpg", ".webp"}) {
     const std::string entry = cache.EntryPath(key, extension);
@@ -236,22 +198,28 @@ void MakeCover(CMediaCache& cache, const PlannedFile& file, Job& job) {
   WebCover cover;
   if (!MakeWebCover(file.source, cover, job.error)) return;
   const std::string entry = cache.EntryPath(key, cover.extension);
-  if (!cache.StoreEntry(entry, cover.bytes, job.error)) return;
+  if (!dryRun && !cache.StoreEntry(entry, cover.bytes, job.error)) return;
   job.entry = entry;
   job.extension = cover.extension;
 }
 
-void Transcode(CMediaCache& cache, const PlannedFile& file, const MediaSettings& settings,
-               Job& job) {
+void Transcode(CMediaCache& cache, const std::string& version, const PlannedFile& file,
+               const MediaSettings& settings, Job& job) {
   char gain[32];
   std::snprintf(gain, sizeof gain, "%.2f", job.gainDb);
   const std::string key =
       HashText(job.hash + " aac " + std::to_string(BitRateOf(settings.quality)) + " gain " + gain +
-               " " + AudioEncoderVersion());
+               " " + version);
   const std::string entry = cache.EntryPath(key, ".m4a");
   if (!job.remake && cache.Use(entry)) {
     job.entry = entry;
     job.fromCache = true;
+    return;
+  }
+  // A dry run names the entry the publish would make, from a source that
+  // decodes as the publish's would.
+  if (settings.dryRun) {
+    if (DecodesToTheEnd(file.source, job.error)) job.entry = entry;
     return;
   }
   // Written under a temporary name that a signal removes, renamed once whole.
@@ -270,28 +238,6 @@ void Transcode(CMediaCache& cache, const PlannedFile& file, const MediaSettings&
     return;
   }
   job.entry = entry;
-}
-
-// What a dry run tells of a source without the cache: a cover's web
-// version is made in memory for its format, a track is probed; the entry
-// stands for the web version that a publish would make.
-void DecideWithoutCache(const PlannedFile& file, Job& job) {
-  if (job.cover) {
-    WebCover cover;
-    if (!MakeWebCover(file.source, cover, job.error)) return;
-    job.extension = cover.extension;
-    job.entry = file.source;
-    return;
-  }
-  job.probe = ProbeAudio(file.source);
-  if (!job.probe.audio) {
-    if (job.probe.recognised) job.error = job.probe.error;
-    return;
-  }
-  if (job.probe.lossless || job.probe.bitRate > kCopiedBitRate) {
-    job.extension = ".m4a";
-    job.entry = file.source;
-  }
 }
 
 // One gain for the tracks of an album in one folder (a track without an
@@ -334,17 +280,26 @@ void ChooseGains(std::vector<Job*>& tracks, double target) {
 // read is checked first; a damaged one is made again, or, with leaveOut (it
 // was made again already), left out, its source published as it is.
 // Returns whether every entry was whole; if not, the plan must be made
-// again.
-bool TakeEntries(CMediaCache& cache, const MediaSettings& settings, PublishPlan& plan,
-                 std::unordered_map<std::string, Job*>& bySource, MediaOutcome& outcome,
-                 bool leaveOut) {
+// again. A dry run's entry to be made keeps the source, which is what it
+// reads.
+bool TakeEntries(CMediaCache& cache, const std::string& version, const MediaSettings& settings,
+                 PublishPlan& plan, std::unordered_map<std::string, Job*>& bySource,
+                 MediaOutcome& outcome, bool leaveOut) {
   std::vector<std::pair<Job*, PlannedFile>> taken;  // with the file as planned
   std::vector<PlannedFile*> files;
   for (PlannedFile& file : plan.files) {
     auto found = bySource.find(file.source);
     if (found == bySource.end()) continue;
     file.webVersion = true;
-    if (settings.dryRun) continue;
+    file.webSource = file.source;
+    if (settings.dryRun) {
+      struct stat info {};
+      if (stat(found->second->entry.c_str(), &info) != 0) continue;
+      file.source = found->second->entry;
+      file.info = info;
+      file.found = true;
+      continue;
+    }
     taken.emplace_back(found->second, file);
     files.push_back(&file);
     file.source = found->second->entry;
@@ -366,7 +321,11 @@ bool TakeEntries(CMediaCache& cache, const MediaSettings& settings, PublishPlan&
       job->entry.clear();
       job->error.clear();
       job->fromCache = false;
-      job->cover ? MakeCover(cache, file, *job) : Transcode(cache, file, settings, *job);
+      if (job->cover) {
+        MakeCover(cache, false, file, *job);
+      } else {
+        Transcode(cache, version, file, settings, *job);
+      }
     });
   }
   for (auto& [job, file] : damaged) {
@@ -375,6 +334,7 @@ bool TakeEntries(CMediaCache& cache, const MediaSettings& settings, PublishPlan&
       continue;
     }
     if (leaveOut) job->error = "its web version in the cache is damaged";
+    if (!job->cover) --outcome.byReason[static_cast<size_t>(job->reason)];
     outcome.undecodable.push_back(file.what + " has no web version: its file " + file.source +
                                   ": " + job->error + "; published as it is");
     bySource.erase(file.source);
@@ -382,52 +342,129 @@ bool TakeEntries(CMediaCache& cache, const MediaSettings& settings, PublishPlan&
   return damaged.empty();
 }
 
+// Lists what has no web version (and, with original, what some browser
+// cannot play), counts the web versions by reason and plans the
+// publication again, each web version under its source's name with its own
+// extension (which also picks its rule folder), from its cache entry; once
+// more when a damaged entry was made again or left out.
+bool PlanWithWebVersions(CMediaCache& cache, const std::string& version,
+                         const MediaSettings& settings, std::vector<Job>& jobs,
+                         PublishPlanInput& input, PublishPlan& plan, MediaOutcome& outcome,
+                         std::string& error) {
+  const bool original = settings.quality == MediaQuality::kOriginal;
+  std::unordered_map<std::string, Job*> bySource;
+  for (Job& job : jobs) {
+    const PlannedFile& file = plan.files[job.file];
+    if (!job.error.empty()) {
+      outcome.undecodable.push_back(file.what + " has no web version: its file " + file.source +
+                                    ": " + job.error + "; published as it is");
+    }
+    if (original && job.probe.audio &&
+        !PlaysInEveryBrowser(job.probe.container, job.probe.codec, job.probe.channels)) {
+      outcome.notEverywhere.push_back(file.what + " (" + file.source + ", " +
+                                      FormatName(job.probe) +
+                                      ") does not play in every browser; published as it is");
+    }
+    if (job.entry.empty()) continue;
+    bySource.emplace(file.source, &job);
+    ++(job.fromCache ? outcome.fromCache : outcome.made);
+    if (!job.cover) ++outcome.byReason[static_cast<size_t>(job.reason)];
+  }
+  if (bySource.empty()) return true;
+  input.publishedName = [&bySource](const std::string& source, const std::string& name) {
+    auto found = bySource.find(source);
+    return found == bySource.end() ? std::string() : Stem(name) + found->second->extension;
+  };
+  bool planned = true;
+  for (int round = 0; planned; ++round) {
+    planned = MakePublishPlan(input, plan, error);
+    if (planned && TakeEntries(cache, version, settings, plan, bySource, outcome, round > 0)) {
+      break;
+    }
+  }
+  input.publishedName = nullptr;
+  return planned;
+}
+
 }  // namespace
 
 bool PublishWebMedia(const MediaSettings& settings, PublishPlanInput& input, PublishPlan& plan,
                      MediaOutcome& outcome, std::string& error) {
-  if (settings.quality == MediaQuality::kOriginal) return true;
-  if (!LoadAudioModule(error)) return false;
+  const bool original = settings.quality == MediaQuality::kOriginal;
   CMediaCache cache;
-  if (!settings.dryRun) {
-    if (!cache.Open(settings.cacheFolder, error)) return false;
-    cache.Prune();
+  if (settings.dryRun) {
+    if (!cache.OpenToRead(settings.cacheFolder, error)) return false;
+  } else {
+    // Copying everything as it is needs no cache: without one, the tracks
+    // are only looked at.
+    if (cache.Open(settings.cacheFolder, error)) {
+      // What killed publishes left goes at once; entries unused for long,
+      // which takes a look at each, once a day.
+      cache.RemoveAbandoned();
+      PruneDaily(cache);
+    } else if (original) {
+      // A cache refused is not read either: the tracks are looked at anew.
+      cache.OpenToRead("", error);
+      error.clear();
+    } else {
+      return false;
+    }
   }
-
   std::vector<Job> jobs;
   for (size_t i = 0; i < plan.files.size(); ++i) {
     const PlannedFile& file = plan.files[i];
     if (file.destination.empty() || !file.found || !S_ISREG(file.info.st_mode)) continue;
+    if (original && file.cover) continue;
     Job& job = jobs.emplace_back();
     job.file = i;
     job.cover = file.cover;
   }
+  if (jobs.empty()) return true;
+  // FFmpeg's module is loaded only when a source must be looked at.
+  const std::string version = KnownEncoderVersion(cache, error);
+  if (version.empty()) return false;
+
+  CMediaIndex index;
+  index.Load(cache, cache.EntryPath(HashText("index\n" + version + "\n" + CoverEncoderVersion()),
+                                    ".index"));
   CMediaProgress progress(settings.progress, jobs.size());
   // First what each source is (and the covers, which need nothing else);
   // the gains need every track's loudness before any track is encoded.
   OnEveryCore(jobs.size(), [&](size_t j) {
     Job& job = jobs[j];
     const PlannedFile& file = plan.files[job.file];
-    if (settings.dryRun) {
-      DecideWithoutCache(file, job);
-      progress.Done(false);
-      return;
-    }
-    job.hash = cache.ContentHash(file.source, file.info);
+    const std::string key = CMediaIndex::KeyOf(file.source, file.info);
+    std::string facts;
+    const bool indexed = index.Find(key, job.hash, facts) && FromFacts(facts, job);
+    if (!indexed) job.hash = cache.ContentHash(file.source, file.info);
     if (job.hash.empty()) {
       job.error = "it cannot be read";
     } else if (job.cover) {
-      MakeCover(cache, file, job);
+      if (!indexed || !CoverFromCache(cache, job)) MakeCover(cache, settings.dryRun, file, job);
+      if (!indexed && job.error.empty()) index.Keep(key, job.hash, FactsOf(job));
     } else {
-      Probe(cache, file, job);
+      if (!indexed) {
+        Probe(cache, version, file, job);
+        index.Keep(key, job.hash, FactsOf(job));
+      }
       // A file of no format FFmpeg knows is copied as before: it may be
       // anything the browser plays; one it knows but cannot read is damaged.
       if (!job.probe.audio) {
         if (job.probe.recognised) job.error = job.probe.error;
-      } else {
-        job.transcode = job.probe.lossless || job.probe.bitRate > kCopiedBitRate;
-        if (job.transcode && settings.normalise) job.transcode = Measure(cache, file, job);
+      } else if (!original) {
+        job.reason = WebVersionReason(job.probe);
+        job.transcode = job.reason != WebReason::kNone;
+        if (job.transcode && settings.normalise) {
+          job.transcode = Measure(cache, version, file, job);
+        }
       }
+    }
+    // Without gains to choose, a track is encoded as soon as it is known:
+    // no core waits for the others' probes.
+    if (job.transcode && !settings.normalise) {
+      job.extension = ".m4a";
+      Transcode(cache, version, file, settings, job);
+      job.transcode = false;
     }
     if (!job.transcode) progress.Done(job.fromCache);
   });
@@ -437,40 +474,17 @@ bool PublishWebMedia(const MediaSettings& settings, PublishPlanInput& input, Pub
     job.folder = FolderOf(plan.files[job.file].source);
     tracks.push_back(&job);
   }
-  if (settings.normalise && !settings.dryRun) ChooseGains(tracks, settings.targetLufs);
+  if (settings.normalise) ChooseGains(tracks, settings.targetLufs);
   OnEveryCore(tracks.size(), [&](size_t t) {
     Job& job = *tracks[t];
     job.extension = ".m4a";
-    Transcode(cache, plan.files[job.file], settings, job);
+    Transcode(cache, version, plan.files[job.file], settings, job);
     progress.Done(job.fromCache);
   });
   progress.Finish();
-
-  std::unordered_map<std::string, Job*> bySource;
-  for (Job& job : jobs) {
-    const PlannedFile& file = plan.files[job.file];
-    if (!job.error.empty()) {
-      outcome.undecodable.push_back(file.what + " has no web version: its file " + file.source +
-                                    ": " + job.error + "; published as it is");
-    }
-    if (job.entry.empty()) continue;
-    bySource.emplace(file.source, &job);
-    if (!settings.dryRun) ++(job.fromCache ? outcome.fromCache : outcome.made);
-  }
-  if (bySource.empty()) return true;
-
-  // The plan again, each web version under its source's name with its own
-  // extension (which also picks its rule folder), from its cache entry; once
-  // more when a damaged entry was made again or left out.
-  input.publishedName = [&bySource](const std::string& source, const std::string& name) {
-    auto found = bySource.find(source);
-    return found == bySource.end() ? std::string() : Stem(name) + found->second->extension;
-  };
-  bool planned = true;
-  for (int round = 0; planned; ++round) {
-    planned = MakePublishPlan(input, plan, error);
-    if (planned && TakeEntries(cache, settings, plan, bySource, outcome, round > 0)) break;
-  }
-  input.publishedName = nullptr;
-  return planned;
+  // A cache that cannot keep its index still serves: the next publish
+  // reads the memos again.
+  std::string unsaved;
+  if (!settings.dryRun) index.Save(unsaved);
+  return PlanWithWebVersions(cache, version, settings, jobs, input, plan, outcome, error);
 }

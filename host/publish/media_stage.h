@@ -1,5 +1,6 @@
 // Web versions in a publication: between the plan and the copy, each local
-// track whose source is lossless or above kCopiedBitRate gets an AAC-LC
+// track that is lossless, that some browser cannot play or that is above
+// kCopiedBitRate (host/publish/browser_formats.h decides) gets an AAC-LC
 // .m4a version and each cover a small JPEG or WebP, made on every core or
 // taken from the cache. The plan is then made again with the web versions'
 // names, and their cache entries become the files the copy publishes. A
@@ -11,14 +12,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include "host/publish/browser_formats.h"
 #include "host/publish/publish_plan.h"
 #include "host/text/options.h"
 
 enum class MediaQuality { kStandard, kFrugal, kOriginal };
-
-// Lossy sources at or below this are copied: transcoding again would only
-// lose more.
-constexpr long kCopiedBitRate = 320000;
 
 struct MediaSettings {
   MediaQuality quality = MediaQuality::kStandard;
@@ -26,9 +24,9 @@ struct MediaSettings {
   double targetLufs = 0;
   std::string cacheFolder;
   std::FILE* progress = nullptr;  // a terminal for the progress line, or null
-  // Decide which files get web versions and their names, reading the
-  // sources only: nothing is encoded, and the cache is neither made nor
-  // used. The planned files then keep their sources.
+  // Decide as a publish does, from the same probes and cache entries, but
+  // encode nothing and write nothing: the cache is only read. A web version
+  // the cache does not hold keeps its source in the plan.
   bool dryRun = false;
 };
 
@@ -41,8 +39,11 @@ bool ReadMediaSettings(const ParsedArgs& parsed, MediaSettings& settings, std::s
 
 struct MediaOutcome {
   std::vector<std::string> undecodable;  // one line each, published as the original
-  std::size_t made = 0;                  // web versions encoded now
-  std::size_t fromCache = 0;             // and taken from the cache
+  // With --media-quality original: the tracks some browser cannot play.
+  std::vector<std::string> notEverywhere;
+  std::size_t made = 0;          // web versions encoded now (in a dry run: to encode)
+  std::size_t fromCache = 0;     // and taken from the cache
+  std::size_t byReason[4] = {};  // the tracks' web versions by WebReason
 };
 
 // Makes the web versions of the plan's files and plans the publication

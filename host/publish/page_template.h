@@ -16,7 +16,7 @@ struct TemplateMarker {
 };
 
 struct PageTemplate {
-  std::string text;
+  std::string text;  // UTF-8
   // Before the head's end tag; without one, where the head ends (before the
   // first of the body's content).
   size_t headEnd = 0;
@@ -30,11 +30,15 @@ struct PageTemplate {
   std::string lineEnd = "\n";  // as its first line ends
 };
 
-// Reads text with an HTML5 parser, once. A UTF-8 byte order mark is no part
-// of the page; bytes that are not UTF-8 are read as a browser reads them and
-// kept. Returns false with one line in error for a page without a body (a
-// frame set) or with a marker twice.
-bool ParsePageTemplate(std::string text, PageTemplate& parsed, std::string& error);
+// Reads a page's bytes as a browser does (host/publish/template_encoding.h)
+// into UTF-8 text that declares itself so (a <meta charset="utf-8"> first in
+// its head where it declared nothing), then with an HTML5 parser, once, in a
+// child process. A UTF-8 byte order mark stays first and is no part of the
+// page. Returns false with one line in error for a page nested deeper than
+// browsers nest (host/publish/template_nesting.h), in an encoding browsers do
+// not show, one the parser fails on, one without a body (a frame set) or
+// with a marker twice.
+bool ParsePageTemplate(std::string bytes, PageTemplate& parsed, std::string& error);
 
 // The template against the project's element ids: false with one line in
 // error when an element already has a player's id (as a page published from

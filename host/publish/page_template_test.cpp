@@ -32,6 +32,7 @@ std::string Expand(std::string text, const std::string& eol) {
                   "<script>go('#p1');</script>" + eol + "<script>go('#p2');</script>" + eol},
       {"@1@", "<div id=\"p1\"></div>" + eol},
       {"@2@", "<div id=\"p2\"></div>" + eol},
+      {"@M@", "<meta charset=\"utf-8\">"},
   };
   for (const auto& [from, to] : parts) {
     for (size_t at; (at = text.find(from)) != std::string::npos;) text.replace(at, from.size(), to);
@@ -63,51 +64,56 @@ TEST(PageTemplate, PlacesAreTagsAndCommentsAsABrowserReadsThem) {
   } cases[] = {
       {"a marker inside a comment is the comment's text",
        "<head></head><body><!-- was <!-- lumora:p1 --> --></body>",
-       "<head>@H@</head><body><!-- was <!-- lumora:p1 --> -->@1@@2@</body>", "\n"},
+       "<head>@M@@H@</head><body><!-- was <!-- lumora:p1 --> -->@1@@2@</body>", "\n"},
       {"a marker in an attribute value is the value",
        "<head></head><body><p title=\"<!-- lumora:p1 -->\">x</p></body>",
-       "<head>@H@</head><body><p title=\"<!-- lumora:p1 -->\">x</p>@1@@2@</body>", "\n"},
+       "<head>@M@@H@</head><body><p title=\"<!-- lumora:p1 -->\">x</p>@1@@2@</body>", "\n"},
       {"a marker in a script is the script's text",
        "<head><script>m = \"<!-- lumora:p1 -->\";</script></head><body></body>",
-       "<head><script>m = \"<!-- lumora:p1 -->\";</script>@H@</head><body>@1@@2@</body>", "\n"},
+       "<head>@M@<script>m = \"<!-- lumora:p1 -->\";</script>@H@</head><body>@1@@2@</body>", "\n"},
       {"a marker in the title is the title's text",
        "<head><title><!-- lumora:p1 --></title></head><body></body>",
-       "<head><title><!-- lumora:p1 --></title>@H@</head><body>@1@@2@</body>", "\n"},
+       "<head>@M@<title><!-- lumora:p1 --></title>@H@</head><body>@1@@2@</body>", "\n"},
       {"</head> in a script is the script's text",
        "<head><script>t = \"</head>\";</script></head><body></body>",
-       "<head><script>t = \"</head>\";</script>@H@</head><body>@1@@2@</body>", "\n"},
+       "<head>@M@<script>t = \"</head>\";</script>@H@</head><body>@1@@2@</body>", "\n"},
       {"</body> in a script is the script's text",
        "<head></head><body><script>t = \"</body>\";</script></body>",
-       "<head>@H@</head><body><script>t = \"</body>\";</script>@1@@2@</body>", "\n"},
+       "<head>@M@@H@</head><body><script>t = \"</body>\";</script>@1@@2@</body>", "\n"},
       {"end tags may hold white space", "<head></head ><body></BODY\n>",
-       "<head>@H@</head ><body>@1@@2@</BODY\n>", "\n"},
+       "<head>@M@@H@</head ><body>@1@@2@</BODY\n>", "\n"},
       {"a marker is a comment of exactly that form",
        "<head></head><body><! lumora:p1 ><!--lumora:p1--><!-- lumora:p1 --!></body>",
-       "<head>@H@</head><body><! lumora:p1 ><!--lumora:p1--><!-- lumora:p1 --!>@1@@2@</body>",
+       "<head>@M@@H@</head><body><! lumora:p1 ><!--lumora:p1--><!-- lumora:p1 --!>@1@@2@</body>",
        "\n"},
       {"without </head> the head ends where its content does",
        "<!doctype html><title>x</title>\n<p>hi</p>\n</body>",
-       "<!doctype html><title>x</title>\n@H@<p>hi</p>\n@1@@2@</body>", "\n"},
+       "<!doctype html>@M@<title>x</title>\n@H@<p>hi</p>\n@1@@2@</body>", "\n"},
       {"without either end tag the body ends with the text", "<title>x</title><p>hi",
-       "<title>x</title>@H@<p>hi@1@@2@", "\n"},
+       "@M@<title>x</title>@H@<p>hi@1@@2@", "\n"},
       {"without </body> the body ends at </html>", "<html><head></head><body>x</html>\n",
-       "<html><head>@H@</head><body>x@1@@2@</html>\n", "\n"},
+       "<html><head>@M@@H@</head><body>x@1@@2@</html>\n", "\n"},
       {"an end tag in a comment is the comment's text", "<head></head><body><!-- </body> -->",
-       "<head>@H@</head><body><!-- </body> -->@1@@2@", "\n"},
-      {"an empty template is an empty page", "", "@H@@1@@2@", "\n"},
+       "<head>@M@@H@</head><body><!-- </body> -->@1@@2@", "\n"},
+      {"an empty template is an empty page", "", "@M@@H@@1@@2@", "\n"},
       {"a body before the head makes the head empty", "<!doctype html><body></body><head></head>",
-       "<!doctype html>@H@<body>@1@@2@</body><head></head>", "\n"},
-      {"a byte order mark stays first", "\xEF\xBB\xBF<head></head><body></body>",
-       "\xEF\xBB\xBF<head>@H@</head><body>@1@@2@</body>", "\n"},
-      {"bytes that are not UTF-8 pass through",
-       "<head><title>caf\xE9</title></head><body>\xFF\xFE\0<!-- lumora:p2 --></body>"s,
-       "<head><title>caf\xE9</title>@H@</head><body>\xFF\xFE\0@2@@1@</body>"s, "\n"},
+       "<!doctype html>@M@@H@<body>@1@@2@</body><head></head>", "\n"},
+      {"a byte order mark stays first, and declares UTF-8",
+       "\xEF\xBB\xBF<head></head><body></body>", "\xEF\xBB\xBF<head>@H@</head><body>@1@@2@</body>",
+       "\n"},
+      {"undeclared bytes that are not UTF-8 are windows-1252",
+       "<head><title>caf\xE9</title></head><body>\x80\xFF\0<!-- lumora:p2 --></body>"s,
+       "<head>@M@<title>caf\xC3\xA9</title>@H@</head><body>\xE2\x82\xAC\xC3\xBF\0@2@@1@</body>"s,
+       "\n"},
+      {"declared UTF-8 passes through, bytes that are not UTF-8 too",
+       "<meta charset=utf-8><body>\xFF\xFE<!-- lumora:p2 --></body>"s,
+       "<meta charset=utf-8>@H@<body>\xFF\xFE@2@@1@</body>"s, "\n"},
       {"CR LF templates get CR LF lines",
        "<head>\r\n</head>\r\n<body>\r\n<!-- lumora:p2 -->\r\n</body>\r\n",
-       "<head>\r\n@H@</head>\r\n<body>\r\n@2@\r\n@1@</body>\r\n", "\r\n"},
+       "<head>\r\n@M@\r\n@H@</head>\r\n<body>\r\n@2@\r\n@1@</body>\r\n", "\r\n"},
       {"LF templates get LF lines, whatever lines follow",
        "<head>\n</head>\r\n<body>\r\n</body>\r\n",
-       "<head>\n@H@</head>\r\n<body>\r\n@1@@2@</body>\r\n", "\n"},
+       "<head>\n@M@\n@H@</head>\r\n<body>\r\n@1@@2@</body>\r\n", "\n"},
   };
   for (const auto& c : cases) {
     std::string page;
@@ -147,7 +153,7 @@ TEST(PageTemplate, AMarkerOfNoPlayerIsLeftWithAWarning) {
               "<!-- lumora:p1 --></body>",
               page, error, &warnings))
       << error;
-  EXPECT_EQ(page, Expand("<head>@H@</head><body><!-- lumora:p9 --><!-- lumora:\x1b[2J -->@1@@2@"
+  EXPECT_EQ(page, Expand("<head>@M@@H@</head><body><!-- lumora:p9 --><!-- lumora:\x1b[2J -->@1@@2@"
                          "</body>",
                          "\n"));
   EXPECT_EQ(warnings, std::vector<std::string>{
@@ -161,7 +167,8 @@ TEST(PageTemplate, FindsThePlacesInTheText) {
   // A table moves a block out of it, before itself in the tree; the markers
   // stay in text order.
   const std::string text =
-      "<html><head><title>x</title></head>\n<body><table><tr><td><!-- lumora:a --></td></tr>"
+      "<html><head><meta charset=\"utf-8\"><title>x</title></head>\n<body><table><tr><td><!-- "
+      "lumora:a --></td></tr>"
       "<div><!-- lumora:b --></div></table>\n<p id=\"x&#49;\"></body></html>";
   ASSERT_TRUE(ParsePageTemplate(text, parsed, error)) << error;
   EXPECT_EQ(parsed.headEnd, text.find("</head>"));

@@ -31,6 +31,7 @@ struct PlannedFile {
                             // reference names no file ("a/..")
   bool cover = false;       // first used as a cover, not as a track's media
   bool webVersion = false;  // published as its web version (source is then the cache's)
+  std::string webSource;    // the web version's own source file
   bool found = false;       // the source could be looked at
   struct stat info {};      // and this is what it was
 };

@@ -132,7 +132,7 @@ TEST(PageWriter, TemplateGetsTheHeadAndEachPlayerInItsPlace) {
   second.head = "<script src=\"js/lumora.min.js\"></script>\r\n<script>go('#p2');</script>\r\n";
   std::string error;
   // Tags in comments do not count, and the players go where the template
-  // had its places.
+  // had its places; the page says it is UTF-8, first in its head.
   PageTemplate parsed;
   ASSERT_TRUE(ParsePageTemplate(
       "<html><!-- </head> --><Head><title>Mine</title></Head>\n<body>\n<!-- lumora:p2 -->\n"
@@ -140,7 +140,7 @@ TEST(PageWriter, TemplateGetsTheHeadAndEachPlayerInItsPlace) {
       parsed, error))
       << error;
   EXPECT_EQ(BuildTemplatePage(parsed, {first, second}),
-            "<html><!-- </head> --><Head><title>Mine</title>"
+            "<html><!-- </head> --><Head><meta charset=\"utf-8\"><title>Mine</title>"
             "<style>\n</style>\n"
             "<script src=\"js/lumora.min.js\"></script>\n"
             "<script>go('#p1');</script>\n"
@@ -160,7 +160,7 @@ TEST(PageWriter, TemplateRulesCannotEndTheirStyleElement) {
   std::string error;
   ASSERT_TRUE(ParsePageTemplate("<head>\r\n</head><body></body>", parsed, error)) << error;
   EXPECT_EQ(BuildTemplatePage(parsed, {player}),
-            "<head>\r\n<style>\r\n"
+            "<head>\r\n<meta charset=\"utf-8\">\r\n<style>\r\n"
             "#p1 { font-family: \"<\\/STYLE><script>x()<\\/script>\"; }\r\n"
             "@media (max-width: 480px) {\r\n#p1 { --a: \"a < b\"; }\r\n}\r\n"
             "</style>\r\n</head><body></body>");

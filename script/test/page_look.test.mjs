@@ -190,7 +190,27 @@ describe('the player on a page of the user\'s own', () => {
         await s.act(player, page);
         await page.waitForTimeout(400);  // the drawer's transition
         await page.addScriptTag({path: axePath});
-        const results = await page.evaluate(() => window.axe.run(document));
+        // A row the list's edge cuts through shows part of its text, which
+        // axe then looks for in the row's whole name: such a row's name is
+        // checked only where it shows whole.
+        const results = await page.evaluate(async () => {
+          const list = document.querySelector('#queueList').getBoundingClientRect();
+          const isCut = (e) => {
+            if (!e || !e.classList.contains('queue-row')) return false;
+            const b = e.getBoundingClientRect();
+            return b.top < list.top - 0.5 || b.bottom > list.bottom + 0.5;
+          };
+          const {violations} = await window.axe.run(document);
+          return {
+            violations: violations.map((v) => ({
+                                         ...v,
+                                         nodes: v.nodes.filter(
+                                             (n) => v.id !== 'label-content-name-mismatch' ||
+                                                 !isCut(document.querySelector(n.target.join(' ')))),
+                                       }))
+                            .filter((v) => v.nodes.length > 0),
+          };
+        });
         const severe =
             results.violations.filter((v) => v.impact === 'serious' || v.impact === 'critical');
         const found = severe.flatMap(
@@ -207,6 +227,12 @@ describe('the player on a page of the user\'s own', () => {
       for (const width of kWidths) {
         await page.setViewportSize({width, height: 900});
         await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => r())));
+        // A compact dock shows the five in its full view.
+        const full = page.locator(`#${kPlayerId} #dockToggle`);
+        if (await full.isVisible() && (await full.getAttribute('aria-expanded')) !== 'true') {
+          await full.click();
+          await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => r())));
+        }
         const found = await page.evaluate((id) => {
           const root = document.getElementById(id);
           const box = (e) => e.getBoundingClientRect();
@@ -228,7 +254,7 @@ describe('the player on a page of the user\'s own', () => {
           // The texts and the controls never cover one another.
           const parts = [
             ...ids, 'songTitle', 'songArtist', 'currentTime', 'duration', 'seek', 'volumeIcon',
-            'volume', 'queueToggle'
+            'volume', 'queueToggle', 'dockToggle'
           ].map((p) => [p, box(root.querySelector(`#${p}`))]);
           parts.push(['now-label', box(root.querySelector('.now-label'))]);
           for (let i = 0; i < parts.length; ++i) {

@@ -122,7 +122,14 @@ export class PlayerPage {
 
   // Opens the queue drawer, unless it is open already, and waits until
   // its rows are built. Lengths are read for the rows in view from then on.
+  // Where the dock is compact, its full view is opened first, as a visitor
+  // opens it to reach the queue's toggle.
   async openQueue() {
+    const full = this.element('dockToggle');
+    if (await full.count() && await full.isVisible() &&
+        (await full.getAttribute('aria-expanded')) !== 'true') {
+      await full.click();
+    }
     if ((await this.element('queueToggle').getAttribute('aria-expanded')) !== 'true')
       await this.click('queueToggle');
     await this.waitUntil((root) => !root.querySelector('#queueList').hasAttribute('aria-busy'));

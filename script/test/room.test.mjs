@@ -98,6 +98,33 @@ describe('room for the dock', () => {
     });
   }
 
+  it('keeps the room after content the page adds later', async (t) => {
+    const context = await browser.newContext({viewport: {width: 390, height: 844}});
+    t.after(() => context.close());
+    const page = await context.newPage();
+    const player = new PlayerPage(page, kPlayerId);
+    await player.open(`${server.url}long/`);
+    const faults = [];
+    for (const [name, add] of [
+             ['a paragraph', () => document.body.append(Object.assign(document.createElement('p'), {textContent: 'Added later.'}))],
+             ['a block of paragraphs', () => {
+               const block = document.createElement('section');
+               block.innerHTML = '<p>One more.</p><p>And the last one, added late.</p>';
+               document.body.appendChild(block);
+             }],
+           ]) {
+      await page.evaluate(add);
+      await page.waitForTimeout(100);
+      const shut = await measure(page);
+      const last = await page.evaluate(() => document.body.lastElementChild.className);
+      if (last !== 'lumora-room') faults.push(`after ${name} the body ends in "${last}"`);
+      if (shut.lastBottom > shut.coverTop + 0.5) {
+        faults.push(`after ${name} the content ends at ${shut.lastBottom}, the dock starts at ${shut.coverTop}`);
+      }
+    }
+    assert.deepEqual(faults, []);
+  });
+
   it('gives the room back when the player is taken down', async (t) => {
     const context = await browser.newContext();
     t.after(() => context.close());

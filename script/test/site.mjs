@@ -92,27 +92,33 @@ export function publishImported(outDir, folder, settings, mediaOptions) {
   return publishProject(applySettings(project, settings), outDir, mediaOptions);
 }
 
-// Two players on one page. The host gives every object of a project the
-// same first element id, so the page is put together from two published
-// pages: the second player's markup, head call and stylesheet are taken
-// from its own page with its root id renamed.
-export function publishTwoPlayers(outDir, firstTracks, secondTracks) {
-  publishPage(outDir, secondTracks);
-  const secondPage = readFileSync(path.join(outDir, 'index.html'), 'utf8');
-  const secondStyle = readFileSync(path.join(outDir, 'style.css'), 'utf8');
-  publishPage(outDir, firstTracks);
-  const rename = (text) => text.replaceAll('lumora1', 'lumora2');
-  const start = secondPage.indexOf('<div id="lumora1">');
-  const end = secondPage.lastIndexOf('</body>');
-  const markup = rename(secondPage.slice(start, end));
-  const call = rename(secondPage.match(/<script type="text\/javascript">[\s\S]*?<\/script>/)[0]);
-  // Both players dock to the bottom; the second goes to the top so that
-  // neither covers the other's controls.
-  const placement = '#lumora2 { top: var(--player-offset); bottom: auto; }\n';
-  writeFileSync(path.join(outDir, 'style2.css'), rename(secondStyle) + placement);
+// Several players on one page. The host gives every object of a project
+// the same first element id, so the page is put together from pages
+// published one player each: each further player's markup, head call and
+// stylesheet are taken from its own page with its root id renamed
+// (lumora2, lumora3, ...). They dock as they would on any page; how they
+// share the window is the players' own concern.
+export function publishPlayers(outDir, trackLists, settings) {
+  const parts = [];
+  for (let i = trackLists.length - 1; i >= 1; --i) {
+    publishPage(outDir, trackLists[i], settings);
+    const page = readFileSync(path.join(outDir, 'index.html'), 'utf8');
+    const style = readFileSync(path.join(outDir, 'style.css'), 'utf8');
+    const rename = (text) => text.replaceAll('lumora1', `lumora${i + 1}`);
+    const start = page.indexOf('<div id="lumora1">');
+    const end = page.lastIndexOf('</body>');
+    writeFileSync(path.join(outDir, `style${i + 1}.css`), rename(style));
+    parts.unshift({
+      markup: rename(page.slice(start, end)),
+      call: rename(page.match(/<script type="text\/javascript">[\s\S]*?<\/script>/)[0]),
+      link: `<link rel="stylesheet" href="style${i + 1}.css">`,
+    });
+  }
+  publishPage(outDir, trackLists[0], settings);
   let page = readFileSync(path.join(outDir, 'index.html'), 'utf8');
-  page = page.replace('</head>', `<link rel="stylesheet" href="style2.css">\n${call}\n</head>`);
-  page = page.replace('</body>', `${markup}</body>`);
+  const head = parts.map((p) => `${p.link}\n${p.call}\n`).join('');
+  page = page.replace('</head>', `${head}</head>`);
+  page = page.replace('</body>', `${parts.map((p) => p.markup).join('')}</body>`);
   writeFileSync(path.join(outDir, 'index.html'), page);
   return outDir;
 }
@@ -129,4 +135,9 @@ export function lengthenPage(dir, count, titleOf) {
       (_, i) => rows[i % rows.length].replace(/data-title="[^"]*"/, `data-title="${titleOf(i + 1)}"`));
   writeFileSync(file, html.replace(rows.join(''), many.join('')));
   return dir;
+}
+
+// Two players on one page.
+export function publishTwoPlayers(outDir, firstTracks, secondTracks) {
+  return publishPlayers(outDir, [firstTracks, secondTracks]);
 }
