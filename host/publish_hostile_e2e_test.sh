@@ -37,7 +37,7 @@ rules)
   for folder in 'Audio\Lossy' 'my music/a&b' 'scripts/' ''; do
     run 0 publish p.lmp "ok" --rule "js=$folder" --quiet
   done
-  grep -qF '<script type="text/javascript" src="my music/a&amp;b/lumora.min.js"></script>' \
+  grep -qF '<script type="text/javascript" defer src="my music/a&amp;b/lumora.min.js"></script>' \
     <("$lumora" publish p.lmp ok2 --rule 'js=my music/a&b' >/dev/null && cat ok2/index.html) ||
     fail "the head script's address is not escaped"
 

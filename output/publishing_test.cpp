@@ -112,7 +112,7 @@ TEST(HeaderHtml, LoadsTheScriptFromTheRuleFolderAndStartsThePlayer) {
     for (const char16_t* rule : c.rules) rules.Add(rule);
     player.SetPublishFolders(rules);
     EXPECT_EQ(player.GetHeaderHtml().ToUtf8(),
-              std::string("<script type=\"text/javascript\" src=\"") + c.src +
+              std::string("<script type=\"text/javascript\" defer src=\"") + c.src +
                   "\"></script>\r\n"
                   "<script type=\"text/javascript\">\r\n"
                   "document.addEventListener('DOMContentLoaded', function(event)\r\n"

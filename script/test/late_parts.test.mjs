@@ -69,6 +69,34 @@ describe('the first load and the late parts', () => {
     }
   });
 
+  it('shows the first track in a styled dock with no script or stylesheet fetched', async (t) => {
+    const context = await browser.newContext();
+    t.after(() => context.close());
+    await context.route(/\.(js|css)(\?|$)/, (route) => route.abort());
+    const page = await context.newPage();
+    await page.goto(site.url('main'), {waitUntil: 'load'});
+    const dock = await page.evaluate((id) => {
+      const root = document.getElementById(id);
+      const q = (inner) => root.querySelector(`#${inner}`);
+      return {
+        title: q('songTitle').textContent,
+        artist: q('songArtist').textContent,
+        cover: q('cover').getAttribute('src'),
+        alt: q('cover').getAttribute('alt'),
+        docked: getComputedStyle(root).position,
+        started: !!window.lumora,
+      };
+    }, kPlayerId);
+    assert.deepEqual({...dock, cover: path.basename(dock.cover || '')}, {
+      title: 'Dawn',
+      artist: 'Sox Ensemble \u00b7 Focus',
+      cover: 'dawn.svg',
+      alt: 'Cover',
+      docked: 'fixed',
+      started: false,
+    });
+  });
+
   // A page whose part is held until release() is called.
   async function heldPart(t, part) {
     const context = await browser.newContext();
