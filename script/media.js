@@ -203,7 +203,16 @@ function listen(m) {
     showPlaying(m, false);
     updatePosition();
   });
+  // A seek to the end while paused (the seek bar's End key) ends the track
+  // in Firefox and WebKit, which fire ended for it as the standard asks,
+  // and not in Chromium: in every engine the player then stays at the end,
+  // paused, and moves on only when playback reaches the end.
+  var seekedWhilePaused = false;
+  on(audio, 'seeking', function() {
+    seekedWhilePaused = audio.paused;
+  });
   on(audio, 'playing', function() {
+    seekedWhilePaused = false;
     if (player.playback.playing()) player.queue.markUnplayable(player.playback.current(), false);
   });
   on(audio, 'error', function() {
@@ -225,6 +234,6 @@ function listen(m) {
   on(audio, 'seeked', updatePosition);
   on(audio, 'ratechange', updatePosition);
   on(audio, 'ended', function() {
-    apply(m, player.playback.ended());
+    if (!seekedWhilePaused) apply(m, player.playback.ended());
   });
 }

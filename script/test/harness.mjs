@@ -9,6 +9,8 @@ import {chromium} from 'playwright-core';
 
 import {startServer as serveFolder} from '../../tools/serve.mjs';
 
+import {engine, launchEngine} from './engines.mjs';
+
 export const repoRoot = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
 
 export function findChromium() {
@@ -22,8 +24,11 @@ export function findChromium() {
 }
 
 // A headless browser. Playwright gives every launch a fresh temporary
-// profile (its own --user-data-dir) and removes it on close.
+// profile (its own --user-data-dir) and removes it on close. Under
+// LUMORA_ENGINE=firefox or webkit it is that engine, behind the same
+// interface (Chromium's flags do not apply there).
 export async function launchBrowser(extraArgs = []) {
+  if (engine !== 'chromium') return launchEngine(engine, {logDir: tempDir(engine)});
   const executablePath = findChromium();
   if (!executablePath) throw new Error('chromium is not on PATH');
   const args = [

@@ -9,6 +9,7 @@ import {createRequire} from 'node:module';
 import path from 'node:path';
 import {after, before, describe, it} from 'node:test';
 
+import {skipIn} from './engines.mjs';
 import {launchBrowser, makeCover, makeTone, startServer, tempDir} from './harness.mjs';
 import {PlayerPage} from './player_page.mjs';
 import {publishPage} from './site.mjs';
@@ -274,7 +275,13 @@ describe('the player on a page of the user\'s own', () => {
     assert.deepEqual(faults, []);
   });
 
-  it('draws the sliders in the accent colour with a focus ring', async (t) => {
+  // Where the engines differ for a reason outside the player.
+  const keyboardFocus = {
+    skip: skipIn({
+      firefox: 'Tab after Shift+Tab to the page goes on from the slider, not back to it',
+    }),
+  };
+  it('draws the sliders in the accent colour with a focus ring', keyboardFocus, async (t) => {
     const {page, player} = await open(t, 'accent');
     for (const slider of ['seek', 'volume']) {
       // The thumb, before any focus ring (drawn in the accent colour too).
@@ -308,7 +315,9 @@ describe('the player on a page of the user\'s own', () => {
   it('fits a phone: five rows, one row of chips, fingertip-sized controls', async (t) => {
     const {page, player} = await open(t, 'white', {width: 390, height: 844});
     await player.openQueue();
-    await page.waitForTimeout(400);  // the drawer's transition
+    // The drawer's transition, which WebKit may end late under load.
+    await player.waitUntil(
+        (root) => root.querySelector('.queue-drawer').getAnimations().length === 0);
     const layout = await page.evaluate((id) => {
       const root = document.getElementById(id);
       const box = (e) => e.getBoundingClientRect();

@@ -4,6 +4,7 @@
 import assert from 'node:assert/strict';
 import {afterEach, beforeEach, describe, it} from 'node:test';
 
+import {skipIn} from './engines.mjs';
 import {PlayerPage} from './player_page.mjs';
 import {kPlayerId, useSampleSite} from './sample_site.mjs';
 
@@ -220,7 +221,8 @@ describe('playback', () => {
     assert.deepEqual([s.volume, s.volumeValue], [0.3, '0.3']);
   });
 
-  it('shows and hides the queue drawer', async () => {
+  const notRendered = {webkit: 'checkVisibility() does not see content-visibility: hidden'};
+  it('shows and hides the queue drawer', {skip: skipIn(notRendered)}, async () => {
     const drawer = player.element('queueDrawer');
     const toggle = player.element('queueToggle');
     // The shut drawer's rows are not rendered, from the start and once it

@@ -40,7 +40,9 @@ export class PlayerPage {
         playLabel: q('playBtn').getAttribute('aria-label'),
         paused: audio.paused,
         currentTime: audio.currentTime,
-        volume: audio.volume,
+        // WebKit keeps the element's volume as a 32-bit float (0.8 reads
+        // 0.800000011920929).
+        volume: Math.round(audio.volume * 1e6) / 1e6,
         muted: audio.muted,
         src: audio.getAttribute('src'),
         title: q('songTitle').textContent,

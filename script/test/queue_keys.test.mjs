@@ -13,8 +13,8 @@ import {lengthenPage, publishPage} from './site.mjs';
 
 // Row n (from 1) is titled "WORD n", the words in turn, and the last
 // "Zephyr": each word starts a tenth of the rows.
-const kWords = ['Amber', 'Birch', 'Cedar', 'Delta', 'Ember', 'Fjord', 'Glade', 'Harbor', 'Iris',
-                'Juniper'];
+const kWords =
+    ['Amber', 'Birch', 'Cedar', 'Delta', 'Ember', 'Fjord', 'Glade', 'Harbor', 'Iris', 'Juniper'];
 const titleOf = (n, count) => (n === count ? 'Zephyr' : `${kWords[(n - 1) % kWords.length]} ${n}`);
 
 // A clock ten milliseconds on at every look: the queue then builds the
@@ -48,8 +48,8 @@ describe('queue keys', () => {
     const dir = tempDir('queue-keys');
     const tracks = makeTracks(tempDir('queue-keys-tones'));
     for (const count of [200, 5000]) {
-      lengthenPage(publishPage(path.join(dir, `rows${count}`), tracks), count,
-                   (n) => titleOf(n, count));
+      lengthenPage(
+          publishPage(path.join(dir, `rows${count}`), tracks), count, (n) => titleOf(n, count));
     }
     server = await startServer(dir);
   });
@@ -109,10 +109,17 @@ describe('queue keys', () => {
     await openByKeyboard(page, player);
     await player.openQueue();
     assert.equal((await focusedRow(page)).n, 1);
-    // As many rows as the list shows at once make a page.
+    // As many rows as the list shows at once make a page, once the drawer
+    // has opened to its height.
+    await page.waitForFunction(
+        (id) => document.querySelector(`#${id} #queueDrawer`)
+                    .getAnimations({subtree: true})
+                    .every((a) => a.playState !== 'running'),
+        kPlayerId);
     const perPage = await page.evaluate((id) => {
       const list = document.querySelector(`#${id} #queueList`);
-      return Math.max(1, Math.floor(list.clientHeight / list.querySelector('.queue-row').offsetHeight));
+      return Math.max(
+          1, Math.floor(list.clientHeight / list.querySelector('.queue-row').offsetHeight));
     }, kPlayerId);
     assert.ok(perPage > 1, `${perPage} rows a page`);
     const steps = [
@@ -144,14 +151,14 @@ describe('queue keys', () => {
     // [what is typed, the row it leads to]; a pause between entries lets the
     // letters typed so far lapse.
     const cases = [
-      ['c', 3],      // the next title starting with C
-      ['c', 13],     // the same letter again goes to the one after
-      ['ce', 23],    // more letters narrow it: from the row it stands on
+      ['c', 3],            // the next title starting with C
+      ['c', 13],           // the same letter again goes to the one after
+      ['ce', 23],          // more letters narrow it: from the row it stands on
       ['CEDAR 133', 133],  // in any case
-      ['ze', 200],   // a row far down
-      ['j', 10],     // past the last row, round to the top; a letter of the
-                     // player's own keys (seek back) is typed here
-      ['k', 10],     // no title starts with it: the focus stays
+      ['ze', 200],         // a row far down
+      ['j', 10],           // past the last row, round to the top; a letter of the
+                           // player's own keys (seek back) is typed here
+      ['k', 10],           // no title starts with it: the focus stays
       ['x y', 10],
       ['ha', 18],
     ];

@@ -1,7 +1,7 @@
 // Runs the browser tests under node's test runner: the files named on the
-// command line, or all of them. Exits 77 (a skip for CTest) when no
-// chromium is installed, and fails with a clear message when the npm
-// packages are missing.
+// command line, or all of them, in the engine LUMORA_ENGINE names. Exits 77
+// (a skip for CTest) when that engine is not installed, and fails with a
+// clear message when the npm packages are missing.
 import {spawnSync} from 'node:child_process';
 import {existsSync, readdirSync} from 'node:fs';
 import path from 'node:path';
@@ -16,13 +16,31 @@ function onPath(names) {
       .some((dir) => dir && names.some((n) => existsSync(path.join(dir, n))));
 }
 
-if (!onPath(['chromium', 'chromium-browser'])) {
-  console.log('SKIPPED: chromium is not installed (not found on PATH); the browser tests need it.');
-  process.exit(77);
+const engine = process.env.LUMORA_ENGINE || 'chromium';
+if (engine === 'chromium') {
+  if (!onPath(['chromium', 'chromium-browser'])) {
+    console.log(
+        'SKIPPED: chromium is not installed (not found on PATH); the browser tests need it.');
+    process.exit(77);
+  }
+} else {
+  const {missingForEngine} = await import('./engines.mjs');
+  const missing = await missingForEngine(engine);
+  if (engine === 'webkit' && !onPath(['Xvfb'])) missing.push('xvfb');
+  if (missing.length) {
+    console.log(`SKIPPED: ${missing.join(', ')} not installed; the ${engine} tests need it.`);
+    process.exit(77);
+  }
 }
-if (!existsSync(path.join(repoRoot, 'node_modules', 'playwright-core'))) {
+const npmPackage = {
+  chromium: 'playwright-core',
+  firefox: 'puppeteer-core',
+  webkit: 'selenium-webdriver',
+}[engine] ||
+    'playwright-core';
+if (!existsSync(path.join(repoRoot, 'node_modules', npmPackage))) {
   console.error(
-      'browser tests: node_modules/playwright-core is missing; run ./run setup (or npm ci) first');
+      `browser tests: node_modules/${npmPackage} is missing; run ./run setup (or npm ci) first`);
   process.exit(1);
 }
 
