@@ -267,7 +267,11 @@ function startPlayer(selector) {
       lateAsked = true;
       loadPart('late').then(function(late) {
         if (!stopped) addLate(late);
-      }, function() {});
+      }, function() {
+        // No rows will come: the list is not left busy for good.
+        var list = byId('queueList');
+        if (list) list.removeAttribute('aria-busy');
+      });
     }
   };
   makeParts(player, byId);

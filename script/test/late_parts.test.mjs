@@ -165,6 +165,9 @@ describe('the first load and the late parts', () => {
       await waitFor(page, (file) => performance.getEntriesByType('resource').some(
                               (r) => r.name.endsWith(`/js/${file}`)), part);
       assert.ok(!(await parts(page)).includes(part.replace(/^lumora-|\.min\.js$/g, '')));
+      if (part.includes('late')) {
+        await player.waitUntil((root) => !root.querySelector('#queueList[aria-busy]'));
+      }
       await player.click('playBtn');
       await player.waitForPlaying();
       await player.click('nextBtn');
