@@ -6,7 +6,9 @@
 CString CCorvaneExtension::GetHeaderHtml() {
   // Where CopyFiles writes the script: the rule for the extension js.
   const CString sub = GetPublishSubFolder(u"x.js");
-  CString html = u"<script type=\"text/javascript\" src=\"";
+  // Deferred: the page is shown without waiting for the script, which still
+  // runs before the start-up call's DOMContentLoaded.
+  CString html = u"<script type=\"text/javascript\" defer src=\"";
   // Escaped like every attribute value, so that no folder can end it.
   if (!sub.IsEmpty()) html += HtmlEscape(sub) + u'/';
   html +=

@@ -1,7 +1,9 @@
 // GetHtml: the player's markup. The stylesheet and the browser script address
 // its elements by the ids, classes and data attributes written here, so every
 // line is part of a contract; the script builds the visible queue rows, the
-// waveform bars and the times from the hidden data rows at start-up.
+// waveform bars and the times from the hidden data rows at start-up. The
+// dock carries the first track's title, artist and cover itself, so that the
+// page's first frame needs no script.
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -134,14 +136,33 @@ CString CCorvaneExtension::GetHtml(const char16_t*) {
        u"aria-expanded=\"false\" aria-label=\"Full player\" title=\"Full player\">" +
            icon(CString(u"chevron-up")) + u"</button>");
   Line(out, u"    <div class=\"track-main\">");
+  // The dock shows the first track as the page arrives, before the
+  // script (which may come later, or not at all) takes it over.
+  std::u16string cover = u"        <img id=\"cover\" alt=\"Cover\" />";
+  std::u16string title = emptyState;
+  std::u16string artistLine;
+  if (tracks.GetSize() > 0) {
+    const TrackFields first(tracks[0]);
+    title = HtmlEscape(CString(first.field[1])).str();
+    AppendHtmlEscaped(artistLine, first.field[2]);
+    artistLine += u" \u00B7 ";  // as the script joins them, an empty artist too
+    AppendHtmlEscaped(artistLine, GenreOf(first.field[4]));
+    // An empty cover is published as the shared folder alone: no picture,
+    // as the script tells.
+    std::u16string address;
+    reference(address, first.field[3]);
+    if (!first.field[3].empty() && !address.empty() && address.back() != u'/') {
+      cover = u"        <img id=\"cover\" alt=\"Cover\" src=\"" + address + u"\" />";
+    }
+  }
   Line(out, u"      <div class=\"disc\">");
-  Line(out, u"        <img id=\"cover\" alt=\"Cover\" />");
+  Line(out, cover);
   Line(out, u"      </div>");
   Line(out, u"      <div class=\"meta\">");
   Line(out, u"        <div class=\"now-label\">" + HtmlEscape(nowPlayingLabel).str() + u"</div>");
-  Line(out, u"        <div class=\"title-marquee\"><span id=\"songTitle\">" + emptyState +
-                u"</span></div>");
-  Line(out, u"        <div class=\"artist-line\" id=\"songArtist\"></div>");
+  Line(out,
+       u"        <div class=\"title-marquee\"><span id=\"songTitle\">" + title + u"</span></div>");
+  Line(out, u"        <div class=\"artist-line\" id=\"songArtist\">" + artistLine + u"</div>");
   Line(out, u"      </div>");
   Line(out, u"    </div>");
   Line(out, u"    <div class=\"visual-zone\">");

@@ -19,6 +19,23 @@ std::string Expected(CCorvaneExtension& player, const std::vector<std::string>& 
   };
   ReplaceOnce(text, "@MOODS@\r\n", block(chips));
   ReplaceOnce(text, "@TRACKS@\r\n", block(rows));
+  // The dock shows the first track's title, artist and mood, and its cover.
+  if (!rows.empty()) {
+    auto field = [&](const std::string& name) {
+      const std::string key = " data-" + name + "=\"";
+      const size_t from = rows[0].find(key) + key.size();
+      return rows[0].substr(from, rows[0].find('"', from) - from);
+    };
+    ReplaceOnce(text, "<span id=\"songTitle\">No tracks configured</span>",
+                "<span id=\"songTitle\">" + field("title") + "</span>");
+    ReplaceOnce(text, "id=\"songArtist\"></div>",
+                "id=\"songArtist\">" + field("artist") + " \u00b7 " + field("genre") + "</div>");
+    const std::string cover = field("cover");
+    if (!cover.empty() && cover.back() != '/') {
+      ReplaceOnce(text, "<img id=\"cover\" alt=\"Cover\" />",
+                  "<img id=\"cover\" alt=\"Cover\" src=\"" + cover + "\" />");
+    }
+  }
   const std::pair<const char*, CString*> icons[] = {
       {"shuffleIcon", &player.shuffleIcon}, {"prevIcon", &player.prevIcon},
       {"playIcon", &player.playIcon},       {"pauseIcon", &player.pauseIcon},

@@ -1,6 +1,6 @@
 // CopyFiles: the object's part of publishing. It copies every local media and
 // cover file of the playlist to where the markup refers to it and writes the
-// embedded player script. Failures are silent by contract: the host checks
+// embedded player script and its late parts. Failures are silent by contract: the host checks
 // afterwards what arrived.
 #include "output/publishing.h"
 
@@ -56,5 +56,10 @@ int CCorvaneExtension::CopyFiles(const char16_t* folder, const char16_t*) {
   // The script goes below the folder argument, never below the root folder.
   const CString scriptFolder = CString(folder) + PrepareImagesFolder(folder, u"x.js");
   WriteResourceFile(u"lumora.min.js", u"JS", scriptFolder);
+  // The parts the script loads later, from its own folder.
+  for (const char16_t* part :
+       {u"lumora-late.min.js", u"lumora-lengths.min.js", u"lumora-visual.min.js"}) {
+    WriteResourceFile(part, u"JS", scriptFolder);
+  }
   return 1;
 }

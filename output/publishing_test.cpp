@@ -4,6 +4,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -33,6 +35,24 @@ std::string Slurp(const fs::path& path) {
 std::string ScriptBytes() {
   auto bytes = FindModuleResource(u"LUMORA.MIN.JS", u"JS");
   return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+using FileList = std::vector<std::pair<std::string, std::string>>;
+
+// files with the player script and its late parts in folder (empty or
+// ending in '/'), in the order Files() lists them.
+FileList WithScript(FileList files, const std::string& folder = "") {
+  for (const char16_t* name : {u"LUMORA.MIN.JS", u"LUMORA-LATE.MIN.JS", u"LUMORA-LENGTHS.MIN.JS",
+                               u"LUMORA-VISUAL.MIN.JS"}) {
+    auto bytes = FindModuleResource(name, u"JS");
+    EXPECT_NE(bytes.data(), nullptr);
+    std::string file = CString(name).ToUtf8();
+    for (char& c : file) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    files.emplace_back(folder + file,
+                       std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  }
+  std::sort(files.begin(), files.end());
+  return files;
 }
 
 // A fresh folder below the system's temporary folder, removed afterwards.
@@ -92,7 +112,7 @@ TEST(HeaderHtml, LoadsTheScriptFromTheRuleFolderAndStartsThePlayer) {
     for (const char16_t* rule : c.rules) rules.Add(rule);
     player.SetPublishFolders(rules);
     EXPECT_EQ(player.GetHeaderHtml().ToUtf8(),
-              std::string("<script type=\"text/javascript\" src=\"") + c.src +
+              std::string("<script type=\"text/javascript\" defer src=\"") + c.src +
                   "\"></script>\r\n"
                   "<script type=\"text/javascript\">\r\n"
                   "document.addEventListener('DOMContentLoaded', function(event)\r\n"
@@ -174,8 +194,7 @@ TEST_F(PublishFolder, SampleTracksCopyNothingButTheScript) {
   CCorvaneExtension sample;
   const CString out = Folder("out");
   EXPECT_EQ(sample.CopyFiles(out, u""), 1);
-  EXPECT_EQ(Files("out"),
-            (std::vector<std::pair<std::string, std::string>>{{"lumora.min.js", ScriptBytes()}}));
+  EXPECT_EQ(Files("out"), WithScript({}));
   EXPECT_FALSE(ScriptBytes().empty());
 }
 
@@ -189,18 +208,19 @@ TEST_F(PublishFolder, CopiesByRulesIntoNestedLowerCaseFolders) {
   player_.SetPublishFolders(rules);
   const CString out = Folder("Out");
   EXPECT_EQ(player_.CopyFiles(out, u"unused"), 1);
-  EXPECT_EQ(Files("Out"), (std::vector<std::pair<std::string, std::string>>{
-                              {"images/Cover.JPG", "jpg bytes"},
-                              {"media/audio/Song One.Mp3", "mp3 bytes"},
-                              {"scripts/lumora.min.js", ScriptBytes()},
-                              {"second.png", "png bytes"},
-                          }));
+  EXPECT_EQ(Files("Out"), WithScript(
+                              {
+                                  {"images/Cover.JPG", "jpg bytes"},
+                                  {"media/audio/Song One.Mp3", "mp3 bytes"},
+                                  {"second.png", "png bytes"},
+                              },
+                              "scripts/"));
 
   // Publishing again replaces every file with the same bytes.
   std::ofstream(root_ / "Out" / "images" / "Cover.JPG") << "stale";
   EXPECT_EQ(player_.CopyFiles(out, u""), 1);
   EXPECT_EQ(Slurp(root_ / "Out" / "images" / "Cover.JPG"), "jpg bytes");
-  EXPECT_EQ(Files("Out").size(), 4u);
+  EXPECT_EQ(Files("Out").size(), 7u);
 }
 
 TEST_F(PublishFolder, RootFolderTakesMediaTheFolderArgumentTakesTheScript) {
@@ -211,9 +231,7 @@ TEST_F(PublishFolder, RootFolderTakesMediaTheFolderArgumentTakesTheScript) {
   EXPECT_EQ(player_.CopyFiles(Folder("page"), u""), 1);
   EXPECT_EQ(Files("Root"), (std::vector<std::pair<std::string, std::string>>{
                                {"c.webp", "webp"}, {"media/a.ogg", "ogg"}}));
-  EXPECT_EQ(
-      Files("page"),
-      (std::vector<std::pair<std::string, std::string>>{{"js/lumora.min.js", ScriptBytes()}}));
+  EXPECT_EQ(Files("page"), WithScript({}, "js/"));
 }
 
 TEST_F(PublishFolder, MissingAndUnreadableFilesAreSkippedSilently) {
@@ -224,9 +242,7 @@ TEST_F(PublishFolder, MissingAndUnreadableFilesAreSkippedSilently) {
   // and, being absent, skipped.
   player_.tracks.Add(u"D:\\Music\\win.mp3|T|A||");
   EXPECT_EQ(player_.CopyFiles(Folder("out"), u""), 1);
-  EXPECT_EQ(Files("out"),
-            (std::vector<std::pair<std::string, std::string>>{
-                {"kept.jpg", "kept"}, {"last.mp3", "last"}, {"lumora.min.js", ScriptBytes()}}));
+  EXPECT_EQ(Files("out"), WithScript({{"kept.jpg", "kept"}, {"last.mp3", "last"}}));
 }
 
 TEST_F(PublishFolder, PrepareImagesFolderCreatesTheRuleFolders) {

@@ -1,8 +1,11 @@
 // Bundles and minifies the player (lumora.js and the modules it imports) into
-// the one script the plug-in carries and publishes:
+// the script the plug-in carries and publishes, and the parts that the
+// player loads later (parts.js) into files beside it:
 //
 //   node script/build.mjs OUTPUT VERSION
 //
+// Each part is a bundle of its own: a module both need is in both, and
+// must keep no state that the two would have to share.
 // The workers' modules (lengths/worker.js, the header reads, and
 // waveform/worker.js, the painter of the visualiser's bars and disc) are
 // imported as "./worker.js?worker": see workerModule below. The output is
@@ -102,9 +105,28 @@ const player = await bundle({
   plugins: [workerModule],
 });
 
-const temporary = `${output}.tmp`;
-writeFileSync(temporary, player);
-renameSync(temporary, output);
-const raw = Buffer.byteLength(player);
-const gzipped = gzipSync(player, {level: 9}).length;
-console.log(`${path.basename(output)}: ${raw} bytes, ${gzipped} gzipped`);
+// The late parts, by file name (parts.js names them the same); they are
+// not compiled at once, since most of what they hold runs only on a need.
+const parts = {
+  'lumora-late.min.js': 'late.js',
+  'lumora-lengths.min.js': 'lengths/part.js',
+  'lumora-visual.min.js': 'visual.js',
+};
+const written = [[output, player]];
+for (const [name, entry] of Object.entries(parts)) {
+  const text = await bundle({
+    banner: {js: `// Lumora ${version} player script, ${name}\n"use strict";`},
+    entryPoints: [path.join(here, entry)],
+    plugins: [workerModule],
+  });
+  written.push([path.join(path.dirname(output), name), text]);
+}
+
+for (const [file, text] of written) {
+  const temporary = `${file}.tmp`;
+  writeFileSync(temporary, text);
+  renameSync(temporary, file);
+  const raw = Buffer.byteLength(text);
+  const gzipped = gzipSync(text, {level: 9}).length;
+  console.log(`${path.basename(file)}: ${raw} bytes, ${gzipped} gzipped`);
+}

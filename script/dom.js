@@ -59,6 +59,10 @@ export function makeDiv(className, text) {
 // the Hebrew block) cannot reorder what stands beside it.
 var MAY_REORDER = /[^\u0000-\u058F]/;
 
+export function mayReorder(text) {
+  return MAY_REORDER.test(text);
+}
+
 // Sets the texts one after another with the separator between them. When
 // one of them could reorder its neighbours (a right-to-left name, or a
 // bidirectional control: U+202E would turn the separator and the next text
@@ -82,7 +86,7 @@ export function setIsolatedTexts(element, texts, separator) {
   });
 }
 
-function withoutUnopenedIsolateEnds(text) {
+export function withoutUnopenedIsolateEnds(text) {
   if (text.indexOf('\u2069') < 0) return text;
   var open = 0;
   var kept = '';

@@ -15,21 +15,18 @@
 import {makeAnnouncer} from './announcer.js';
 import {makeDock} from './dock.js';
 import {afterFirstPaint} from './dom.js';
-import {wireFullPlayer} from './full_player.js';
-import {wireKeys} from './keys.js';
 import {wireLinkButton} from './link_button.js';
 import {makeListeners} from './listeners.js';
 import {makeMedia} from './media.js';
-import {makeMediaSession} from './media_session.js';
 import {keepRoom} from './page_room.js';
+import {afterLoad, loadPart} from './parts.js';
 import {makePlayback} from './playback.js';
 import {makePagePlayers} from './players_on_page.js';
-import {makePlaylistScan} from './playlist_scan.js';
 import {makeQueue} from './queue.js';
-import {makeRemembered} from './remembered.js';
+import {storageKey} from './saved_state.js';
 import {readTrackLink, trackLinkAddress} from './track_link.js';
 import {NO_TRACKS_TEXT, readTracks} from './tracks.js';
-import {makeVisualiser} from './visualiser.js';
+import {makeWaveform} from './waveform/bars.js';
 
 // The player running in each root: a second start there takes the first
 // down, so that no handler runs twice.
@@ -91,10 +88,74 @@ function makeActions(player) {
   };
 }
 
-// The parts of one player, each given what it shows and whom it tells.
+// What stands in for the media session and the visualiser until their
+// parts arrive (or for good, when one cannot be loaded).
+var NO_SESSION = {
+  updateMetadata: function() {},
+  claimIfUnowned: function() {},
+  claimIfOther: function() {},
+  updatePosition: function() {},
+  release: function() {}
+};
+var NO_VISUALISER = {
+  connect: function() {
+    return null;
+  },
+  start: function() {},
+  running: function() {
+    return false;
+  },
+  stop: function() {}
+};
+
+// The parts of one player that the first frame needs, each given what it
+// shows and whom it tells; the rest arrive later (addLate, addVisual).
 function makeParts(player, byId) {
   var actions = makeActions(player);
-  player.session = makeMediaSession({
+  player.actions = actions;
+  player.session = NO_SESSION;
+  player.visualiser = NO_VISUALISER;
+  player.dock = makeDock(byId, player.audio, player.on, actions);
+  player.queue = makeQueue(
+      {
+        list: byId('queueList'),
+        drawer: byId('queueDrawer'),
+        toggle: byId('queueToggle'),
+        chips: byId('moodChips'),
+        search: byId('queueSearch')
+      },
+      {
+        tracks: player.tracks,
+        tracksOfMood: function(mood) {
+          return player.scan.tracksOfMood(mood);
+        },
+        currentIndex: player.playback.current,
+        isUnplayable: player.playback.isUnplayable,
+        choose: actions.choose,
+        announce: function(text) {
+          if (player.announcer) player.announcer.tell(text);
+        },
+        on: player.on,
+        needRows: player.needLate
+      });
+  player.stopLinkButton = wireLinkButton(
+      byId('copyLinkBtn'), player.on,
+      function() {
+        return trackLinkAddress(
+            window.location.href, player.root.id, player.playback.current(),
+            player.media.position());
+      },
+      function(text) {
+        if (player.announcer) player.announcer.tell(text);
+      });
+  player.media = makeMedia(player);
+}
+
+// The media session, the keys and the compact dock's full view, from the
+// late part.
+function addSessionAndKeys(player, late, byId) {
+  var actions = player.actions;
+  player.session = late.makeMediaSession({
     root: player.root,
     audio: player.audio,
     currentTrack: function() {
@@ -112,47 +173,11 @@ function makeParts(player, byId) {
       player.dock.seekTo(seconds);
     }
   });
-  player.dock = makeDock(byId, player.audio, player.on, actions);
-  player.visualiser = makeVisualiser({
-    root: player.root,
-    audio: player.audio,
-    waveform: byId('waveform'),
-    disc: player.root.querySelector('.disc'),
-    on: player.on,
-    isSeeking: player.dock.isSeeking,
-    showPosition: player.dock.showPosition
-  });
-  player.queue = makeQueue(
-      {
-        list: byId('queueList'),
-        drawer: byId('queueDrawer'),
-        toggle: byId('queueToggle'),
-        chips: byId('moodChips'),
-        search: byId('queueSearch')
-      },
-      {
-        tracks: player.tracks,
-        tracksOfMood: player.scan.tracksOfMood,
-        currentIndex: player.playback.current,
-        isUnplayable: player.playback.isUnplayable,
-        choose: actions.choose,
-        announce: function(text) {
-          if (player.announcer) player.announcer.tell(text);
-        },
-        on: player.on
-      });
-  player.stopLinkButton = wireLinkButton(
-      byId('copyLinkBtn'), player.on,
-      function() {
-        return trackLinkAddress(
-            window.location.href, player.root.id, player.playback.current(),
-            player.media.position());
-      },
-      function(text) {
-        if (player.announcer) player.announcer.tell(text);
-      });
-  player.media = makeMedia(player);
-  wireKeys(player.root, player.on, {
+  if (player.tracks.length) {
+    player.session.claimIfUnowned();
+    player.session.updateMetadata();
+  }
+  late.wireKeys(player.root, player.on, {
     togglePlay: actions.togglePlay,
     toggleMute: player.dock.toggleMute,
     next: actions.next,
@@ -164,7 +189,23 @@ function makeParts(player, byId) {
   });
   // Its Esc is heard after the drawer's, which shuts the drawer first.
   player.full =
-      wireFullPlayer(player.root, byId('dockToggle'), player.on, player.queue.closeDrawer);
+      late.wireFullPlayer(player.root, byId('dockToggle'), player.on, player.queue.closeDrawer);
+}
+
+// The visualiser, from its part. Arriving while a track plays, it waits
+// for the next play to route the sound (routed now, outside a click, the
+// sound could fall silent); the stylesheet pulses the bars meanwhile.
+function addVisual(player, visual) {
+  player.visualiser = visual.makeVisualiser({
+    root: player.root,
+    audio: player.audio,
+    waveform: player.waveform,
+    disc: player.root.querySelector('.disc'),
+    on: player.on,
+    isSeeking: player.dock.isSeeking,
+    showPosition: player.dock.showPosition
+  });
+  player.visualiser.build();
 }
 
 // Puts back the choices kept from the last visit: volume and mute,
@@ -205,6 +246,16 @@ function keepChoices(player, remembered, byId) {
       });
 }
 
+// Whether choices were kept for this player: then the late part, which
+// restores them, is wanted at once.
+function hasKept(root) {
+  try {
+    return !!window.localStorage.getItem(storageKey(window.location.pathname, root.id));
+  } catch (err) {
+    return false;
+  }
+}
+
 function startPlayer(selector) {
   var root = findRoot(selector);
   if (!root) return;
@@ -217,18 +268,32 @@ function startPlayer(selector) {
 
   var listeners = makeListeners();
   var tracks = readTracks(root);
-  var scan = makePlaylistScan(tracks);
-  var remembered = makeRemembered(root, tracks.length, scan);
+  var stopped = false;
+  var lateAsked = false;
   var player = {
     root: root,
     audio: audio,
     tracks: tracks,
-    scan: scan,
+    waveform: byId('waveform'),
+    scan: null,
     playback: makePlayback(tracks.length),
-    on: listeners.on
+    on: listeners.on,
+    needLate: function() {
+      if (lateAsked) return;
+      lateAsked = true;
+      loadPart('late').then(
+          function(late) {
+            if (!stopped) addLate(late);
+          },
+          function() {
+            // No rows will come: the list is not left busy for good.
+            var list = byId('queueList');
+            if (list) list.removeAttribute('aria-busy');
+          });
+    }
   };
   makeParts(player, byId);
-  player.visualiser.build();
+  makeWaveform(player.waveform);
   var announcer = player.announcer = makeAnnouncer(root);
   var unname = nameRegion(root);
   var giveRoom = keepRoom(root);
@@ -248,8 +313,9 @@ function startPlayer(selector) {
     // Takes the player down: its listeners go and its media stops.
     destroy: function() {
       if (players.get(root) !== handle) return;
+      stopped = true;
       players.delete(root);
-      player.full.stop();
+      if (player.full) player.full.stop();
       listeners.removeAll();
       leavePage();
       giveRoom();
@@ -258,23 +324,41 @@ function startPlayer(selector) {
       player.media.stop();
       player.visualiser.stop();
       player.queue.stop();
-      player.stopLinkButton();
       player.session.release();
-      scan.stop();
+      player.stopLinkButton();
+      if (player.scan) player.scan.stop();
     }
   };
   players.set(root, handle);
 
+  // Choices put back late (they come with the late part, and a long
+  // playlist is hashed in later tasks) are no change of track to announce,
+  // and give way to whatever the visitor has begun to do with the player
+  // by then.
+  var used = false;
+  // A link to a track at a time ("#ID=N@T") opens there, paused; the
+  // choices kept from the last visit give way to it.
+  var link = readTrackLink(window.location.hash, root.id, tracks.length);
+  function addLate(late) {
+    var scan = player.scan = late.makePlaylistScan(tracks);
+    addSessionAndKeys(player, late, byId);
+    player.queue.attach(late);
+    if (!tracks.length) return;
+    var remembered = late.makeRemembered(root, tracks.length, scan);
+    remembered.restore(function(saved) {
+      if (used) return;
+      if (link) saved = Object.assign({}, saved, {track: link.index, position: link.seconds});
+      player.media.announceChanges(null);
+      restore(player, saved, byId('volume'));
+      player.media.announceChanges(announcer.say);
+    });
+    keepChoices(player, remembered, byId);
+    afterFirstPaint(scan.start);
+  }
+
   if (tracks.length) {
-    // A link to a track at a time ("#ID=N@T") opens there, paused; the
-    // choices kept from the last visit give way to it.
-    var link = readTrackLink(window.location.hash, root.id, tracks.length);
     player.media.apply(player.playback.start(link ? link.index : undefined));
     if (link && link.seconds > 0) player.media.resumeAt(link.seconds);
-    // Choices put back late (a long playlist is hashed in later tasks) are
-    // no change of track to announce, and give way to whatever the visitor
-    // has begun to do with the player by then.
-    var used = false;
     ['pointerdown', 'keydown'].forEach(function(type) {
       listeners.on(root, type, function() {
         used = true;
@@ -283,25 +367,27 @@ function startPlayer(selector) {
     listeners.on(audio, 'play', function() {
       used = true;
     });
-    remembered.restore(function(saved, late) {
-      if (late && used) return;
-      if (link) saved = Object.assign({}, saved, {track: link.index, position: link.seconds});
-      player.media.announceChanges(null);
-      restore(player, saved, byId('volume'));
-      player.media.announceChanges(announcer.say);
-    });
     player.media.announceChanges(announcer.say);
-    keepChoices(player, remembered, byId);
     player.queue.renderFirst();
+    if (hasKept(root)) player.needLate();
     afterFirstPaint(function() {
       player.media.release();
-      scan.start();
     });
   } else {
     var list = byId('queueList');
     player.dock.showEmpty(list ? list.getAttribute('data-empty') || '' : NO_TRACKS_TEXT);
     player.queue.render();
   }
+  // What the first frame does not need comes once the page has loaded.
+  afterLoad(afterFirstPaint, function() {
+    if (stopped) return;
+    player.needLate();
+    loadPart('visual').then(
+        function(visual) {
+          if (!stopped) addVisual(player, visual);
+        },
+        function() {});
+  });
   return handle;
 }
 

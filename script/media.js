@@ -190,15 +190,18 @@ function listen(m) {
   var player = m.player;
   var audio = player.audio;
   var on = player.on;
-  var session = player.session;
+  // The media session arrives with a later part: it is asked for anew.
+  function updatePosition() {
+    player.session.updatePosition();
+  }
   on(audio, 'play', function() {
     showPlaying(m, true);
-    session.claimIfOther();
-    session.updatePosition();
+    player.session.claimIfOther();
+    updatePosition();
   });
   on(audio, 'pause', function() {
     showPlaying(m, false);
-    session.updatePosition();
+    updatePosition();
   });
   // A seek to the end while paused (the seek bar's End key) ends the track
   // in Firefox and WebKit, which fire ended for it as the standard asks,
@@ -220,7 +223,7 @@ function listen(m) {
     resumeNow(m);
     player.dock.showLength(audio.duration);
     player.queue.updateDuration(player.playback.current(), audio.duration);
-    session.updatePosition();
+    updatePosition();
   });
   // While the visualiser runs, its frames show the position too, so that
   // the player is drawn once per frame of it rather than also in between.
@@ -228,8 +231,8 @@ function listen(m) {
     if (player.dock.isSeeking() || player.visualiser.running()) return;
     player.dock.showPosition(audio.currentTime || 0);
   });
-  on(audio, 'seeked', session.updatePosition);
-  on(audio, 'ratechange', session.updatePosition);
+  on(audio, 'seeked', updatePosition);
+  on(audio, 'ratechange', updatePosition);
   on(audio, 'ended', function() {
     if (!seekedWhilePaused) apply(m, player.playback.ended());
   });

@@ -97,7 +97,7 @@ describe('playlist scan', () => {
   const labelOf = (i) => labels[i % labels.length];
   const tracksOf = (srcs) => ({
     length: srcs.length,
-    at: (i) => ({src: srcs[i], moodLabel: labelOf(i)}),
+    field: (i, name) => ({src: srcs[i], moodLabel: labelOf(i)})[name],
   });
   const ofMood = (count, key) =>
       Array.from({length: count}, (_, i) => i).filter((i) => labelOf(i).toLowerCase() === key);

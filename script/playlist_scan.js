@@ -3,10 +3,8 @@
 // and each track's mood, which the chips filter by. Reading every track
 // took 100,000 tracks a tenth of a second and more, too long for one task
 // at start-up or on a change of filter. Whoever needs an answer before
-// the pass is done has the rest read at once. It reads through the tracks,
-// which keep what they read: each text the page hands the script is
-// tracked by the script engine until it is dropped, and the first full
-// collection after 200,000 dropped ones held the page for 30 ms.
+// the pass is done has the rest read at once. It keeps none of the texts
+// it reads: kept, they cost a long playlist more memory than all the rest.
 import {foldCase} from './case_fold.js';
 import {makePlaylistHash} from './saved_state.js';
 
@@ -34,9 +32,8 @@ export function makePlaylistScan(tracks) {
     timer = 0;
     var start = performance.now();
     while (next < tracks.length) {
-      var track = tracks.at(next);
-      hash.add(track.src);
-      moodIds[next] = moodId(track.moodLabel);
+      hash.add(tracks.field(next, 'src'));
+      moodIds[next] = moodId(tracks.field(next, 'moodLabel'));
       next++;
       if ((next & 255) === 0 && performance.now() - start > budget) break;
     }

@@ -4,10 +4,7 @@
 // changes; covers and lengths are fetched for the rows in view.
 import {foldCase} from './case_fold.js';
 import {afterFirstPaint} from './dom.js';
-import {wireListKeys} from './queue_keys.js';
-import {makeQueueRows} from './queue_rows.js';
 import {makeQueueSearch, matchCountText} from './queue_search.js';
-import {makeTimes, makeViewWatch} from './queue_view.js';
 import {PLACEHOLDER_COVER, showCover} from './tracks.js';
 
 function setDrawerHidden(drawer, hidden) {
@@ -105,9 +102,9 @@ function wireChips(chips, on, choose) {
   });
 }
 
-// The list's clicks and covers, with one listener for every row rather
-// than one per row.
-function wireList(list, on, rows, player, checkSoon) {
+// The list's clicks, covers and keys, with one listener for every row
+// rather than one per row; part is the late part that built the rows.
+function wireList(list, on, rows, player, checkSoon, part) {
   on(list, 'click', function(event) {
     var row = event.target.closest ? event.target.closest('.queue-row') : null;
     var index = row ? rows.trackOf(row) : undefined;
@@ -123,46 +120,57 @@ function wireList(list, on, rows, player, checkSoon) {
     showCover(image, {cover: ''}, '');
   }, true);
   on(list, 'scroll', checkSoon, {passive: true});
-  wireListKeys(list, on, rows, function(position) {
-    return player.tracks.at(rows.trackAt(position)).title;
-  }, function() {
-    return rows.positionOf(player.currentIndex());
-  });
+  part.wireListKeys(
+      list, on, rows,
+      function(position) {
+        return player.tracks.field(rows.trackAt(position), 'title');
+      },
+      function() {
+        return rows.positionOf(player.currentIndex());
+      });
 }
 
-// The queue of one player. elements holds its list, drawer, toggle and
-// chips and search field (any may be null); player holds tracks,
+// The queue of one player. elements holds its list, drawer, toggle, chips
+// and search field (any may be null); player holds tracks,
 // tracksOfMood(mood) (the indices of the tracks of a mood key),
 // currentIndex(), isUnplayable(index), choose(index), which plays the
 // track whose row was clicked, announce(text), which a screen reader
-// hears, and on, the player's listener registry.
+// hears, on, the player's listener registry, and needRows(), which asks
+// for the part of the player that builds the rows (handed over by
+// attach(part) when it arrives: until then the drawer and the chips work,
+// and what they asked for is shown on its arrival).
 export function makeQueue(elements, player) {
   var list = elements.list;
   var activeMood = 'all';
   var rows = null;
   var times = null;
   var watch = null;
+  var seen = false;     // the list has been in view
+  var wanted = false;   // rows were asked for before their part came
+  var waiting = false;  // the first rows wait for the first paint
+  var painted = false;
+  var focusWanted = false;
   if (list) {
     // The list box is named by the drawer's title.
     var title = elements.drawer && elements.drawer.querySelector('.queue-title');
     list.setAttribute('aria-label', (title && title.textContent.trim()) || 'Playlist');
-    rows = makeQueueRows(list, player, function() {
-      watch.checkSoon();
-    });
-    times = makeTimes(player.tracks, rows);
-    watch = makeViewWatch(list, player.tracks, rows, times.update);
-    wireList(list, player.on, rows, player, watch.checkSoon);
   }
-  var opened = watch ? watch.opened : function() {};
-  var waiting = false;  // the first rows wait for the first paint
+  function opened() {
+    seen = true;
+    if (watch) watch.opened();
+  }
+  function focusRow() {
+    var row = rows && rows.stopRow();
+    if (row) row.focus();
+  }
   var drawer = wireDrawer(elements.drawer, elements.toggle, player.on, function(byKeyboard) {
     if (waiting) render();
     opened();
     if (watch) watch.checkSoon();
-    if (byKeyboard && rows) {
-      var row = rows.stopRow();
-      if (row) row.focus();
-    }
+    // Opened by the keyboard before its rows could be built, the list
+    // takes the focus once they are.
+    focusWanted = byKeyboard && !rows;
+    if (byKeyboard) focusRow();
   });
   // No drawer, or one left open (by a player started before in the same
   // element): the list is in view.
@@ -183,10 +191,16 @@ export function makeQueue(elements, player) {
 
   function render() {
     waiting = false;
-    if (!rows) return;
-    if (!search.active()) return rows.render(activeMood);
-    rows.render(activeMood, search.narrow, search.emptyText);
-    if (player.announce) player.announce(matchCountText(rows.count()));
+    if (rows) {
+      if (!search.active()) return rows.render(activeMood);
+      rows.render(activeMood, search.narrow, search.emptyText);
+      if (player.announce) player.announce(matchCountText(rows.count()));
+      return;
+    }
+    if (list) {
+      wanted = true;
+      player.needRows();
+    }
   }
   wireChips(elements.chips, player.on, function(mood) {
     activeMood = mood;
@@ -195,15 +209,33 @@ export function makeQueue(elements, player) {
 
   return {
     render: render,
+    // The part that builds the rows has arrived.
+    attach: function(part) {
+      if (!list || rows) return;
+      rows = part.makeQueueRows(list, player, function() {
+        watch.checkSoon();
+      });
+      times = part.makeTimes(player.tracks, rows);
+      watch = part.makeViewWatch(list, player.tracks, rows, times.update);
+      wireList(list, player.on, rows, player, watch.checkSoon, part);
+      if (seen) watch.opened();
+      if (wanted || (waiting && painted)) {
+        wanted = false;
+        render();
+      }
+      if (focusWanted && drawer && drawer.isOpen()) focusRow();
+      focusWanted = false;
+    },
     // The first rows: at once where the list is in view; a shut drawer's
     // are built once the page has first painted (or the drawer opens),
     // since the first frame does not show them.
     renderFirst: function() {
-      if (!rows || !drawer || drawer.isOpen()) return render();
+      if (!list || !drawer || drawer.isOpen()) return render();
       waiting = true;
       list.setAttribute('aria-busy', 'true');
       afterFirstPaint(function() {
-        if (waiting) render();
+        painted = true;
+        if (waiting && rows) render();
       });
     },
     // The current track changed from previous to current.

@@ -1,8 +1,8 @@
 // The queue's rows: built in blocks and slices of time, changed in place
 // when a track or a length changes, and retired a slice at a time when the
 // filter changes.
-import {makeDiv, setIsolatedTexts} from './dom.js';
-import {NO_TRACKS_TEXT, SEPARATOR, showCover, UNKNOWN_LENGTH} from './tracks.js';
+import {makeDiv, mayReorder, withoutUnopenedIsolateEnds} from './dom.js';
+import {hasCover, NO_TRACKS_TEXT, PLACEHOLDER_COVER, SEPARATOR, UNKNOWN_LENGTH} from './tracks.js';
 
 // The queue is built in slices of about this many milliseconds, so that no
 // task holds the page for long; the first slice fills the drawer's view.
@@ -47,45 +47,60 @@ function rowLabel(position, track) {
   return parts.filter(Boolean).join(', ');
 }
 
-// The row of a visible track; its last child is the time cell. The list is
-// a list box of its rows, each told its place and the list's size, since
-// the rows that are not rendered cannot be counted.
-function buildRow(index, position, count, player, isStop) {
-  var track = player.tracks.at(index);
-  var row = document.createElement('button');
-  row.type = 'button';
-  row.tabIndex = isStop ? 0 : -1;  // the list is one stop in the tab order
+var ESCAPED = {'&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;'};
+
+function escapeHtml(text) {
+  return String(text).replace(/[&<>"]/g, function(c) {
+    return ESCAPED[c];
+  });
+}
+
+// The texts one after another with the separator between them, each in a
+// run of its own direction where one could reorder the others (as
+// setIsolatedTexts does in dom.js).
+function isolatedHtml(texts, separator) {
+  if (!texts.some(mayReorder)) return escapeHtml(texts.join(separator));
+  return texts
+      .map(function(text) {
+        return '<bdi>' + escapeHtml(withoutUnopenedIsolateEnds(text)) + '</bdi>';
+      })
+      .join(escapeHtml(separator));
+}
+
+// The row of a visible track, as markup: a block's rows are made from one
+// text, so that the script holds an object for no element of them but
+// those it asks for (a row built element by element cost a long playlist
+// ten such objects a row), and their texts are read from the playlist
+// only now. Its last child is the time cell. The list is a list box of its
+// rows, each told its place and the list's size, since the rows that are
+// not rendered cannot be counted. A cover loads once its row has come into
+// view (the row's image has no source until then: even the placeholder
+// costs every row a while); the row's label names the track, so the cover
+// says nothing. Spaces between the cells keep their words apart in the
+// text the row shows to tools that compare it with the label.
+function rowHtml(index, position, count, player, isStop) {
+  var tracks = player.tracks;
+  var seen = tracks.ifMade(index);
+  var track = {
+    title: tracks.field(index, 'title'),
+    artist: tracks.field(index, 'artist'),
+    moodLabel: tracks.field(index, 'moodLabel'),
+    duration: tracks.field(index, 'duration')
+  };
   var active = index === player.currentIndex();
-  row.className = active ? 'queue-row is-active' : 'queue-row';
-  row.setAttribute('role', 'option');
-  row.setAttribute('aria-selected', active ? 'true' : 'false');
-  row.setAttribute('aria-posinset', String(position + 1));
-  row.setAttribute('aria-setsize', String(count));
-  row.setAttribute('aria-label', rowLabel(position, track));
-  if (player.isUnplayable(index)) markUnplayable(row, true);
-
-  // A cover loads once its row has come into view (the row's image has
-  // no source until then: even the placeholder costs every row a while).
-  // The row's label names the track, so the cover says nothing.
-  var image = document.createElement('img');
-  image.alt = '';
-  if (track.coverSeen) showCover(image, track, '');
-  var text = makeDiv('');
-  text.appendChild(makeDiv('queue-song', track.title));
-  var artist = makeDiv('queue-artist');
-  setIsolatedTexts(artist, [track.artist, track.moodLabel], SEPARATOR);
-  text.appendChild(artist);
-
-  // Spaces between the cells keep their words apart in the text the row
-  // shows to tools that compare it with the label.
-  text.insertBefore(document.createTextNode(' '), text.lastChild);
-  row.appendChild(makeDiv('queue-num', numberText(position)));
-  row.appendChild(document.createTextNode(' '));
-  row.appendChild(image);
-  row.appendChild(text);
-  row.appendChild(document.createTextNode(' '));
-  row.appendChild(makeDiv('queue-time', track.duration));
-  return row;
+  var unplayable = player.isUnplayable(index);
+  var cover = '';
+  if (seen && seen.coverSeen)
+    cover = ' src="' + escapeHtml(hasCover(seen) ? seen.cover : PLACEHOLDER_COVER) + '"';
+  return '<button type="button" tabindex="' + (isStop ? 0 : -1) + '" class="queue-row' +
+      (active ? ' is-active' : '') + (unplayable ? ' is-unplayable' : '') +
+      '" role="option" aria-selected="' + active + '" aria-posinset="' + (position + 1) +
+      '" aria-setsize="' + count + '" aria-label="' + escapeHtml(rowLabel(position, track)) + '"' +
+      (unplayable ? ' title="' + UNPLAYABLE_TEXT + '"' : '') + '><div class="queue-num">' +
+      numberText(position) + '</div> <img alt=""' + cover + '><div><div class="queue-song">' +
+      escapeHtml(track.title) + '</div> <div class="queue-artist">' +
+      isolatedHtml([track.artist, track.moodLabel], SEPARATOR) +
+      '</div></div> <div class="queue-time">' + escapeHtml(track.duration) + '</div></button>';
 }
 
 // Rows go into blocks of QUEUE_BLOCK_ROWS, and blocks into groups of
@@ -164,14 +179,14 @@ function makeRetirer(list) {
 
 // The rows of one queue list. player holds tracks, tracksOfMood(mood),
 // currentIndex() and isUnplayable(index); firstSliceShown() runs once the
-// first rows stand. Rows are built in order in the background, and any
-// row the keys go to at once, with its block: the blocks before it then
-// stand empty (at their rows' height) until the build reaches them.
+// first rows stand. Rows are built a block at a time, in order in the
+// background, and any block the keys go to at once: the blocks before it
+// then stand empty (at their rows' height) until the build reaches them.
+// Nothing is kept per row but the page's own elements: a row is found in
+// its block when asked for.
 export function makeQueueRows(list, player, firstSliceShown) {
   var visible = [];
-  var rows = [];                // by visible position; none yet where not built
-  var rowOf = new Map();        // track index -> row
-  var indexOf = new WeakMap();  // row -> track index
+  var positions = null;  // track index -> its position + 1, or 0 where not shown
   var buildTimer = 0;
   var part = null;       // what the list shows of this filter
   var blocks = [];       // its blocks, in order
@@ -190,7 +205,6 @@ export function makeQueueRows(list, player, firstSliceShown) {
       list.textContent = '';  // whatever the markup held
     part = element;
     blocks = [];
-    rows = [];
     next = made = 0;
     list.insertBefore(part, list.firstChild);
   }
@@ -211,39 +225,52 @@ export function makeQueueRows(list, player, firstSliceShown) {
     return blocks[wanted];
   }
 
-  function addRow(position) {
-    var index = visible[position];
-    var row = rows[position] = buildRow(index, position, visible.length, player, position === stop);
-    indexOf.set(row, index);
-    rowOf.set(index, row);
-    blockOf(position).appendChild(row);
-    made++;
-  }
-
   // A block's rows are built all at once, so that a block the build has
   // not reached holds none or all of them, in order, and the build passes
   // over it.
-  function rowAt(position) {
-    if (position < 0 || position >= visible.length) return undefined;
-    if (!rows[position]) {
-      var first = position - position % QUEUE_BLOCK_ROWS;
-      var end = Math.min(visible.length, first + QUEUE_BLOCK_ROWS);
-      for (var p = first; p < end; p++)
-        if (!rows[p]) addRow(p);
-    }
-    return rows[position];
+  function buildBlock(position) {
+    var block = blockOf(position);
+    if (block.firstChild) return block;
+    var first = position - position % QUEUE_BLOCK_ROWS;
+    var end = Math.min(visible.length, first + QUEUE_BLOCK_ROWS);
+    var html = '';
+    for (var p = first; p < end; p++)
+      html += rowHtml(visible[p], p, visible.length, player, p === stop);
+    block.innerHTML = html;
+    made += end - first;
+    return block;
   }
 
-  // Appends the next rows, for at most a slice of time (or the first
+  // The row at a position where it stands, else undefined.
+  function builtRow(position) {
+    var block = blocks[Math.floor(position / QUEUE_BLOCK_ROWS)];
+    return block && block.firstChild ? block.children[position % QUEUE_BLOCK_ROWS] : undefined;
+  }
+
+  // The row at a position, built now where it was not.
+  function rowAt(position) {
+    if (position < 0 || position >= visible.length) return undefined;
+    return buildBlock(position).children[position % QUEUE_BLOCK_ROWS];
+  }
+
+  function positionOf(index) {
+    return positions && index >= 0 && index < positions.length ? positions[index] - 1 : -1;
+  }
+
+  function rowOf(index) {
+    var position = positionOf(index);
+    return position < 0 ? undefined : builtRow(position);
+  }
+
+  // Appends the next blocks, for at most a slice of time (or the first
   // screenful); the rest follow in later tasks. The list is busy meanwhile.
   function buildRows(firstSlice) {
     buildTimer = 0;
     var start = performance.now();
     while (next < visible.length) {
-      if (!rows[next]) addRow(next);
-      next++;
-      if (firstSlice ? next >= QUEUE_FIRST_ROWS :
-                       (next & 15) === 0 && performance.now() - start > QUEUE_SLICE_MS)
+      buildBlock(next);
+      next = Math.min(visible.length, next - next % QUEUE_BLOCK_ROWS + QUEUE_BLOCK_ROWS);
+      if (firstSlice ? next >= QUEUE_FIRST_ROWS : performance.now() - start > QUEUE_SLICE_MS)
         break;
     }
     if (next < visible.length) {
@@ -263,14 +290,15 @@ export function makeQueueRows(list, player, firstSliceShown) {
     render: function(mood, narrow, emptyText) {
       window.clearTimeout(buildTimer);
       lastGroup = null;
-      rowOf.clear();
       visible = filteredTracks(player, mood);
       if (narrow) visible = narrow(visible);
+      positions = new Int32Array(player.tracks.length);
+      for (var p = 0; p < visible.length; p++) positions[visible[p]] = p + 1;
       if (visible.length) {
         newPart(makeDiv('queue-part'));
         list.setAttribute('role', 'listbox');
         // The tab stop is the current track's row, where it is shown.
-        stop = Math.max(0, visible.indexOf(player.currentIndex()));
+        stop = Math.max(0, positionOf(player.currentIndex()));
         rowAt(stop);
         return buildRows(true);
       }
@@ -279,30 +307,26 @@ export function makeQueueRows(list, player, firstSliceShown) {
       list.removeAttribute('role');
       list.removeAttribute('aria-busy');
     },
-    rows: function() {
-      return rows;
-    },
     count: function() {
       return visible.length;
     },
-    // The row at a position, built now where it was not.
     rowAt: rowAt,
+    builtRow: builtRow,
     positionOfRow: positionOfRow,
     // The position of a track among those shown, or -1.
-    positionOf: function(index) {
-      return visible.indexOf(index);
-    },
+    positionOf: positionOf,
     // Makes the row at a position the list's one tab stop; returns it.
     setStop: function(position) {
       var row = rowAt(position);
       if (!row) return undefined;
-      if (rows[stop]) rows[stop].tabIndex = -1;
+      var previous = builtRow(stop);
+      if (previous) previous.tabIndex = -1;
       stop = position;
       row.tabIndex = 0;
       return row;
     },
     stopRow: function() {
-      return rows[stop];
+      return builtRow(stop);
     },
     // The blocks of the rows shown, in order.
     blocks: function() {
@@ -311,26 +335,25 @@ export function makeQueueRows(list, player, firstSliceShown) {
     trackAt: function(position) {
       return visible[position];
     },
-    rowOf: function(index) {
-      return rowOf.get(index);
-    },
+    rowOf: rowOf,
     // The track of a row of this list, or undefined.
     trackOf: function(row) {
-      return indexOf.get(row);
+      var position = row ? positionOfRow(row) : -1;
+      return position >= 0 && builtRow(position) === row ? visible[position] : undefined;
     },
     markUnplayable: function(index, on) {
-      var row = rowOf.get(index);
+      var row = rowOf(index);
       if (row) markUnplayable(row, on);
     },
     markActive: function(index, on) {
-      var row = rowOf.get(index);
+      var row = rowOf(index);
       if (!row) return;
       row.classList.toggle('is-active', on);
       row.setAttribute('aria-selected', on ? 'true' : 'false');
     },
     // The track's length text changed: its row's time cell and label.
     showLength: function(index) {
-      var row = rowOf.get(index);
+      var row = rowOf(index);
       if (!row) return;
       var track = player.tracks.at(index);
       row.lastChild.textContent = track.duration;

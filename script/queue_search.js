@@ -23,9 +23,9 @@ export function makeQueueSearch(field, tracks, on, handlers) {
   var index = null;
   var timer = 0;
 
+  // Read without making a track of each: the index keeps the texts itself.
   function texts(at) {
-    var track = tracks.at(at);
-    return [track.title, track.artist, track.moodLabel];
+    return [tracks.field(at, 'title'), tracks.field(at, 'artist'), tracks.field(at, 'moodLabel')];
   }
 
   // Builds the index a slice at a time, then shows the words last typed.

@@ -1,7 +1,7 @@
 // What the queue fetches for the rows in view: their covers and lengths,
 // and the lengths written into the rows in batches.
 import {formatTime} from './dom.js';
-import {makeLengthReader} from './lengths/pool.js';
+import {loadPart} from './parts.js';
 import {QUEUE_BLOCK_ROWS, QUEUE_GROUP_BLOCKS} from './queue_rows.js';
 import {showCover} from './tracks.js';
 
@@ -31,7 +31,8 @@ function firstEndingBelow(from, to, rectAt, top) {
 // their rows are looked at one by one (a block holds all its rows or
 // none, but the last one being built).
 function positionsInView(list, rows, blocks) {
-  if (!rows.length || !blocks.length) return [];
+  var count = rows.count();
+  if (!count || !blocks.length) return [];
   var box = list.getBoundingClientRect();
   var bottom = box.bottom + (box.height || list.clientHeight) * LENGTH_LOOKAHEAD_SCREENS;
   var groups = Math.ceil(blocks.length / QUEUE_GROUP_BLOCKS);
@@ -44,9 +45,10 @@ function positionsInView(list, rows, blocks) {
   }, box.top);
   var positions = [];
   for (var b = first; b < blocks.length && blocks[b].getBoundingClientRect().top < bottom; b++) {
-    for (var p = b * QUEUE_BLOCK_ROWS; p < Math.min(rows.length, (b + 1) * QUEUE_BLOCK_ROWS); p++) {
-      if (!rows[p]) break;  // a block the build has not reached
-      var rect = rows[p].getBoundingClientRect();
+    for (var p = b * QUEUE_BLOCK_ROWS; p < Math.min(count, (b + 1) * QUEUE_BLOCK_ROWS); p++) {
+      var row = rows.builtRow(p);
+      if (!row) break;  // a block the build has not reached
+      var rect = row.getBoundingClientRect();
       if (rect.bottom > box.top && rect.top < bottom) positions.push(p);
     }
   }
@@ -94,20 +96,31 @@ export function makeTimes(tracks, rows) {
 export function makeViewWatch(list, tracks, rows, onLength) {
   var opened = false;  // lengths are read only once the visitor has looked
   var lengthReader = null;
+  var readerAsked = false;
+  var wanted = [];
   var viewCheck = 0;
 
   function showRowsInView() {
     viewCheck = 0;
     if (!opened) return;
-    var indices = positionsInView(list, rows.rows(), rows.blocks()).map(rows.trackAt);
+    var indices = positionsInView(list, rows, rows.blocks()).map(rows.trackAt);
     indices.forEach(function(index) {
       var track = tracks.at(index);
       if (track.coverSeen) return;
       track.coverSeen = true;
       showCover(rows.rowOf(index).querySelector('img'), track, '');
     });
-    if (!lengthReader) lengthReader = makeLengthReader(tracks, onLength);
-    lengthReader.request(indices);
+    // The readers are a part of their own, fetched at the first need; the
+    // lengths the rows asked for meanwhile are asked for once it arrives.
+    wanted = indices;
+    if (lengthReader) return lengthReader.request(indices);
+    if (readerAsked) return;
+    readerAsked = true;
+    loadPart('lengths').then(function(part) {
+      if (!opened) return;
+      lengthReader = part.makeLengthReader(tracks, onLength);
+      lengthReader.request(wanted);
+    }, function() {});
   }
 
   function checkSoon() {

@@ -66,18 +66,33 @@ Object.keys(FIELDS).forEach(function(field) {
 });
 
 // The playlist's tracks, each made when first asked for (at(index)): even
-// a small object for each of 100,000 tracks held start-up for a while.
+// a small object for each of 100,000 tracks held start-up for a while, and
+// one for each, with the texts it keeps, cost a long playlist some 200
+// bytes of the script's memory a track. What passes over every track (the
+// scan, the rows' texts) reads its fields with field(index, name), which
+// keeps nothing of a track not made.
 function TrackList(rows) {
   this.rows = rows;
   this.length = rows.length;
-  this.made = new Array(rows.length);
+  this.made = new Map();
 }
 
 TrackList.prototype.at = function(index) {
-  var track = this.made[index];
+  var track = this.made.get(index);
   if (track === undefined && index >= 0 && index < this.length)
-    track = this.made[index] = new Track(this.rows, index);
+    this.made.set(index, track = new Track(this.rows, index));
   return track;
+};
+
+// The track at index if it has been made (it may hold what its row does
+// not: a length read, a cover that failed, a cover seen).
+TrackList.prototype.ifMade = function(index) {
+  return this.made.get(index);
+};
+
+TrackList.prototype.field = function(index, name) {
+  var track = this.made.get(index);
+  return track ? track[name] : FIELDS[name](this.rows[index]);
 };
 
 export function readTracks(root) {

@@ -1,10 +1,10 @@
 // The visualiser: the waveform's bars, which pulse by the stylesheet until
 // the player's sound drives them through an analyser, and the disc, which
 // the stylesheet turns until then.
+import {BAR_COUNT} from './waveform/bars.js';
 import {makeWaveformCanvas, REST_LEVEL} from './waveform/canvas.js';
 import {makeDiscCanvas} from './waveform/disc.js';
 
-var BAR_COUNT = 64;
 var FFT_SIZE = 128;     // 64 frequency bins, one per bar
 var EQ_FRAME_MS = 100;  // time between two frames of the visualiser
 // The position moves the seek bar, which lays the player out: its frames
@@ -15,20 +15,6 @@ var DISC_TURN_MS = 14000;  // one turn of the disc, as the stylesheet's spin
 // An element routed into Web Audio stays routed for the page's life, so a
 // player started again on the same element takes the chain already there.
 var chains = new WeakMap();  // audio element -> {context, analyser}
-
-function makeWaveform(waveform) {
-  if (!waveform) return;
-  waveform.textContent = '';
-  for (var i = 0; i < BAR_COUNT; i++) {
-    var height = 18 + Math.round(Math.abs(Math.sin(0.55 * i)) * 66 + Math.random() * 16);
-    var bar = document.createElement('span');
-    bar.className = 'bar';
-    bar.style.setProperty('--height', height + '%');
-    bar.style.setProperty('--delay', (i % 12) * 0.045 + 's');
-    bar.style.height = Math.max(12, height * 0.45) + '%';
-    waveform.appendChild(bar);
-  }
-}
 
 // Routes audio through an analyser; whatever was made before a failure
 // stays, and a chain without a context is tried again later.
@@ -184,6 +170,43 @@ function makeDiscTurn(disc, on) {
   };
 }
 
+// Whether any of elements can be seen: the page shown and one of them in
+// the window (an element not laid out is in none). changed(seen) is told
+// when that turns; on is the player's listener registry.
+function makeSeenWatch(elements, on, changed) {
+  var shown = elements.filter(Boolean);
+  var inView = new Set(shown);  // taken as seen until the browser says
+  var observer = null;
+  function now() {
+    return document.visibilityState !== 'hidden' && inView.size > 0;
+  }
+  on(document, 'visibilitychange', function() {
+    changed(now());
+  });
+  if (window.IntersectionObserver && shown.length) {
+    observer = new IntersectionObserver(function(entries) {
+      var before = now();
+      entries.forEach(function(entry) {
+        if (entry.isIntersecting) {
+          inView.add(entry.target);
+        } else {
+          inView.delete(entry.target);
+        }
+      });
+      if (now() !== before) changed(now());
+    });
+    shown.forEach(function(element) {
+      observer.observe(element);
+    });
+  }
+  return {
+    now: now,
+    stop: function() {
+      if (observer) observer.disconnect();
+    }
+  };
+}
+
 // The visualiser of one player. player names what it draws from and for:
 // root, audio, waveform (the bars' element, or null), disc (or null), on
 // (the player's listener registry), isSeeking() and showPosition(seconds),
@@ -201,6 +224,9 @@ export function makeVisualiser(player) {
   var view = null;                         // what shows the levels: a canvas, or the bars
   var disc = makeDiscTurn(player.disc, player.on);
   var positionShownAt = -Infinity;
+  var seen = makeSeenWatch([player.waveform, player.disc], player.on, function(nowSeen) {
+    if (nowSeen && !audio.paused) start();
+  });
   var reducedMotion =
       window.matchMedia ? window.matchMedia('(prefers-reduced-motion: reduce)') : {matches: false};
 
@@ -252,7 +278,9 @@ export function makeVisualiser(player) {
   // play and a change of that wish wake it.
   function drawFrame(now) {
     animationId = 0;
-    if (!analyser || reducedMotion.matches || stopped) return stopInterval();
+    // Unseen (a hidden page, bars and disc out of view), nothing is drawn:
+    // the media's reports of time then move the position.
+    if (!analyser || reducedMotion.matches || stopped || !seen.now()) return stopInterval();
     if (!view && eqBars.length) {
       view = makeWaveformCanvas(player.root, player.waveform, eqBars) || barsView(eqBars);
     }
@@ -289,7 +317,8 @@ export function makeVisualiser(player) {
   }
 
   return {
-    // Builds the bars and follows the visitor's wish for reduced motion.
+    // Takes the bars (waveform/bars.js builds them) and follows the
+    // visitor's wish for reduced motion.
     build: function() {
       if (reducedMotion.addEventListener) {
         player.on(reducedMotion, 'change', function() {
@@ -300,7 +329,6 @@ export function makeVisualiser(player) {
           }
         });
       }
-      makeWaveform(player.waveform);
       eqBars = Array.prototype.slice.call(player.root.querySelectorAll('.bar'));
     },
     connect: connect,
@@ -314,6 +342,7 @@ export function makeVisualiser(player) {
     // to the stylesheet.
     stop: function() {
       stopped = true;
+      seen.stop();
       release();
     }
   };

@@ -186,7 +186,7 @@ std::string PageText(const Publication& p, const ComposedPage& composed,
         MissingHeadTags(tags, p.pageTemplate.headKeys, p.pageTemplate.lineEnd));
   }
   return BuildIndexHtml(p.project.page.title.ToUtf8(), p.project.page.description.ToUtf8(),
-                        kStylesheetName, composed.players, MissingHeadTags(tags, {}, "\n"));
+                        composed.players, MissingHeadTags(tags, {}, "\n"));
 }
 
 // The plan, and the folders it needs. The plan only looks at the sources;

@@ -89,7 +89,11 @@ void WriteScript(const Plugin& plugin, CStringArray& rules, const PublishPlan& p
   object->SetPublishFolders(rules);
   object->SetRootFolder(folder);
   object->CopyFiles(folder, u"");
-  const fs::path written = scratch.path() / plan.script.lexically_relative(plan.outFolder);
-  std::error_code ec;
-  if (fs::is_regular_file(written, ec)) std::rename(written.c_str(), plan.script.c_str());
+  std::vector<fs::path> files{plan.script};
+  files.insert(files.end(), plan.scriptParts.begin(), plan.scriptParts.end());
+  for (const fs::path& file : files) {
+    const fs::path written = scratch.path() / file.lexically_relative(plan.outFolder);
+    std::error_code ec;
+    if (fs::is_regular_file(written, ec)) std::rename(written.c_str(), file.c_str());
+  }
 }

@@ -66,6 +66,9 @@ int PrintDryRun(const PublishPlan& plan, const MediaOutcome& media, size_t playe
     std::printf("would write     %s\n", shown(plan.stylesheet.string()).c_str());
   }
   std::printf("would write     %s\n", shown(plan.script.string()).c_str());
+  for (const fs::path& part : plan.scriptParts) {
+    std::printf("would write     %s\n", shown(part.string()).c_str());
+  }
   PrintSiteExtrasDryRun(plan);
   size_t copy = 0, unchanged = 0, missing = 0;
   for (const PlannedFile& file : plan.files) {

@@ -33,6 +33,9 @@ if [ "$mode" = css ]; then
   java -jar "$vnu" --errors-only --filterpattern '.*Unrecognized at-rule .@property.*' \
     --css "$out/style.css"
 else
-  java -jar "$vnu" --errors-only "$out/index.html"
+  # The page carries the players' rules in a style element, checked by the
+  # same grammar.
+  java -jar "$vnu" --errors-only --filterpattern '.*Unrecognized at-rule .@property.*' \
+    "$out/index.html"
 fi
 echo "page check ($mode): no errors"

@@ -32,6 +32,9 @@ expected='.lumora.manifest
 audio/lossy/Tone One.mp3
 images/Cover.SVG
 index.html
+js/lumora-late.min.js
+js/lumora-lengths.min.js
+js/lumora-visual.min.js
 js/lumora.min.js
 playlist.m3u8
 style.css'

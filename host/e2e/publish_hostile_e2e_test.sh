@@ -37,7 +37,7 @@ rules)
   for folder in 'Audio\Lossy' 'my music/a&b' 'scripts/' ''; do
     run 0 publish p.lmp "ok" --rule "js=$folder" --quiet
   done
-  grep -qF '<script type="text/javascript" src="my music/a&amp;b/lumora.min.js"></script>' \
+  grep -qF '<script type="text/javascript" defer src="my music/a&amp;b/lumora.min.js"></script>' \
     <("$lumora" publish p.lmp ok2 --rule 'js=my music/a&b' >/dev/null && cat ok2/index.html) ||
     fail "the head script's address is not escaped"
 
@@ -240,10 +240,13 @@ disk)
   craft p.lmp tracks 'big.mp3|Big|||'
   "$lumora" new small.lmp >/dev/null
   "$lumora" track small.lmp remove --all >/dev/null
-  # The player script (written first) fits on a disk that then has a page
-  # left, which the page cannot fit into, whatever size the script has.
+  # The player script and its parts (written first) fit on a disk that then
+  # has a page left, which the page cannot fit into, whatever size they have.
   "$lumora" publish small.lmp measured --quiet || fail "cannot publish small.lmp"
-  script_pages=$((($(stat -c %s measured/js/lumora.min.js) + 4095) / 4096))
+  script_pages=0
+  for script in measured/js/*.js; do
+    script_pages=$((script_pages + ($(stat -c %s "$script") + 4095) / 4096))
+  done
   # Each row: the project, the bytes already taken on a disk of 128 KB
   # (script: all but the script's pages and one more), and how the line
   # that names the full disk starts.

@@ -79,10 +79,6 @@ std::string HeadScripts(const std::vector<PublishedPlayer>& players, const std::
   return html;
 }
 
-std::string StylesheetLink(const std::string& href, const std::string& eol) {
-  return "<link rel=\"stylesheet\" href=\"" + EscapeHtml(href) + "\">" + eol;
-}
-
 // The players' rules in a style element of the page. The rules carry the
 // user's own texts (a font's name, say): a "</" among them would end the
 // element early, where "<\/" means the same to CSS and nothing to HTML.
@@ -123,7 +119,6 @@ std::string BuildStylesheet(const std::vector<PublishedPlayer>& players) {
 }
 
 std::string BuildIndexHtml(const std::string& title, const std::string& description,
-                           const std::string& stylesheetHref,
                            const std::vector<PublishedPlayer>& players,
                            const std::string& headTags) {
   // Without a description the page says nothing of its own beyond its
@@ -144,7 +139,7 @@ std::string BuildIndexHtml(const std::string& title, const std::string& descript
       // No icon file: without this line every visit logs a failed request.
       "<link rel=\"icon\" href=\"data:,\">\n"
       "<style>\n" +
-      std::string(kPageCss) + "</style>\n" + StylesheetLink(stylesheetHref, "\n") +
+      std::string(kPageCss) + "</style>\n" + StyleElement(BuildStylesheet(players), "\n") +
       HeadScripts(players, "\n");
   html +=
       "</head>\n"

@@ -27,12 +27,13 @@ std::string BuildStylesheet(const std::vector<PublishedPlayer>& players);
 
 // A complete HTML5 document: doctype, UTF-8, viewport, title, the
 // description (when not empty) as its meta description, the page's own few
-// rules in a style element, the stylesheet link, every player's head scripts
+// rules in a style element, the players' rules in another (as
+// BuildStylesheet gives them: the page's first frame waits for no
+// stylesheet of theirs), every player's head scripts
 // (a script file loaded once), a short body of the page's own (the title as
 // its heading, the description under it), then each player's markup.
 // headTags (lines of the sharing cards, say) follow the description.
 std::string BuildIndexHtml(const std::string& title, const std::string& description,
-                           const std::string& stylesheetHref,
                            const std::vector<PublishedPlayer>& players,
                            const std::string& headTags = "");
 

@@ -170,6 +170,9 @@ bool PlanHostFiles(const PublishPlanInput& input, PublishPlan& plan, std::string
     error = "the player script would be written outside " + plan.outFolder.string();
     return false;
   }
+  for (const char* part : kScriptPartNames) {
+    plan.scriptParts.push_back(plan.script.parent_path() / part);
+  }
   if (!scriptFolder.empty()) plan.outFolders.push_back(scriptFolder);
   return true;
 }
@@ -309,11 +312,12 @@ void PlaceNames(const PublishPlan& plan, std::vector<Candidate>& candidates) {
   };
   // The set holds views of the candidates' destinations, which stay where
   // they are: the candidates are all made.
-  const std::string hostFiles[] = {plan.page.string(), plan.stylesheet.string(),
-                                   plan.script.string(), plan.playlist.string(),
-                                   (plan.outFolder / kFeedFileName).string()};
-  std::unordered_set<std::string_view> taken(std::begin(hostFiles), std::end(hostFiles));
-  taken.reserve(candidates.size() + std::size(hostFiles));
+  std::vector<std::string> hostFiles{plan.page.string(), plan.stylesheet.string(),
+                                     plan.script.string(), plan.playlist.string(),
+                                     (plan.outFolder / kFeedFileName).string()};
+  for (const fs::path& part : plan.scriptParts) hostFiles.push_back(part.string());
+  std::unordered_set<std::string_view> taken(hostFiles.begin(), hostFiles.end());
+  taken.reserve(candidates.size() + hostFiles.size());
   for (Candidate& c : candidates) {
     if (!IsFileName(c.name)) continue;
     c.destination = destinationOf(c, c.name);

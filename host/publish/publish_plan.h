@@ -76,9 +76,10 @@ struct PublishPlan {
   std::filesystem::path page;        // outFolder/index.html
   std::filesystem::path stylesheet;  // outFolder/style.css; empty when it is left as it is
   std::filesystem::path script;      // outFolder/<js folder>/lumora.min.js
-  std::filesystem::path playlist;    // outFolder/playlist.m3u8; empty when it is left as it is
-  std::filesystem::path feed;        // outFolder/feed.xml, with a site address; else empty
-  std::vector<PlannedFile> files;    // distinct sources, in order of first use
+  std::vector<std::filesystem::path> scriptParts;  // beside it: what it loads later
+  std::filesystem::path playlist;  // outFolder/playlist.m3u8; empty when it is left as it is
+  std::filesystem::path feed;      // outFolder/feed.xml, with a site address; else empty
+  std::vector<PlannedFile> files;  // distinct sources, in order of first use
   std::vector<PlannedReference> references;
   // Every folder a file goes into, relative to its base, in creation order.
   std::vector<std::filesystem::path> outFolders;
@@ -88,6 +89,10 @@ struct PublishPlan {
 constexpr const char* kPageName = "index.html";
 constexpr const char* kStylesheetName = "style.css";
 constexpr const char* kScriptName = "lumora.min.js";
+// The parts the player script loads later from its own folder, which the
+// plug-in writes with it.
+constexpr const char* kScriptPartNames[] = {"lumora-late.min.js", "lumora-lengths.min.js",
+                                            "lumora-visual.min.js"};
 constexpr const char* kPlaylistName = "playlist.m3u8";
 constexpr const char* kFeedFileName = "feed.xml";
 

@@ -291,6 +291,11 @@ std::vector<std::string> FilesNotArrived(const PublishPlan& plan, const CopyOutc
   if (lstat(plan.script.c_str(), &script) != 0 || !S_ISREG(script.st_mode)) {
     lines.push_back("the player script did not arrive at " + plan.script.string());
   }
+  for (const fs::path& part : plan.scriptParts) {
+    if (lstat(part.c_str(), &script) != 0 || !S_ISREG(script.st_mode)) {
+      lines.push_back("a part of the player script did not arrive at " + part.string());
+    }
+  }
   return lines;
 }
 

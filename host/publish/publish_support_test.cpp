@@ -75,7 +75,7 @@ TEST(PageWriter, WholePageAroundOnePlayer) {
       "go('#p2');</script>\r\n";
   second.html = "<div id=\"p2\"></div>\r\n";
   const std::string html =
-      BuildIndexHtml("Songs & <more>", "Tunes \"for\" <you>", "style.css", {player, second});
+      BuildIndexHtml("Songs & <more>", "Tunes \"for\" <you>", {player, second});
   EXPECT_EQ(html,
             "<!DOCTYPE html>\n"
             "<html lang=\"en\">\n"
@@ -93,7 +93,24 @@ TEST(PageWriter, WholePageAroundOnePlayer) {
             ".page h1 { font-size: 2rem; margin: 0 0 .75rem; }\n"
             ".page p { color: #a8adc3; margin: 0 0 1rem; }\n"
             "</style>\n"
-            "<link rel=\"stylesheet\" href=\"style.css\">\n"
+            "<style>\n"
+            "#p1 {\n"
+            "  --a: 1;\n"
+            "}\n"
+            "@media (max-width: 480px) {\n"
+            "#p1\n"
+            "{\n"
+            "}\n"
+            "}\n"
+            "#p1 {\n"
+            "  --a: 1;\n"
+            "}\n"
+            "@media (max-width: 480px) {\n"
+            "#p1\n"
+            "{\n"
+            "}\n"
+            "}\n"
+            "</style>\n"
             "<script type=\"text/javascript\" src=\"js/lumora.min.js\"></script>\n"
             "<script>go('#p1');</script>\n"
             "<script>go('#p2');</script>\n"
@@ -112,7 +129,7 @@ TEST(PageWriter, WholePageAroundOnePlayer) {
             "</html>\n");
   // Without a description the page has its title alone: no meta
   // description, no paragraph of anyone's instructions.
-  const std::string plain = BuildIndexHtml("Songs", "", "style.css", {player});
+  const std::string plain = BuildIndexHtml("Songs", "", {player});
   EXPECT_EQ(plain.find("description"), std::string::npos);
   EXPECT_NE(plain.find("<h1>Songs</h1>\n</main>\n"), std::string::npos);
   // The default page's own rules stay in it: a template page that shares

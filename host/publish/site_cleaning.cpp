@@ -12,6 +12,7 @@ namespace fs = std::filesystem;
 
 std::vector<std::string> FilesInOutFolder(const PublishPlan& plan) {
   std::vector<fs::path> paths{plan.page, plan.stylesheet, plan.script, plan.playlist, plan.feed};
+  paths.insert(paths.end(), plan.scriptParts.begin(), plan.scriptParts.end());
   for (const PlannedFile& file : plan.files) {
     if (!file.destination.empty()) paths.emplace_back(file.destination);
   }

@@ -7,20 +7,24 @@
 // queue is first opened (and what they were), the page's DOM nodes, the
 // longest main-thread task at start-up (less the browser's parse of the
 // markup in it, given apart) and on a filter change, and the main thread's
-// work per second while a track plays, and the queue's search beside a
-// floor page that filters its list (search_keys.mjs). The pages are loaded
-// in turn.
+// work per second while a track plays, with its workers' and without, the
+// gzipped bytes of script and style (inline ones too) taken before the
+// page's load event, and the queue's search beside a floor page that
+// filters its list (search_keys.mjs); the heap above the floor's is given
+// beside. The pages are loaded in turn, so their ratios come from one
+// interleaved run.
 // Under 1,000 tracks the floor's page with an empty stylesheet and script
 // in its head is loaded too, for its first frame: the least those fetches
 // add, which then outweighs the playlist, so that the first frame is
 // bounded only from 1,000 tracks.
 // Run by ./run bench, or alone:
-// node script/bench/scale.mjs [N...] (up to the player's 100,000 tracks).
+// node script/bench/scale.mjs [N...] (up to the player's 100,000 tracks;
+// every target: 10 100 1000 5000 20000 100000).
 import {execFileSync} from 'node:child_process';
 import {copyFileSync, mkdirSync, readFileSync, writeFileSync} from 'node:fs';
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
-import {deflateSync} from 'node:zlib';
+import {deflateSync, gzipSync} from 'node:zlib';
 
 import {launchBrowser, startServer, tempDir} from '../test/harness.mjs';
 import {publishImported, publishPage} from '../test/site.mjs';
@@ -132,7 +136,7 @@ function importSite(dir, sourceDir, tracks) {
   publishImported(dir, music);
 }
 
-function buildSite(count) {
+export function buildSite(count) {
   const sourceDir = tempDir(`scale-tones-${count}`);
   const dir = tempDir(`scale-${count}`);
   const long = tone(path.join(sourceDir, 'long.wav'), 60);
@@ -276,6 +280,24 @@ function describeRequests(requests) {
   return [...kinds].map(([kind, n]) => (n === 1 ? kind : `${kind} ${n}`)).join(', ');
 }
 
+// The gzipped bytes of script and style the page took before its load
+// event, its inline elements counted: the files it asked for by then are
+// read from the site's folder dir.
+async function bytesBeforeLoad(page, dir) {
+  const {files, inline} = await page.evaluate(() => {
+    const load = performance.getEntriesByType('navigation')[0].loadEventStart;
+    return {
+      files: performance.getEntriesByType('resource')
+                 .filter((r) => r.startTime <= load && /\.(js|css)(\?|$)/.test(r.name))
+                 .map((r) => decodeURIComponent(new URL(r.name).pathname)),
+      inline: [...document.querySelectorAll('script:not([src]), style')].map((e) => e.textContent),
+    };
+  });
+  const gzipped = (bytes) => gzipSync(bytes, {level: 9}).length;
+  return files.reduce((sum, f) => sum + gzipped(readFileSync(path.join(dir, f))), 0) +
+      inline.reduce((sum, text) => sum + gzipped(text), 0);
+}
+
 function countNodes(page) {
   return page.evaluate(() => {
     const walker = document.createTreeWalker(document, NodeFilter.SHOW_ALL);
@@ -283,6 +305,17 @@ function countNodes(page) {
     while (walker.nextNode()) n++;
     return n;
   });
+}
+
+// The script heap in use once a full collection has run: what the page
+// keeps, not what it has yet to drop.
+async function heapAfterCollection(page) {
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('HeapProfiler.enable');
+  await cdp.send('HeapProfiler.collectGarbage');
+  const {usedSize} = await cdp.send('Runtime.getHeapUsage');
+  await cdp.detach();
+  return usedSize;
 }
 
 const longest = (tasks) => tasks.reduce((m, t) => Math.max(m, t.duration), 0);
@@ -310,7 +343,7 @@ async function waitForQuiet(page, isPlayer) {
 
 // One load of a page; every figure of one row of the table, or only its
 // first frame.
-async function measureLoad(browser, url, isPlayer, firstFrameOnly = false, count = 0) {
+async function measureLoad(browser, url, isPlayer, dir, firstFrameOnly = false, count = 0) {
   const context = await browser.newContext({viewport: kViewport});
   const page = await context.newPage();
   await page.addInitScript(
@@ -332,12 +365,15 @@ async function measureLoad(browser, url, isPlayer, firstFrameOnly = false, count
     await context.close();
     return result;
   }
+  await page.waitForLoadState('load');
+  result.loadBytes = await bytesBeforeLoad(page, dir);
   result.startupTask = longestBesidesParse(startup);
   result.parseTask = longestParse(startup);
   const fetched = requests();
   result.bytes = fetched.reduce((s, r) => s + r.bytes, 0);
   result.fetched = describeRequests(fetched);
   result.nodes = await countNodes(page);
+  result.heap = await heapAfterCollection(page);
 
   // Playing the first (long) track, the drawer shut.
   const play = isPlayer ? page.locator(`#${kPlayerId} #playBtn`) : page.locator('#list li').first();
@@ -348,6 +384,8 @@ async function measureLoad(browser, url, isPlayer, firstFrameOnly = false, count
   const playing =
       await traceTasks(browser, page, () => page.waitForTimeout(kPlayingSeconds * 1000));
   result.playingPerSecond = playing.reduce((s, t) => s + t.duration, 0) / kPlayingSeconds;
+  result.workerPerSecond = playing.workerTime / kPlayingSeconds;
+  result.playingAllPerSecond = result.playingPerSecond + result.workerPerSecond;
 
   // Clicks on other tracks in the list.
   if (isPlayer) {
@@ -415,7 +453,7 @@ const kSearchFrameUpTo = 20000;
 // The player's page and the floor's, loaded in turn, so that what else the
 // machine is doing weighs on both alike; each first has a load of its own
 // that is not counted.
-async function measurePages(browser, server, count, repetitions) {
+async function measurePages(browser, server, dir, count, repetitions) {
   const pages = [
     {url: server.url, isPlayer: true, runs: []},
     {url: `${server.url}floor.html`, isPlayer: false, runs: []},
@@ -423,8 +461,9 @@ async function measurePages(browser, server, count, repetitions) {
   if (count < kFrameBoundFrom)
     pages.push({url: `${server.url}floor-head.html`, isPlayer: false, frameOnly: true, runs: []});
   pages.push({url: `${server.url}floor-search.html`, searchOnly: true, runs: []});
-  const load = (p) => p.searchOnly ? measureFloorSearch(browser, p.url, count) :
-                                     measureLoad(browser, p.url, p.isPlayer, p.frameOnly, count);
+  const load = (p) => p.searchOnly ?
+      measureFloorSearch(browser, p.url, count) :
+      measureLoad(browser, p.url, p.isPlayer, dir, p.frameOnly, count);
   for (const p of pages) await load(p);  // warm-up
   for (let i = 0; i < repetitions; i++) {
     for (const p of pages) p.runs.push(await load(p));
@@ -437,7 +476,8 @@ function report(rows, repetitions) {
   const ms = (v) => (v === undefined ? '-' : `${v.toFixed(0)} ms`);
   const mb = (v) => `${(v / 1e6).toFixed(2)} MB`;
   const ratio = (a, b) => `x${(a / b).toFixed(2)}`;
-  const widths = [6, 10, 12, 12, 14, 14, 11, 10, 13, 13, 13, 14];
+  const kb = (v) => (v === undefined ? '-' : `${(v / 1000).toFixed(1)} KB`);
+  const widths = [6, 10, 12, 12, 14, 14, 11, 10, 10, 13, 13, 13, 14, 14, 12];
   const line = (cells) =>
       console.log(`  ${cells.map((c, i) => String(c).padStart(widths[i])).join(' ')}`);
   console.log(
@@ -453,33 +493,38 @@ function report(rows, repetitions) {
   }
   line([
     'tracks', 'page', 'frame start', 'frame end', 'click→playing', 'bytes (start)', 'DOM nodes',
-    'start-up task', 'page parse', 'filter task', 'playing (/s)'
+    'heap', 'start-up task', 'page parse', 'filter task', 'playing (/s)', '+workers (/s)',
+    'before load'
   ]);
   const verdicts = [];
   for (const {count, player, floor, head, floorSearch} of rows) {
     line([
       count, 'player', ms(player.frameStart), ms(player.firstRender), ms(player.switching),
-      mb(player.bytes), player.nodes, ms(player.startupTask), ms(player.parseTask),
-      ms(player.filterTask), ms(player.playingPerSecond)
+      mb(player.bytes), player.nodes, mb(player.heap), ms(player.startupTask), ms(player.parseTask),
+      ms(player.filterTask), ms(player.playingPerSecond), ms(player.playingAllPerSecond),
+      kb(player.loadBytes)
     ]);
     line([
       count, 'floor', ms(floor.frameStart), ms(floor.firstRender), ms(floor.switching),
-      mb(floor.bytes), floor.nodes, ms(floor.startupTask), ms(floor.parseTask), '-',
-      ms(floor.playingPerSecond)
+      mb(floor.bytes), floor.nodes, mb(floor.heap), ms(floor.startupTask), ms(floor.parseTask), '-',
+      ms(floor.playingPerSecond), ms(floor.playingAllPerSecond), kb(floor.loadBytes)
     ]);
     line([
       count, 'ratio', ratio(player.frameStart, floor.frameStart),
       ratio(player.firstRender, floor.firstRender), ratio(player.switching, floor.switching),
-      ratio(player.bytes, floor.bytes), ratio(player.nodes, floor.nodes), '', '', '',
-      ratio(player.playingPerSecond, floor.playingPerSecond)
+      ratio(player.bytes, floor.bytes), ratio(player.nodes, floor.nodes),
+      ratio(player.heap, floor.heap), '', '', '',
+      ratio(player.playingPerSecond, floor.playingPerSecond),
+      ratio(player.playingAllPerSecond, floor.playingAllPerSecond)
     ]);
     if (head) {
       line([
-        count, 'floor+head', ms(head.frameStart), ms(head.firstRender), '', '', '', '', '', '', ''
+        count, 'floor+head', ms(head.frameStart), ms(head.firstRender), '', '', '', '', '', '', '',
+        '', ''
       ]);
       line([
         count, 'ratio', ratio(head.frameStart, floor.frameStart),
-        ratio(head.firstRender, floor.firstRender), '', '', '', '', '', '', ''
+        ratio(head.firstRender, floor.firstRender), '', '', '', '', '', '', '', '', ''
       ]);
     }
     console.log(`         fetched before the queue opened: player ${player.fetched}; floor ${
@@ -499,6 +544,20 @@ function report(rows, repetitions) {
       check('search frame within 150 ms', player.searchWorstKey <= 150);
     check('no search task over 50 ms', player.searchTask <= 50);
     check('playing <= 1.5 x floor', player.playingPerSecond <= 1.5 * floor.playingPerSecond);
+    check('script and style before load <= 16,000 bytes', player.loadBytes <= 16000);
+    if (count < kFrameBoundFrom)
+      check('first frame <= 1.2 x floor', player.firstRender <= 1.2 * floor.firstRender);
+    const heapAbove = player.heap - floor.heap;
+    console.log(`         heap above the floor: ${mb(heapAbove)}`);
+    if (count <= 20000)
+      check('heap <= floor + 2 MB', heapAbove <= 2e6);
+    else if (count <= 100000)
+      check('heap <= floor + 8 MB', heapAbove <= 8e6);
+    if (count <= 5000) {
+      check(
+          'main thread and workers while playing <= 1.3 x floor',
+          player.playingAllPerSecond <= 1.3 * floor.playingAllPerSecond);
+    }
   }
   console.log(`  targets: ${verdicts.join('; ')}`);
 }
@@ -509,9 +568,10 @@ export async function runScaleBench(sizes = [1000, 5000]) {
   const rows = [];
   try {
     for (const count of sizes) {
-      const server = await startServer(buildSite(count));
+      const dir = buildSite(count);
+      const server = await startServer(dir);
       try {
-        rows.push({count, ...(await measurePages(browser, server, count, repetitions))});
+        rows.push({count, ...(await measurePages(browser, server, dir, count, repetitions))});
       } finally {
         await server.close();
       }

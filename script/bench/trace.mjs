@@ -39,16 +39,33 @@ export function mainThreadTasks(traceEvents) {
   return tasks;
 }
 
+// The time the page's workers worked, in ms: the top-level tasks of every
+// dedicated worker's thread.
+export function workerTime(traceEvents) {
+  const workers = traceEvents.filter(
+      (e) =>
+          e.ph === 'M' && e.name === 'thread_name' && /DedicatedWorker/.test(e.args?.name || ''));
+  const isWorker = (e) => workers.some((t) => t.pid === e.pid && t.tid === e.tid);
+  return traceEvents
+      .filter((e) => e.name === 'ThreadControllerImpl::RunTask' || e.name === 'RunTask')
+      .filter((e) => e.ph === 'X' && isWorker(e))
+      .reduce((s, e) => s + (e.dur || 0) / 1000, 0);
+}
+
 export const kTraceCategories = {
   categories: ['devtools.timeline', 'disabled-by-default-devtools.timeline'],
 };
 
-// Traces what act() makes the page do; returns the main thread's tasks.
+// Traces what act() makes the page do; returns the main thread's tasks,
+// with the time its workers worked meanwhile as their workerTime.
 export async function traceTasks(browser, page, act) {
   await browser.startTracing(page, kTraceCategories);
   await act();
   const trace = JSON.parse((await browser.stopTracing()).toString('utf8'));
-  return mainThreadTasks(trace.traceEvents || trace);
+  const events = trace.traceEvents || trace;
+  const tasks = mainThreadTasks(events);
+  tasks.workerTime = workerTime(events);
+  return tasks;
 }
 
 export function median(values) {

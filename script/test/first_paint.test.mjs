@@ -4,6 +4,7 @@
 import assert from 'node:assert/strict';
 import {describe, it} from 'node:test';
 
+import {waitFor} from './harness.mjs';
 import {focused, PlayerPage} from './player_page.mjs';
 import {kPlayerId, kPlaylist, useSampleSite} from './sample_site.mjs';
 
@@ -87,6 +88,9 @@ describe('first paint', () => {
     assert.equal((await player.state()).rows.length, 0, 'the rows were not held back');
     await player.element('queueToggle').focus();
     await page.keyboard.press('Enter');
+    // The rows come with a part loaded late: the first row takes the focus
+    // once they stand.
+    await waitFor(page, () => document.activeElement?.classList.contains('queue-row'));
     assert.equal(await focused(page), 'queue-row:Dawn');
     assert.equal((await player.state()).rows.length, kPlaylist.length);
   });

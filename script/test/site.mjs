@@ -28,7 +28,10 @@ export function builtScript() {
 }
 
 function lumora(...args) {
-  return execFileSync(lumoraBinary(), args, {encoding: 'utf8', stdio: ['ignore', 'pipe', 'pipe']});
+  // A long playlist's warnings (one a track) outgrow the default buffer.
+  return execFileSync(
+      lumoraBinary(), args,
+      {encoding: 'utf8', stdio: ['ignore', 'pipe', 'pipe'], maxBuffer: 256 * 1024 * 1024});
 }
 
 // Labels the tests recognise, set on every project.

@@ -81,11 +81,12 @@ describe('start-up', () => {
   });
 
   it('shows --:-- until each length arrives', async (t) => {
-    // Media answers are held back so that the page can be read before them.
+    // Media answers are held back so that the page can be read before them
+    // (its rows come with a part loaded once the page has loaded).
     const context = await browser.newContext();
     t.after(() => context.close());
     await context.route('**/*.wav', async (route) => {
-      await new Promise((resolve) => setTimeout(resolve, 1500));
+      await new Promise((resolve) => setTimeout(resolve, 4000));
       await route.continue().catch(() => {});
     });
     const page = await context.newPage();

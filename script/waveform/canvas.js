@@ -8,7 +8,7 @@
 // opacity, sizes at each breakpoint).
 import {startModuleWorker} from '../module_worker.js';
 
-import {REST_LEVEL} from './paint.js';
+import {barHeight, REST_LEVEL} from './paint.js';
 import {watchSize} from './size_watch.js';
 import paintingModule from './worker.js?worker';
 
@@ -96,6 +96,8 @@ export function makeWaveformCanvas(root, waveform, bars) {
   var opacity = 1;
   var opacityFor = null;  // the play state opacity was read in
   var size = watchSize(waveform);
+  var inner = 0;       // the bars' inner height in the canvas's pixels, once laid out
+  var heights = null;  // each bar's height as last painted
 
   // A worker that fails leaves a canvas nobody can paint: a new one takes
   // its place, painted here (and the visualiser's next frame, seeing no
@@ -114,12 +116,27 @@ export function makeWaveformCanvas(root, waveform, bars) {
   function layout(scale) {
     var geometry = measure(root, waveform, bars, scale);
     if (!geometry) return false;
+    inner = geometry.inner;
+    heights = null;
     if (worker) {
       worker.postMessage({geometry: geometry});
     } else {
       painter.layout(geometry);
     }
     return true;
+  }
+
+  // Whether levels change a bar by a pixel or more: a smaller change
+  // cannot be seen, and costs a painting all the same.
+  function visible(levels) {
+    if (!heights) heights = new Uint16Array(levels.length);
+    var changed = false;
+    for (var i = 0; i < levels.length; i++) {
+      var height = barHeight(levels[i], inner);
+      if (height !== heights[i]) changed = true;
+      heights[i] = height;
+    }
+    return changed;
   }
 
   return {
@@ -136,7 +153,9 @@ export function makeWaveformCanvas(root, waveform, bars) {
       if (playing !== opacityFor) {
         opacityFor = playing;
         opacity = Number(window.getComputedStyle(bars[0]).opacity) || 1;
+        heights = null;  // every bar is painted anew in its new opacity
       }
+      if (levels && !visible(levels)) levels = null;
       if (worker) {
         var message = extra || {};
         if (levels) {

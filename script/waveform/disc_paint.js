@@ -1,15 +1,15 @@
 // Painting the turning disc on a worker's canvas: the ring's gradient and
 // the cover with its border, turned by an angle. No page access.
 
-// geometry (in the canvas's pixels): size, the ring's start angle and
-// colours, the cover's inset from the edge, its border's width and colour.
-export function paintDisc(context, geometry, cover, angle) {
+// Paints the disc unturned: geometry (in the canvas's pixels) gives its
+// size, the ring's start angle and colours, the cover's inset from the
+// edge, its border's width and colour.
+function paintFace(context, geometry, cover) {
   var g = geometry;
   var radius = g.size / 2;
   context.clearRect(0, 0, g.size, g.size);
   context.save();
   context.translate(radius, radius);
-  context.rotate(angle);
   context.beginPath();
   context.arc(0, 0, radius, 0, 2 * Math.PI);
   if (context.createConicGradient && g.colours.length > 1) {
@@ -43,4 +43,44 @@ export function paintDisc(context, geometry, cover, angle) {
     context.stroke();
   }
   context.restore();
+}
+
+// The painter of the disc's canvas. The disc's face is painted once for
+// each geometry and cover, on a canvas of its own from makeCanvas(width,
+// height), and each angle then costs one turned copy of it: the gradient,
+// the clipped cover and the border at ten frames a second were most of
+// the worker's work while playing.
+export function makeDiscPainter(context, makeCanvas) {
+  var face = null;  // the unturned disc, or null until geometry and cover change
+  var geometry = null;
+  var cover = null;
+  return {
+    layout: function(g) {
+      geometry = g;
+      context.canvas.width = g.size;
+      context.canvas.height = g.size;
+      face = null;
+    },
+    cover: function(picture) {
+      if (cover && cover.close) cover.close();
+      cover = picture;
+      face = null;
+    },
+    paint: function(angle) {
+      if (!geometry || !geometry.size) return;
+      if (!face) {
+        face = makeCanvas(geometry.size, geometry.size);
+        var faceContext = face.getContext('2d');
+        if (!faceContext) return;
+        paintFace(faceContext, geometry, cover);
+      }
+      var radius = geometry.size / 2;
+      context.clearRect(0, 0, geometry.size, geometry.size);
+      context.save();
+      context.translate(radius, radius);
+      context.rotate(angle);
+      context.drawImage(face, -radius, -radius);
+      context.restore();
+    }
+  };
 }

@@ -22,6 +22,13 @@ function paintSprite(sprite, colours) {
   return sprite;
 }
 
+// A bar's height in the canvas's pixels, for a level in whole percent and
+// the bars' inner height.
+export function barHeight(level, inner) {
+  var shown = Math.max(REST_LEVEL, Math.min(100, level || 0));
+  return Math.max(1, Math.round((inner * shown) / 100));
+}
+
 // The painter of one canvas. makeCanvas(width, height) gives a canvas to
 // paint the sprite on. layout(geometry) takes the places of the bars, the
 // canvas's size and the colours (all in the canvas's pixels); draw(levels,
@@ -43,8 +50,7 @@ export function makePainter(canvas, makeCanvas) {
       context.clearRect(0, 0, g.width, g.height);
       context.globalAlpha = opacity;
       for (var i = 0; i < g.places.length; i++) {
-        var level = Math.max(REST_LEVEL, Math.min(100, levels[i] || 0));
-        var height = Math.max(1, Math.round((g.inner * level) / 100));
+        var height = barHeight(levels[i], g.inner);
         var place = g.places[i];
         context.drawImage(
             sprite, place.x, g.top + Math.round((g.inner - height) / 2), place.width, height);

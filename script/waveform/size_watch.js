@@ -7,7 +7,8 @@ export function watchSize(element) {
   var Observer = window.ResizeObserver;
   var observer = Observer ? new Observer(function() {
     stale = true;
-  }) : null;
+  }) :
+                            null;
   if (observer) observer.observe(element);
   return {
     // The pixels per CSS pixel to measure in, or 0 while nothing changed.

@@ -3,7 +3,7 @@
 // the worker it paints the canvases the page handed over (the bars, and the
 // disc), so that the page's own thread only reads the levels and posts them
 // with the disc's angle, and draws no frame for them.
-import {paintDisc} from './disc_paint.js';
+import {makeDiscPainter} from './disc_paint.js';
 import {makePainter} from './paint.js';
 
 export {makePainter};
@@ -11,38 +11,30 @@ export {makePainter};
 // Paints, in a worker's scope, what the page posts.
 export function servePainting(scope) {
   var bars = null;
-  var disc = {context: null, geometry: null, cover: null, angle: 0};
-
-  function paintTheDisc() {
-    if (disc.context && disc.geometry)
-      paintDisc(disc.context, disc.geometry, disc.cover, disc.angle);
+  var disc = null;
+  var angle = 0;
+  function offscreen(width, height) {
+    return new OffscreenCanvas(width, height);
   }
 
   scope.onmessage = function(event) {
     var message = event.data;
-    if (message.canvas) {
-      bars = makePainter(message.canvas, function(width, height) {
-        return new OffscreenCanvas(width, height);
-      });
-    }
-    if (message.discCanvas) disc.context = message.discCanvas.getContext('2d');
+    if (message.canvas) bars = makePainter(message.canvas, offscreen);
+    if (message.discCanvas) disc = makeDiscPainter(message.discCanvas.getContext('2d'), offscreen);
     var discChanged = false;
-    if (message.discGeometry) {
-      disc.geometry = message.discGeometry;
-      disc.context.canvas.width = disc.geometry.size;
-      disc.context.canvas.height = disc.geometry.size;
+    if (disc && message.discGeometry) {
+      disc.layout(message.discGeometry);
       discChanged = true;
     }
-    if ('discCover' in message) {
-      if (disc.cover && disc.cover.close) disc.cover.close();
-      disc.cover = message.discCover;
+    if (disc && 'discCover' in message) {
+      disc.cover(message.discCover);
       discChanged = true;
     }
-    if (typeof message.discAngle === 'number' && message.discAngle !== disc.angle) {
-      disc.angle = message.discAngle;
+    if (typeof message.discAngle === 'number' && message.discAngle !== angle) {
+      angle = message.discAngle;
       discChanged = true;
     }
-    if (discChanged) paintTheDisc();
+    if (disc && discChanged) disc.paint(angle);
     if (!bars) return;
     if (message.geometry) bars.layout(message.geometry);
     if (message.levels) bars.draw(message.levels, message.opacity);
