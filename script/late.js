@@ -1,6 +1,7 @@
 // The part of the player loaded after its first frame (see parts.js): the
-// queue's rows and what they fetch, the scan of the playlist, the kept
-// choices, the keys, the compact dock's full view and the media session.
+// queue's rows and what they fetch, the queue's search, the scan of the
+// playlist, the kept choices, the keys, the compact dock's full view and
+// the media session.
 import {wireFullPlayer} from './full_player.js';
 import {wireKeys} from './keys.js';
 import {makeMediaSession} from './media_session.js';
@@ -8,6 +9,7 @@ import {definePart} from './part_registry.js';
 import {makePlaylistScan} from './playlist_scan.js';
 import {wireListKeys} from './queue_keys.js';
 import {makeQueueRows} from './queue_rows.js';
+import {makeQueueSearch, matchCountText} from './queue_search.js';
 import {makeTimes, makeViewWatch} from './queue_view.js';
 import {makeRemembered} from './remembered.js';
 
@@ -15,6 +17,8 @@ definePart('late', {
   makeMediaSession: makeMediaSession,
   makePlaylistScan: makePlaylistScan,
   makeQueueRows: makeQueueRows,
+  makeQueueSearch: makeQueueSearch,
+  matchCountText: matchCountText,
   makeRemembered: makeRemembered,
   makeTimes: makeTimes,
   makeViewWatch: makeViewWatch,

@@ -4,7 +4,6 @@
 // changes; covers and lengths are fetched for the rows in view.
 import {foldCase} from './case_fold.js';
 import {afterFirstPaint} from './dom.js';
-import {makeQueueSearch, matchCountText} from './queue_search.js';
 import {PLACEHOLDER_COVER, showCover} from './tracks.js';
 
 function setDrawerHidden(drawer, hidden) {
@@ -176,23 +175,30 @@ export function makeQueue(elements, player) {
   // element): the list is in view.
   if (!drawer || drawer.isOpen()) opened();
 
-  var search = makeQueueSearch(elements.search, player.tracks, player.on, {
-    changed: function() {
-      render();
-    },
-    // The first match becomes the list's tab stop.
-    firstRow: function() {
-      return rows && rows.count() ? rows.setStop(0) : null;
-    },
-    closeDrawer: function() {
-      if (drawer && drawer.isOpen()) drawer.close();
-    }
-  });
+  // The search comes with the rows' part: a search narrows rows, and the
+  // field is in the drawer, whose opening asks for that part.
+  var search = null;
+  var matchCountText = null;
+  function wireSearch(part) {
+    matchCountText = part.matchCountText;
+    search = part.makeQueueSearch(elements.search, player.tracks, player.on, {
+      changed: function() {
+        render();
+      },
+      // The first match becomes the list's tab stop.
+      firstRow: function() {
+        return rows && rows.count() ? rows.setStop(0) : null;
+      },
+      closeDrawer: function() {
+        if (drawer && drawer.isOpen()) drawer.close();
+      }
+    });
+  }
 
   function render() {
     waiting = false;
     if (rows) {
-      if (!search.active()) return rows.render(activeMood);
+      if (!search || !search.active()) return rows.render(activeMood);
       rows.render(activeMood, search.narrow, search.emptyText);
       if (player.announce) player.announce(matchCountText(rows.count()));
       return;
@@ -212,6 +218,7 @@ export function makeQueue(elements, player) {
     // The part that builds the rows has arrived.
     attach: function(part) {
       if (!list || rows) return;
+      wireSearch(part);
       rows = part.makeQueueRows(list, player, function() {
         watch.checkSoon();
       });
@@ -264,7 +271,7 @@ export function makeQueue(elements, player) {
     },
     stop: function() {
       waiting = false;
-      search.stop();
+      if (search) search.stop();
       if (drawer) drawer.stop();
       if (!rows) return;
       rows.stop();
