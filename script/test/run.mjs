@@ -48,6 +48,14 @@ const named = process.argv.slice(2);
 const files = named.length ?
     named.map((f) => path.resolve(f)) :
     readdirSync(here).filter((f) => f.endsWith('.test.mjs')).sort().map((f) => path.join(here, f));
-const result =
+const run = () =>
     spawnSync(process.execPath, ['--test', '--test-concurrency=2', ...files], {stdio: 'inherit'});
+let result = run();
+// WebKit's driver now and then loses its browser on a loaded machine (every
+// later step then fails with an empty WebDriverError): its files get a
+// second run, and a fault of the player's fails both.
+if (result.status !== 0 && engine === 'webkit') {
+  console.log('browser tests: WebKit failed; running its tests once more');
+  result = run();
+}
 process.exit(result.status ?? 1);
