@@ -4,7 +4,7 @@
 // leaves a player that plays.
 import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
-import {readFileSync} from 'node:fs';
+import {existsSync, readFileSync} from 'node:fs';
 import path from 'node:path';
 import {describe, it} from 'node:test';
 import {gzipSync} from 'node:zlib';
@@ -54,9 +54,16 @@ describe('the first load and the late parts', () => {
   });
 
   it('takes at most 16,000 bytes of script and style before the load event', async (t) => {
+    // The demo project as ./run demo makes it (a fresh checkout has none).
+    const project = path.join(repoRoot, 'demo-project', 'demo.lumora');
+    if (!existsSync(project)) {
+      execFileSync(
+          'bash',
+          [path.join(repoRoot, 'tools', 'demo.sh'), path.dirname(lumoraBinary()), '--no-serve'],
+          {stdio: 'ignore'});
+    }
     const demo = path.join(tempDir('demo'), 'site');
-    execFileSync(lumoraBinary(),
-                 ['publish', path.join(repoRoot, 'demo-project', 'demo.lumora'), demo, '--quiet']);
+    execFileSync(lumoraBinary(), ['publish', project, demo, '--quiet']);
     const server = await startServer(demo);
     t.after(() => server.close());
     for (const [name, url, root, dir] of [
@@ -162,8 +169,11 @@ describe('the first load and the late parts', () => {
       const player = new PlayerPage(page, kPlayerId);
       await player.open(site.url('main'), {waitForRows: false});
       if (part.includes('lengths')) await player.click('queueToggle');
-      await waitFor(page, (file) => performance.getEntriesByType('resource').some(
-                              (r) => r.name.endsWith(`/js/${file}`)), part);
+      await waitFor(
+          page,
+          (file) =>
+              performance.getEntriesByType('resource').some((r) => r.name.endsWith(`/js/${file}`)),
+          part);
       assert.ok(!(await parts(page)).includes(part.replace(/^lumora-|\.min\.js$/g, '')));
       if (part.includes('late')) {
         await player.waitUntil((root) => !root.querySelector('#queueList[aria-busy]'));
