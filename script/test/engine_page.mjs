@@ -16,20 +16,20 @@ const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 // Finds a locator's element in the page: its selector, then the innermost
 // elements of exactly its text when it has one, then its index.
-const kResolve = `(spec) => {
-  let found = [...document.querySelectorAll(spec.selector)];
-  if (spec.text !== null) {
+const kResolve = `(query) => {
+  let found = [...document.querySelectorAll(query.selector)];
+  if (query.text !== null) {
     found = found.flatMap((e) => [e, ...e.querySelectorAll('*')]).filter(
-        (e) => e.textContent.trim() === spec.text &&
-            ![...e.children].some((c) => c.textContent.trim() === spec.text));
+        (e) => e.textContent.trim() === query.text &&
+            ![...e.children].some((c) => c.textContent.trim() === query.text));
   }
-  return found[spec.index < 0 ? found.length + spec.index : spec.index] || null;
+  return found[query.index < 0 ? found.length + query.index : query.index] || null;
 }`;
 
 // Where an action's element stands once it is ready: visible, in view,
 // the same box for two frames and hit at its centre by elementFromPoint.
-const kActionPoint = `async (spec) => {
-  const element = (${kResolve})(spec);
+const kActionPoint = `async (query) => {
+  const element = (${kResolve})(query);
   if (!element || !element.isConnected) return {why: 'no element'};
   if (!element.checkVisibility({checkOpacity: true, checkVisibilityCSS: true})) {
     return {why: 'not visible'};
@@ -56,9 +56,9 @@ const kActionPoint = `async (spec) => {
   return {x, y};
 }`;
 
-const kEvaluateOn = `async (spec, source, arg) => {
-  const element = (${kResolve})(spec);
-  if (!element) throw new Error('no element matches ' + spec.selector);
+const kEvaluateOn = `async (query, source, arg) => {
+  const element = (${kResolve})(query);
+  if (!element) throw new Error('no element matches ' + query.selector);
   return (0, eval)('(' + source + ')')(element, arg);
 }`;
 
@@ -76,11 +76,11 @@ function sourceOf(fn) {
 class Locator {
   constructor(page, selector, index = 0, text = null) {
     this.page = page;
-    this.spec = {selector, index, text};
+    this.query = {selector, index, text};
   }
 
   nth(index) {
-    return new Locator(this.page, this.spec.selector, index, this.spec.text);
+    return new Locator(this.page, this.query.selector, index, this.query.text);
   }
 
   first() {
@@ -93,20 +93,20 @@ class Locator {
 
   getByText(text, {exact = false} = {}) {
     if (!exact) throw new Error('only getByText(text, {exact: true}) is supported here');
-    return new Locator(this.page, this.spec.selector, 0, text);
+    return new Locator(this.page, this.query.selector, 0, text);
   }
 
   // Waits until the element exists, then runs fn(element, arg) in the page.
   async evaluate(fn, arg) {
-    await this.page.waitForFunction(`(${kResolve})(${JSON.stringify(this.spec)}) !== null`);
-    return this.page.driver.evaluate(kEvaluateOn, [this.spec, sourceOf(fn), arg]);
+    await this.page.waitForFunction(`(${kResolve})(${JSON.stringify(this.query)}) !== null`);
+    return this.page.driver.evaluate(kEvaluateOn, [this.query, sourceOf(fn), arg]);
   }
 
   async actionPoint() {
     const deadline = Date.now() + kTimeout;
     let last;
     for (;;) {
-      last = await this.page.driver.evaluate(kActionPoint, [this.spec]);
+      last = await this.page.driver.evaluate(kActionPoint, [this.query]);
       if (last.x !== undefined) return last;
       if (Date.now() > deadline) break;
       await sleep(50);
@@ -115,7 +115,7 @@ class Locator {
   }
 
   describe() {
-    const {selector, index, text} = this.spec;
+    const {selector, index, text} = this.query;
     return `${selector}${text === null ? '' : ` "${text}"`}[${index}]`;
   }
 
@@ -136,20 +136,20 @@ class Locator {
   // How many elements the selector matches now (a text filter aside).
   count() {
     return this.page.driver.evaluate(
-        'async (selector) => document.querySelectorAll(selector).length', [this.spec.selector]);
+        'async (selector) => document.querySelectorAll(selector).length', [this.query.selector]);
   }
 
   // Whether the element is there now and takes room on the page, as
   // Playwright's isVisible() tells it.
   isVisible() {
     return this.page.driver.evaluate(
-        `async (spec) => {
-          const e = (${kResolve})(spec);
+        `async (query) => {
+          const e = (${kResolve})(query);
           if (!e) return false;
           const box = e.getBoundingClientRect();
           return box.width > 0 && box.height > 0 && getComputedStyle(e).visibility !== 'hidden';
         }`,
-        [this.spec]);
+        [this.query]);
   }
 
   getAttribute(name) {
