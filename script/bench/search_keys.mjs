@@ -60,7 +60,9 @@ export async function measureSearch(page, browser, count, isPlayer, playerId) {
     window.benchShows = isPlayer ? (expected) => {
       const root = document.getElementById(id);
       const row = root.querySelector('.queue-row');
-      return row && Number(row.getAttribute('aria-setsize')) === expected;
+      // No match shows no row (the list says so instead).
+      if (!expected) return !row && !!root.querySelector('.queue-empty');
+      return !!row && Number(row.getAttribute('aria-setsize')) === expected;
     } : (expected) => Number(document.getElementById('list').dataset.count) === expected;
   }, {isPlayer, id: playerId});
   const field = isPlayer ? page.locator(`#${playerId} #queueSearch`) : page.locator('#search');
